@@ -1,0 +1,59 @@
+// The script runner: drives the game without a window, one command per line,
+// at fixed frames of 1/60 s. Deterministic: the same script and seed give the
+// same dumps, so a script is also a replay.
+#pragma once
+
+#include "platform/Runtime.h"
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+
+namespace tether {
+
+class ScriptRunner {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit ScriptRunner(Runtime& rt) : rt_(rt) {}
+
+    /// Runs every command of `in`; 0 when all ran, 1 at the first bad line
+    /// (reported on stderr as "SOURCE:LINE: message").
+    int run(std::istream& in, const std::string& sourceName, std::ostream& out);
+    /// Runs one command line; false with `error` set when it is bad. Sets `quit`.
+    bool runLine(const std::string& line, std::ostream& out, std::string& error);
+    bool quitRequested() const { return quit_; }
+
+    /// The dump: one JSON object of the whole game state.
+    std::string dump();
+
+    /// Advances one frame (the window front end also draws it here).
+    std::function<void()> frameHook;
+    /// Saves a screenshot; unset without a window.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+
+private:
+    void advance(int frames);
+    Object* path(const std::string& p, std::string& error) const;
+    int touchIdFor(const std::string& path);
+
+    Runtime& rt_;
+    bool quit_ = false;
+    std::map<std::string, int> heldTouches_;
+    int nextTouchId_ = 100;
+};
+
+/// Options of `tether --headless`.
+struct HeadlessOptions {
+    std::string script = "-";  // "-" reads standard input
+    std::string storePath;     // empty: the default store
+    std::string scene;         // empty: scene 0
+    uint32_t seed = 0;
+};
+
+/// Parses the command line; false with `error` set on a bad option.
+bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& opts, std::string& error);
+int runHeadless(const HeadlessOptions& opts);
+
+} // namespace tether

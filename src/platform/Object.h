@@ -1,0 +1,155 @@
+// A scene object: name, tag, active flag, place in the hierarchy, transform and
+// the components attached to it. Objects are owned by the Runtime; everyone else
+// holds them through Ref<Object>.
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class b2Body;
+
+namespace tether {
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    ObjectId id() const { return id_; }
+    Runtime& runtime() const { return *runtime_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+    bool compareTag(std::string_view t) const { return tag_ == t; }
+
+    // --- active state -------------------------------------------------------
+    bool activeSelf() const { return active_; }
+    /// Active and every ancestor active. Inactive objects get no hooks.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Takes effect at once; deactivating stops the timed sequences of this
+    /// object and its children.
+    void setActive(bool active);
+    /// Destroy was requested; the object goes at the end of the frame.
+    bool isDestroying() const { return destroying_; }
+
+    // --- hierarchy ----------------------------------------------------------
+    Object* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    /// Child by index, or nullptr when out of range.
+    Object* child(int index) const;
+    const std::vector<Object*>& children() const { return children_; }
+    /// Moves this object under `parent` (nullptr = root). The world placement is kept.
+    void setParent(Object* parent, bool keepWorldPlacement = true);
+    void detachChildren();
+    /// Child by name, searching this object's subtree depth first.
+    Object* findChild(std::string_view name) const;
+    /// Names from the root down, joined by '/'.
+    std::string path() const;
+
+    // --- transform ----------------------------------------------------------
+    /// World position. Setting it moves the object's physics body too.
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    void setPosition(Vec2 p) { setPosition(Vec3{p.x, p.y, 0}); }
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p);
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q);
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    /// Rotates about the object's own axis by `degrees`.
+    void rotate(Vec3 axis, float degrees);
+    /// The object's own up (y) and right (x) directions in the world.
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
+
+    // --- components ---------------------------------------------------------
+    /// Adds a component; the object owns it. Returns it for setting fields.
+    template <class T, class... A> T& add(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    /// First live component of type T (or derived from T), or nullptr.
+    template <class T> T* get() const {
+        for (auto& c : components_)
+            if (!c->isRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->isRemoved())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// First component of type T in this object or its descendants.
+    template <class T> T* getInChildren() const {
+        if (auto* t = get<T>()) return t;
+        for (Object* ch : children_)
+            if (auto* t = ch->getInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Detaches a component now; its memory is kept until the object dies.
+    void remove(Component& c);
+
+    // --- lifetime -----------------------------------------------------------
+    /// Keeps this root object (and its children) across scene loads.
+    void keepAcrossSceneLoads();
+    bool survivesSceneLoads() const { return survives_; }
+
+private:
+    friend class Runtime;
+    friend class PhysicsWorld;
+    friend struct ObjectAccess;
+    Object(Runtime& rt, ObjectId id, std::string name);
+    void attach(std::unique_ptr<Component> c);
+    void refreshActiveInHierarchy(bool parentActive);
+    void worldChanged();
+
+    Runtime* runtime_;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool active_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroying_ = false;
+    bool survives_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<Component>> components_;
+    b2Body* body_ = nullptr;  // owned by the PhysicsWorld
+    uint64_t serial_ = 0;     // creation order
+};
+
+template <class T> Ref<T>::Ref(T* p) {
+    if (!p) return;
+    ptr_ = p;
+    if constexpr (std::is_base_of_v<Object, T>) id_ = p->id();
+    else id_ = p->object().id();
+}
+
+template <class T> T* Ref<T>::get() const {
+    if (!ptr_ || !detail::resolve(id_)) return nullptr;
+    if constexpr (std::is_base_of_v<Object, T>) return ptr_;
+    else return ptr_->isRemoved() ? nullptr : ptr_;
+}
+
+} // namespace tether

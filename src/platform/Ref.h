@@ -1,0 +1,50 @@
+// Weak handles to scene objects and their components. A handle reads as empty
+// once its object is destroyed (which includes every object of a replaced scene),
+// so game code never holds a pointer that can dangle across frames.
+#pragma once
+
+#include <cstdint>
+
+namespace tether {
+
+class Object;
+
+/// Slot index plus generation: a stale id is detected, not followed.
+struct ObjectId {
+    uint32_t index = UINT32_MAX;
+    uint32_t generation = 0;
+    friend bool operator==(ObjectId, ObjectId) = default;
+    bool isNull() const { return index == UINT32_MAX; }
+};
+
+namespace detail {
+/// The live object for an id, or nullptr. Valid for the current frame only.
+Object* resolve(ObjectId id);
+} // namespace detail
+
+/// Weak handle to an Object or to a component (Behaviour, Body, Widget, ...).
+/// Components live as long as their object; a removed component reads empty too.
+template <class T> class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p);      // defined in Object.h, where Object is complete
+    Ref(T& p) : Ref(&p) {}
+    template <class U> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+    T* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    ObjectId id() const { return id_; }
+    /// True for a handle that was never set (as opposed to one whose target died).
+    bool isNull() const { return id_.isNull(); }
+    void reset() { *this = Ref(); }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+
+private:
+    ObjectId id_;
+    T* ptr_ = nullptr;
+};
+
+} // namespace tether

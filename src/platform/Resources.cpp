@@ -1,0 +1,75 @@
+#include "platform/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+#ifndef TETHER_INSTALL_ASSETS
+#define TETHER_INSTALL_ASSETS "/usr/local/share/tether/assets"
+#endif
+
+namespace tether {
+
+Resources::Resources(std::string root) : root_(root.empty() ? findRoot() : std::move(root)) {}
+
+std::string Resources::findRoot() {
+    if (const char* env = std::getenv("TETHER_ASSETS"); env && *env) return env;
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        buf[n] = 0;
+        fs::path beside = fs::path(buf).parent_path() / "assets";
+        std::error_code ec;
+        if (fs::is_directory(beside, ec)) return beside.string();
+        // Test and tool binaries live in subfolders of the build directory.
+        for (fs::path p = fs::path(buf).parent_path(); p.has_parent_path() && p != p.root_path(); p = p.parent_path())
+            if (fs::is_directory(p / "assets", ec) && fs::exists(p / "CMakeCache.txt", ec)) return (p / "assets").string();
+    }
+    std::error_code ec;
+    if (fs::is_directory(TETHER_INSTALL_ASSETS, ec)) return TETHER_INSTALL_ASSETS;
+    return "assets";
+}
+
+bool Resources::isSafePath(const std::string& relative) {
+    if (relative.empty() || relative.find('\0') != std::string::npos) return false;
+    fs::path p(relative);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::optional<std::string> Resources::resolve(const std::string& relative) const {
+    if (!isSafePath(relative)) return std::nullopt;
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(root_, ec);
+    if (ec) return std::nullopt;
+    fs::path full = fs::weakly_canonical(root / relative, ec);
+    if (ec) return std::nullopt;
+    // A link inside the folder must not lead out of it either.
+    auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
+    if (r != root.end()) return std::nullopt;
+    return full.string();
+}
+
+std::optional<std::string> Resources::readText(const std::string& relative, std::string* error) const {
+    auto full = resolve(relative);
+    if (!full) {
+        if (error) *error = "resource path '" + relative + "' is outside the assets folder";
+        return std::nullopt;
+    }
+    std::ifstream in(*full, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read resource '" + relative + "' (" + *full + ")";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+} // namespace tether

@@ -1,0 +1,30 @@
+// Data files, read from the assets folder by paths relative to it. A path that
+// would leave the folder (absolute, or through "..") is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tether {
+
+class Resources {
+public:
+    /// `root` empty: $TETHER_ASSETS, else "assets" beside the executable, else the
+    /// install prefix's share/tether/assets.
+    explicit Resources(std::string root = {});
+    const std::string& root() const { return root_; }
+
+    /// True for a relative path that stays inside the assets folder.
+    static bool isSafePath(const std::string& relative);
+    /// The full path of a resource, or nothing when the path is refused.
+    std::optional<std::string> resolve(const std::string& relative) const;
+    /// The file's text, or nothing (refused, missing or unreadable); `error` says why.
+    std::optional<std::string> readText(const std::string& relative, std::string* error = nullptr) const;
+
+    static std::string findRoot();
+
+private:
+    std::string root_;
+};
+
+} // namespace tether

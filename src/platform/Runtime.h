@@ -1,0 +1,229 @@
+// The runtime: owns the scene objects and runs frames.
+//
+// One frame, in this order (Runtime::frame):
+//   1. input: queued touch and key events are applied; pointer down/up/exit go to
+//      the widgets they hit (topmost first), then click and toggle handlers run;
+//   2. the physics steps that are due (0..kMaxStepsPerFrame), each:
+//        on-start of behaviours not yet started -> physics-step hooks ->
+//        Box2D step -> trigger-entry and collision-entry callbacks queued during
+//        the step, then while-in-trigger for every overlap still going on;
+//   3. on-start of behaviours not yet started (those no step reached);
+//   4. frame hooks;
+//   5. timed sequences whose wait is over, then delayed and repeating calls due;
+//   6. drawing (the front end, after frame() returns);
+//   7. end of frame: deferred and due delayed destroys, then a requested scene load.
+//
+// Objects created during a phase get their hooks from the next phase on. Destroy
+// and scene loads are deferred to phase 7, so hooks may destroy, deactivate,
+// instantiate or load from anywhere.
+#pragma once
+
+#include "platform/Arg.h"
+#include "platform/Behaviour.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/Resources.h"
+#include "platform/Store.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tether {
+
+class PhysicsWorld;
+
+struct RuntimeConfig {
+    std::string storePath = ":memory:";
+    std::string assetsRoot;  // empty: Resources::findRoot()
+    uint32_t seed = 0;
+    bool echoLog = true;
+};
+
+class Runtime {
+public:
+    static constexpr double kPhysicsStep = 0.02;  // seconds of game time
+    static constexpr int kMaxStepsPerFrame = 8;
+
+    explicit Runtime(RuntimeConfig config = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime of this game thread (there is one at a time).
+    static Runtime& current();
+    static Runtime* currentOrNull();
+
+    /// Runs one frame; `realSeconds` is the frame's unscaled length.
+    void frame(double realSeconds);
+
+    // --- scenes -----------------------------------------------------------------
+    /// Requests a load; it happens at the end of the current frame. False if unknown.
+    bool loadScene(std::string_view name);
+    bool loadScene(int index);
+    /// Performs a requested load now (between frames only: the runner and tests).
+    void applyPendingSceneLoad();
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneIndex() const { return sceneIndex_; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // --- objects ----------------------------------------------------------------
+    /// A new root object in the current scene, active.
+    Object& create(std::string name);
+    /// Builds a template at a place; the root is named "<template>(Clone)".
+    Object* instantiate(TemplateRef t, Vec3 position = {}, Quat rotation = {});
+    Object* instantiate(std::string_view templateName, Vec3 position = {}, Quat rotation = {});
+    /// Destroys at the end of the frame (or when `delay` seconds of game time have passed).
+    void destroy(Object& o, float delay = 0);
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    Object* find(std::string_view name) const;
+    /// Root objects, the scene's and the surviving set, in creation order.
+    std::vector<Object*> roots() const;
+    /// Every live object, parents before children, in creation order.
+    std::vector<Object*> allObjects() const;
+    /// Resolves "a/b/c" from a root, or "tag:NAME[/child...]".
+    Object* findPath(std::string_view path) const;
+    Object* resolve(ObjectId id) const;
+
+    // --- messages and calls by name ----------------------------------------------
+    /// Calls `method` on every behaviour of `o` that has it; false if none has.
+    bool sendMessage(Object& o, std::string_view method, const Arg& arg = {});
+
+    // --- time -------------------------------------------------------------------
+    /// Game time: scaled seconds since start. Inside a physics step, the step's time.
+    double time() const { return inPhysicsStep_ ? fixedTime_ : time_; }
+    double timeSinceLevelLoad() const { return time() - levelLoadTime_; }
+    /// The frame's scaled length (0 while the time scale is 0); the step inside steps.
+    float deltaTime() const { return inPhysicsStep_ ? float(kPhysicsStep) : deltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    double realTime() const { return realTime_; }
+    uint64_t frameCount() const { return frameCount_; }
+    /// How far drawing is between the last two physics steps, 0..1.
+    float physicsAlpha() const;
+
+    // --- services ---------------------------------------------------------------
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Store& store() { return *store_; }
+    const Resources& resources() const { return resources_; }
+    PhysicsWorld& physics() { return *physics_; }
+    /// Closest solid (non-trigger) hit along the ray; no hit reads point (0, 0).
+    RayHit raycast(Vec2 origin, Vec2 direction, float distance = 1e6f) const;
+    Vec2 gravity() const;
+    void setGravity(Vec2 g);
+
+    /// The topmost widget object under a screen point that takes pointer events.
+    Object* hitTest(Vec2 screen) const;
+
+    /// While one exists, on-load hooks wait, so a builder can set fields first.
+    class BuildScope {
+    public:
+        explicit BuildScope(Runtime& rt);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Runtime& rt_;
+    };
+
+    // --- used by Behaviour ---------------------------------------------------------
+    void startSequence(Behaviour& b, Sequence s);
+    void invoke(Behaviour& b, const std::string& method, float delay, float period);
+    void cancelInvoke(const Behaviour& b, const std::string* method);
+    bool isInvoking(const Behaviour& b, const std::string& method) const;
+
+private:
+    friend class Object;
+    friend struct WaitSeconds;
+    struct Slot {
+        std::unique_ptr<Object> object;
+        uint32_t generation = 1;
+    };
+    struct BRef {
+        Behaviour* b;
+        ObjectId id;
+    };
+    struct Running {
+        Behaviour* owner;
+        ObjectId ownerId;
+        Sequence::Handle handle;
+        uint64_t suspendedFrame;
+        bool dead = false;  // stopped or finished; its frame is freed by reapSequences
+    };
+    struct Call {
+        Behaviour* owner;
+        ObjectId ownerId;
+        std::string method;
+        double due;
+        float period;  // < 0: once
+        uint64_t order;
+        bool cancelled = false;
+    };
+    struct PendingDestroy {
+        ObjectId id;
+        double due;
+    };
+    struct PointerState {
+        int id;
+        ObjectId pressed;  // got the pointer down
+        ObjectId hover;    // the pointer is over it
+    };
+
+    void runPendingLoads();
+    void runPendingStarts();
+    void physicsStep();
+    void processInput();
+    void pointerDown(const InputEvent& e);
+    void pointerMove(const InputEvent& e);
+    void pointerUp(const InputEvent& e);
+    void deliverPointer(Object* target, int kind);
+    void runSequences();
+    void reapSequences();
+    void runCalls();
+    void endOfFrame();
+    void destroyNow(Object& o);
+    void stopSequencesOf(Object& o);
+    void objectActivated(Object& o);
+    bool alive(const BRef& r) const;
+    bool hookable(const BRef& r) const;
+    void componentAttached(Component& c);
+
+    Log log_;
+    Random random_;
+    Resources resources_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    Input input_;
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<BRef> behaviours_;  // registration order; compacted in phase 7
+    std::vector<std::pair<Component*, ObjectId>> pendingLoad_;
+    uint64_t nextSerial_ = 0;
+    std::vector<Running> sequences_;
+    std::vector<Call> calls_;
+    uint64_t callOrder_ = 0;
+    std::vector<PendingDestroy> destroys_;
+    std::vector<PointerState> pointers_;
+    int buildDepth_ = 0;
+
+    std::string sceneName_;
+    int sceneIndex_ = -1;
+    int pendingScene_ = -1;
+
+    double time_ = 0, fixedTime_ = 0, levelLoadTime_ = 0, realTime_ = 0;
+    float deltaTime_ = 0, timeScale_ = 1;
+    bool inPhysicsStep_ = false;
+    uint64_t frameCount_ = 0;
+};
+
+} // namespace tether

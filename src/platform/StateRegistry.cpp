@@ -1,0 +1,152 @@
+#include "platform/StateRegistry.h"
+
+#include "platform/Object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cmath>
+
+namespace tether {
+
+StateRegistry& StateRegistry::instance() {
+    static StateRegistry r;
+    return r;
+}
+
+void StateRegistry::resetAll() {
+    for (auto& f : fields_) f.reset();
+}
+
+Json StateRegistry::dump() const {
+    Json out = Json::object();
+    for (auto& f : fields_) out[f.name] = f.get();
+    return out;
+}
+
+bool StateRegistry::has(const std::string& name) const {
+    for (auto& f : fields_)
+        if (f.name == name) return true;
+    return false;
+}
+
+std::vector<std::string> StateRegistry::names() const {
+    std::vector<std::string> out;
+    for (auto& f : fields_) out.push_back(f.name);
+    return out;
+}
+
+bool StateRegistry::set(const std::string& name, const std::string& text, std::string& error) {
+    for (auto& f : fields_)
+        if (f.name == name) {
+            if (f.set(text, error)) return true;
+            error = name + ": " + error;
+            return false;
+        }
+    error = "unknown class-wide field '" + name + "'";
+    return false;
+}
+
+Json StateRegistry::toJson(int v) { return v; }
+Json StateRegistry::toJson(bool v) { return v; }
+Json StateRegistry::toJson(float v) { return v; }
+Json StateRegistry::toJson(const std::string& v) { return v; }
+Json StateRegistry::toJson(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
+Json StateRegistry::toJson(const Ref<Object>& v) {
+    Object* o = v.get();
+    return o ? Json(o->name()) : Json(nullptr);
+}
+Json StateRegistry::toJson(TemplateRef v) { return v ? Json(v->name) : Json(nullptr); }
+Json StateRegistry::toJson(const Vec2& v) { return Json::array({v.x, v.y}); }
+Json StateRegistry::toJson(const std::vector<Vec2>& v) {
+    Json a = Json::array();
+    for (auto& p : v) a.push_back(Json::array({p.x, p.y}));
+    return a;
+}
+
+bool StateRegistry::fromText(const std::string& t, int& out, std::string& err) {
+    int v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
+        err = "expected a whole number, got '" + t + "'";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool StateRegistry::fromText(const std::string& t, bool& out, std::string& err) {
+    if (t == "true" || t == "1") out = true;
+    else if (t == "false" || t == "0") out = false;
+    else {
+        err = "expected true or false, got '" + t + "'";
+        return false;
+    }
+    return true;
+}
+
+bool StateRegistry::fromText(const std::string& t, float& out, std::string& err) {
+    float v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) {
+        err = "expected a number, got '" + t + "'";
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool StateRegistry::fromText(const std::string& t, std::string& out, std::string&) {
+    out = t;
+    return true;
+}
+
+bool StateRegistry::fromText(const std::string& t, std::optional<std::string>& out, std::string&) {
+    if (t == "null") out.reset();
+    else out = t;
+    return true;
+}
+
+bool StateRegistry::fromText(const std::string& t, Ref<Object>& out, std::string& err) {
+    if (t == "null") {
+        out.reset();
+        return true;
+    }
+    err = "an object reference can only be set to null";
+    return false;
+}
+
+bool StateRegistry::fromText(const std::string& t, TemplateRef& out, std::string& err) {
+    if (t == "null") {
+        out = nullptr;
+        return true;
+    }
+    TemplateRef found = Registry::instance().findTemplate(t);
+    if (!found) {
+        err = "no template named '" + t + "'";
+        return false;
+    }
+    out = found;
+    return true;
+}
+
+bool StateRegistry::fromText(const std::string& t, std::vector<Vec2>& out, std::string& err) {
+    // JSON: [[x, y], [x, y], ...]
+    Json j = Json::parse(t, nullptr, false);
+    if (j.is_discarded() || !j.is_array()) {
+        err = "expected a list of positions like [[1,2],[3,4]], got '" + t + "'";
+        return false;
+    }
+    std::vector<Vec2> v;
+    for (auto& p : j) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+            err = "each position must be [x, y]";
+            return false;
+        }
+        v.push_back({p[0].get<float>(), p[1].get<float>()});
+    }
+    out = std::move(v);
+    return true;
+}
+
+} // namespace tether

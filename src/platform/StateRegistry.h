@@ -1,0 +1,85 @@
+// Class-wide fields by "Class.field": the dump reads them, the runner's `set`
+// writes them, and resetAll() restores every one to its program-start value.
+#pragma once
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Registry.h"
+
+#include <array>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+namespace tether {
+
+using Json = nlohmann::json;
+
+class StateRegistry {
+public:
+    static StateRegistry& instance();
+
+    /// Registers a field with the value it takes at program start.
+    template <class T> void add(std::string name, T* field, std::type_identity_t<T> start) {
+        fields_.push_back(Field{std::move(name),
+                                [field] { return toJson(*field); },
+                                [field](const std::string& text, std::string& err) {
+                                    return fromText(text, *field, err);
+                                },
+                                [field, start] { *field = start; }});
+    }
+
+    void resetAll();
+    Json dump() const;
+    /// Parses `text` by the field's type; false with `error` set when it can't.
+    bool set(const std::string& name, const std::string& text, std::string& error);
+    bool has(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+private:
+    struct Field {
+        std::string name;
+        std::function<Json()> get;
+        std::function<bool(const std::string&, std::string&)> set;
+        std::function<void()> reset;
+    };
+    std::vector<Field> fields_;
+
+    static Json toJson(int v);
+    static Json toJson(bool v);
+    static Json toJson(float v);
+    static Json toJson(const std::string& v);
+    static Json toJson(const std::optional<std::string>& v);
+    static Json toJson(const Ref<Object>& v);
+    static Json toJson(TemplateRef v);
+    static Json toJson(const Vec2& v);
+    template <size_t N> static Json toJson(const std::array<Vec2, N>& a) {
+        std::vector<Vec2> v(a.begin(), a.end());
+        return toJson(v);
+    }
+    static Json toJson(const std::vector<Vec2>& v);
+
+    static bool fromText(const std::string& t, int& out, std::string& err);
+    static bool fromText(const std::string& t, bool& out, std::string& err);
+    static bool fromText(const std::string& t, float& out, std::string& err);
+    static bool fromText(const std::string& t, std::string& out, std::string& err);
+    static bool fromText(const std::string& t, std::optional<std::string>& out, std::string& err);
+    static bool fromText(const std::string& t, Ref<Object>& out, std::string& err);
+    static bool fromText(const std::string& t, TemplateRef& out, std::string& err);
+    static bool fromText(const std::string& t, std::vector<Vec2>& out, std::string& err);
+    template <size_t N> static bool fromText(const std::string& t, std::array<Vec2, N>& out, std::string& err) {
+        std::vector<Vec2> v;
+        if (!fromText(t, v, err)) return false;
+        if (v.size() != N) {
+            err = "expected " + std::to_string(N) + " positions, found " + std::to_string(v.size());
+            return false;
+        }
+        std::copy(v.begin(), v.end(), out.begin());
+        return true;
+    }
+};
+
+} // namespace tether

@@ -1,0 +1,52 @@
+#include "player/Health.h"
+
+#include "platform/Components.h"
+#include "platform/Object.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+using namespace tether;
+
+void Health::onStart() {
+    canvas = findWithTag("canvas");
+    Object* frame = canvas ? canvas->child(3) : nullptr;
+    Object* bar = frame ? frame->child(0) : nullptr;
+    healthBar = bar ? bar->get<Widget>() : nullptr;
+    if (bar) bar->setActive(true);
+}
+
+void Health::CollisionDamage(int damage) {
+    currentHealth -= damage;
+    showHealth();
+    startSequence(FadeColorPlayer());
+}
+
+void Health::healPlayer(int amount) {
+    currentHealth = std::min(currentHealth + amount, maxHealth);
+    showHealth();
+}
+
+void Health::showHealth() {
+    if (Widget* bar = healthBar.get()) bar->size.x = float(currentHealth);
+}
+
+Sequence Health::FadeColorPlayer() { return fadeHitColor(*this, time()); }
+
+Sequence fadeHitColor(Behaviour& self, float gameTime) {
+    Ref<SpriteRenderer> sprite = self.object().get<SpriteRenderer>();
+    // Sampled once, when the hit lands.
+    if (SpriteRenderer* s = sprite.get()) s->color = lerp(Color::white(), Color::red(), pingPong(gameTime, 1));
+    co_await wait(1.0f);
+    if (SpriteRenderer* s = sprite.get()) s->color = Color::white();
+}
+
+void Health::methods(MethodTable& t) {
+    t.add("CollisionDamage", [this](const Arg& a) { CollisionDamage(a.toInt()); });
+    t.add("healPlayer", [this](const Arg& a) { healPlayer(a.toInt()); });
+}
+
+void Health::inspect(Json& out) const {
+    out["currentHealth"] = currentHealth;
+    out["maxHealth"] = maxHealth;
+}

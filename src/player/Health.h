@@ -1,0 +1,33 @@
+// The ship's health: damage and healing, the health bar on the canvas, and the
+// red tint of a hit.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Ui.h"
+
+class Health : public tether::Behaviour {
+public:
+    static constexpr int maxHealth = 100;
+
+    int currentHealth = 100;
+    tether::Ref<tether::Widget> healthBar;  // canvas child 3 -> child 0
+    tether::Ref<tether::Object> canvas;
+
+    /// Takes `damage` off; there is no lower limit.
+    void CollisionDamage(int damage);
+    /// Adds `amount`, up to maxHealth.
+    void healPlayer(int amount);
+
+    void onStart() override;
+    void methods(tether::MethodTable& t) override;
+    std::string_view typeName() const override { return "Health"; }
+    void inspect(tether::Json& out) const override;
+
+private:
+    void showHealth();
+    tether::Sequence FadeColorPlayer();
+};
+
+/// The hit tint shared by the ship and the shield: the sprite of `self` turns
+/// towards red by the ping-pong of game time, then white again a second later.
+tether::Sequence fadeHitColor(tether::Behaviour& self, float gameTime);

@@ -1,0 +1,27 @@
+// The shield of the Dark planet: its own health and bar; at 0 or less it breaks
+// on its next physics step, hiding and refilling its bar.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Ui.h"
+
+class HealthShield : public tether::Behaviour {
+public:
+    static int maxHealth;
+
+    int currentHealth = maxHealth;  // full when the shield object is made
+    tether::Ref<tether::Widget> foregroundBar;  // canvas child 14
+    tether::Ref<tether::Widget> healthBar;      // its child 0
+    tether::Ref<tether::Object> canvas;
+
+    void CollisionDamage(int damage);
+
+    void onStart() override;
+    void onPhysicsStep() override;
+    void methods(tether::MethodTable& t) override;
+    std::string_view typeName() const override { return "HealthShield"; }
+    void inspect(tether::Json& out) const override;
+
+private:
+    tether::Sequence FadeColorHealthShield();
+};
