@@ -348,6 +348,7 @@ int runHeadless(const HeadlessOptions& opts) {
     }
     rt.applyPendingSceneLoad();
     ScriptRunner runner(rt);
+    runner.advance(1);  // the program's first frame: the start scene's on-start hooks run
     if (opts.script == "-") return runner.run(std::cin, "<stdin>", std::cout);
     std::ifstream in(opts.script);
     if (!in) {

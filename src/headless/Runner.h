@@ -33,8 +33,10 @@ public:
     /// Saves a screenshot; unset without a window.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
-private:
+    /// Runs `frames` frames of 1/60 s.
     void advance(int frames);
+
+private:
     Object* path(const std::string& p, std::string& error) const;
     int touchIdFor(const std::string& path);
 

@@ -1,7 +1,30 @@
-// The score label and the level's score.
+// The score label: the level's score, the "Goals: " text, the goal banner, and
+// the best-score saves of the five planets.
 #pragma once
 
-class ScoreControle {
+#include "platform/Behaviour.h"
+#include "platform/Ui.h"
+#include "state/Planet.h"
+
+class ScoreControle : public tether::Behaviour {
 public:
     static int score;
+    static tether::Ref<tether::Text> texto;
+    static tether::Ref<tether::Object> textoGoal;
+
+    /// The goal banner: shown for two seconds. The caller starts it on its own behaviour.
+    static tether::Sequence GolUI();
+
+    /// The best-score save of a planet: stores `scoreLvl` under the first level
+    /// that the current cave and selected level identify, if it beats the stored best.
+    static void setScoreLevelVulcan(int scoreLvl);
+    static void setScoreLevelWind(int scoreLvl);
+    static void setScoreLevelWater(int scoreLvl);
+    static void setScoreLevelLight(int scoreLvl);
+    static void setScoreLevelDark(int scoreLvl);
+    static void setScoreLevel(tether::Planet p, int scoreLvl);
+
+    void onLoad() override;
+    void onFrame() override;
+    std::string_view typeName() const override { return "ScoreControle"; }
 };

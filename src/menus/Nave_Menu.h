@@ -1,9 +1,20 @@
-// Ship selection: the ship template every level instantiates.
+// Ship selection: the ship template every level instantiates. The choice
+// lasts for the run of the program and starts as ship 1.
 #pragma once
 
+#include "platform/Behaviour.h"
 #include "platform/Registry.h"
 
-class Nave_Menu {
+#include <vector>
+
+class Nave_Menu : public tether::Behaviour {
 public:
     static tether::TemplateRef selectedNave;
+
+    std::vector<tether::TemplateRef> naves;  // the six ship templates, in order; set by the scene
+
+    // The selection panel and its unlock rules come with the menus; until then
+    // the first visit of the menu chooses ship 1.
+    void onStart() override;
+    std::string_view typeName() const override { return "Nave_Menu"; }
 };

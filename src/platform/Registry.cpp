@@ -11,7 +11,7 @@ void Registry::addScene(std::string name, std::function<void(Runtime&)> build) {
     scenes_.push_back({std::move(name), std::move(build)});
 }
 
-void Registry::addTemplate(std::string name, std::function<Object&(Runtime&)> build) {
+void Registry::addTemplate(std::string name, std::function<Object*(Runtime&)> build) {
     templates_.push_back(std::make_unique<Template>(Template{std::move(name), std::move(build)}));
 }
 

@@ -19,10 +19,11 @@ struct SceneDef {
 };
 
 /// An object template: its builder makes the root object (and children) in the
-/// current scene and returns the root. Instantiation names it "<name>(Clone)".
+/// current scene and returns the root, or nullptr when its data cannot be read.
+/// Instantiation names the root "<name>(Clone)".
 struct Template {
     std::string name;
-    std::function<Object&(Runtime&)> build;
+    std::function<Object*(Runtime&)> build;
 };
 using TemplateRef = const Template*;
 
@@ -31,7 +32,7 @@ public:
     static Registry& instance();
 
     void addScene(std::string name, std::function<void(Runtime&)> build);
-    void addTemplate(std::string name, std::function<Object&(Runtime&)> build);
+    void addTemplate(std::string name, std::function<Object*(Runtime&)> build);
     /// Forgets everything (tests that register their own scenes).
     void clear();
 

@@ -76,7 +76,8 @@ Object* Runtime::instantiate(TemplateRef t, Vec3 position, Quat rotation) {
     Object* root;
     {
         BuildScope scope(*this);
-        root = &t->build(*this);
+        root = t->build(*this);
+        if (!root) return nullptr;
         root->setName(t->name + "(Clone)");
         root->setPosition(position);
         root->setRotation(rotation);
@@ -303,6 +304,7 @@ void Runtime::applyPendingSceneLoad() {
     pointers_.clear();
     sceneName_ = def->name;
     levelLoadTime_ = time_;
+    fixedTime_ = time_;  // a scene's physics steps count from its load
     BuildScope scope(*this);
     def->build(*this);
 }
@@ -312,6 +314,7 @@ void Runtime::applyPendingSceneLoad() {
 void Runtime::frame(double realSeconds) {
     frameCount_++;
     realTime_ += realSeconds;
+    debugDraw_.beginFrame(realTime_);
     deltaTime_ = float(realSeconds * timeScale_);
     time_ += realSeconds * timeScale_;
     runPendingLoads();
@@ -381,7 +384,14 @@ float Runtime::physicsAlpha() const {
 }
 
 RayHit Runtime::raycast(Vec2 origin, Vec2 direction, float distance) const {
-    return physics_->raycast(origin, direction, distance);
+    RayHit hit = physics_->raycast(origin, direction, distance);
+    float len = direction.length();
+    if (len > 0) {
+        // A miss is drawn a screen or two long rather than a million units.
+        Vec2 end = hit.hit ? hit.point : origin + direction * (std::min(distance, 200.0f) / len);
+        debugDraw_.line(origin, end, hit.hit ? Color{1, 0.9f, 0.2f, 1} : Color{0.6f, 0.6f, 0.6f, 0.6f});
+    }
+    return hit;
 }
 
 Vec2 Runtime::gravity() const {
@@ -514,7 +524,45 @@ void Runtime::runCalls() {
 
 // ------------------------------------------------------------------ input
 
+// Keys bound to an active widget become a touch on its centre, so the keyboard
+// goes through the same code as a finger.
+void Runtime::keysToTouches() {
+    std::vector<InputEvent> out;
+    for (InputEvent& e : input_.queue_) {
+        bool isKey = e.kind == InputEvent::Kind::KeyDown || e.kind == InputEvent::Kind::KeyUp;
+        std::string key = isKey ? Input::normalizeKey(e.key) : std::string();
+        auto held = isKey ? keyTouches_.find(key) : keyTouches_.end();
+        if (isKey && e.kind == InputEvent::Kind::KeyUp && held != keyTouches_.end()) {
+            out.push_back({InputEvent::Kind::TouchUp, held->second.first, held->second.second, {}});
+            keyTouches_.erase(held);
+            continue;
+        }
+        if (isKey && e.kind == InputEvent::Kind::KeyDown) {
+            if (held != keyTouches_.end()) continue;  // already down
+            Object* bound = nullptr;
+            for (Object* o : allObjects()) {
+                Widget* w = o->get<Widget>();
+                if (w && !w->keys.empty() && o->activeInHierarchy() && !o->isDestroying() &&
+                    std::find(w->keys.begin(), w->keys.end(), key) != w->keys.end()) {
+                    bound = o;
+                    break;
+                }
+            }
+            if (bound) {
+                int id = kKeyTouchBase + nextKeyTouch_++;
+                Vec2 at = bound->get<Widget>()->screenRect().center();
+                keyTouches_[key] = {id, at};
+                out.push_back({InputEvent::Kind::TouchDown, id, at, {}});
+                continue;
+            }
+        }
+        out.push_back(std::move(e));
+    }
+    input_.queue_ = std::move(out);
+}
+
 void Runtime::processInput() {
+    keysToTouches();
     for (auto& e : input_.beginFrame()) {
         switch (e.kind) {
         case InputEvent::Kind::TouchDown: pointerDown(e); break;

@@ -3,7 +3,8 @@
 // One frame, in this order (Runtime::frame):
 //   1. input: queued touch and key events are applied; pointer down/up/exit go to
 //      the widgets they hit (topmost first), then click and toggle handlers run;
-//   2. the physics steps that are due (0..kMaxStepsPerFrame), each:
+//   2. the physics steps that are due (0..kMaxStepsPerFrame; a scene's steps are
+//      counted from its load, every 0.02 s of game time), each:
 //        on-start of behaviours not yet started -> physics-step hooks ->
 //        Box2D step -> trigger-entry and collision-entry callbacks queued during
 //        the step, then while-in-trigger for every overlap still going on;
@@ -20,6 +21,7 @@
 
 #include "platform/Arg.h"
 #include "platform/Behaviour.h"
+#include "platform/DebugDraw.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Object.h"
@@ -29,6 +31,7 @@
 #include "platform/Resources.h"
 #include "platform/Store.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +120,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     /// Closest solid (non-trigger) hit along the ray; no hit reads point (0, 0).
     RayHit raycast(Vec2 origin, Vec2 direction, float distance = 1e6f) const;
+    /// Lines for the debug view; every ray cast is recorded there too.
+    DebugDraw& debugDraw() const { return debugDraw_; }
     Vec2 gravity() const;
     void setGravity(Vec2 g);
 
@@ -182,6 +187,10 @@ private:
     void runPendingStarts();
     void physicsStep();
     void processInput();
+    void keysToTouches();
+    static constexpr int kKeyTouchBase = 1 << 20;
+    std::map<std::string, std::pair<int, Vec2>> keyTouches_;  // keys pressing widgets
+    int nextKeyTouch_ = 0;
     void pointerDown(const InputEvent& e);
     void pointerMove(const InputEvent& e);
     void pointerUp(const InputEvent& e);
@@ -203,6 +212,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<PhysicsWorld> physics_;
     Input input_;
+    mutable DebugDraw debugDraw_;
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/Object.h"
 #include "platform/Ref.h"
 #include "platform/Registry.h"
 
@@ -54,6 +55,11 @@ private:
     static Json toJson(const std::string& v);
     static Json toJson(const std::optional<std::string>& v);
     static Json toJson(const Ref<Object>& v);
+    /// A handle to a component reads as its object's name.
+    template <class T> static Json toJson(const Ref<T>& v) {
+        T* c = v.get();
+        return c ? Json(c->object().name()) : Json(nullptr);
+    }
     static Json toJson(TemplateRef v);
     static Json toJson(const Vec2& v);
     template <size_t N> static Json toJson(const std::array<Vec2, N>& a) {
@@ -68,6 +74,14 @@ private:
     static bool fromText(const std::string& t, std::string& out, std::string& err);
     static bool fromText(const std::string& t, std::optional<std::string>& out, std::string& err);
     static bool fromText(const std::string& t, Ref<Object>& out, std::string& err);
+    template <class T> static bool fromText(const std::string& t, Ref<T>& out, std::string& err) {
+        if (t == "null") {
+            out.reset();
+            return true;
+        }
+        err = "a reference can only be set to null";
+        return false;
+    }
     static bool fromText(const std::string& t, TemplateRef& out, std::string& err);
     static bool fromText(const std::string& t, std::vector<Vec2>& out, std::string& err);
     template <size_t N> static bool fromText(const std::string& t, std::array<Vec2, N>& out, std::string& err) {

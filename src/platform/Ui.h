@@ -37,6 +37,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 size{100, 100};
+    /// Keys that press this widget as a touch on its centre would (desktop play).
+    /// A key taken by an active widget does not count as held for the axes.
+    std::vector<std::string> keys;
 
     Rect screenRect() const;
     /// The combined local scale of this widget and its widget ancestors.

@@ -32,8 +32,7 @@ Object& playCanvas(Runtime& rt) {
     c.child(1)->setTag("Time_Controller");
     Object& goal = label(rt, c, "GoalText", {.anchor = centre, .position = {0, 120}, .size = {600, 90}}, "GOAL!",
                          80, kBanner);                                                                 // 2
-    goal.setTag("GoalTexto");
-    goal.setActive(false);
+    goal.setTag("GoalTexto");  // the score label hides it once it has found it
     bar(rt, c, "HealthBar", {.anchor = topRight, .pivot = topRight, .position = {-24, -24}, .size = {108, 18}},
         kHealth, 100);                                                                                 // 3
     label(rt, c, "TimeOutText", {.anchor = centre, .size = {700, 100}}, "TIME OUT", 84, kBanner)

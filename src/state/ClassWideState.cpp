@@ -1,10 +1,14 @@
 #include "state/ClassWideState.h"
 
+#include "cave/MapGenerator.h"
+#include "level/GameController.h"
 #include "level/GoalController.h"
+#include "level/Phase_Controller.h"
 #include "level/ScoreControle.h"
 #include "menus/Load_Phase.h"
 #include "menus/Nave_Menu.h"
 #include "menus/Options_Menu.h"
+#include "menus/Ranking.h"
 #include "planets/DarkPhase_Controller.h"
 #include "planets/HealItem.h"
 #include "planets/HealShieldItem.h"
@@ -16,6 +20,9 @@
 #include "platform/StateRegistry.h"
 #include "player/Bola.h"
 #include "player/HealthShield.h"
+#include "state/GlobalControl.h"
+
+#include <string>
 
 using tether::Object;
 using tether::PositionList;
@@ -55,6 +62,38 @@ CLASS_WIDE(HealShieldItem, positions, PositionList<2>{})
 CLASS_WIDE(SpaceCoin_Controller, spaceCoinScore, 0)
 CLASS_WIDE(DarkPhase_Controller, isActivatedHealthShield, false)
 CLASS_WIDE(HealthShield, maxHealth, 50)
+CLASS_WIDE(ScoreControle, texto, Ref<tether::Text>())
+CLASS_WIDE(ScoreControle, textoGoal, Ref<Object>())
+CLASS_WIDE(Phase_Controller, countHealItem, 10)
+CLASS_WIDE(Phase_Controller, countSpaceCoinItem, 10)
+CLASS_WIDE(GameController, player, Ref<Object>())
+CLASS_WIDE(GameController, ball, Ref<Object>())
+CLASS_WIDE(GameController, cv, Ref<Object>())
+CLASS_WIDE(Ranking, timeTotal, 0)
+CLASS_WIDE(Ranking, scoreTotalRanking, 0)
+CLASS_WIDE(Ranking, scoreSpaceCoinsTotalRanking, 0)
+CLASS_WIDE(Ranking, scoreTotalVulcan, 0)
+CLASS_WIDE(Ranking, scoreTotalWind, 0)
+CLASS_WIDE(Ranking, scoreTotalWater, 0)
+CLASS_WIDE(Ranking, scoreTotalLight, 0)
+CLASS_WIDE(Ranking, scoreTotalDark, 0)
+CLASS_WIDE(MapGenerator, seed, std::nullopt)
+CLASS_WIDE(MapGenerator, seedHashCode, std::nullopt)
+CLASS_WIDE(MapGenerator, phaseArq, std::nullopt)
+CLASS_WIDE(GlobalControl, VulcanInstance, Ref<GlobalControl>())
+CLASS_WIDE(GlobalControl, WindInstance, Ref<GlobalControl>())
+CLASS_WIDE(GlobalControl, WaterInstance, Ref<GlobalControl>())
+CLASS_WIDE(GlobalControl, LightInstance, Ref<GlobalControl>())
+CLASS_WIDE(GlobalControl, DarkInstance, Ref<GlobalControl>())
+
+// The 150 best-score mirrors, "GlobalControl.scoreLvl7Water" and so on.
+int GlobalControl::scoreLvl[5][tether::kLevelsPerPlanet] = {};
+[[maybe_unused]] static const bool registeredMirrors = [] {
+    for (tether::Planet p : tether::kPlanets)
+        for (int n = 1; n <= tether::kLevelsPerPlanet; ++n)
+            StateRegistry::instance().add("GlobalControl." + tether::scoreKey(p, n), &GlobalControl::mirror(p, n), 0);
+    return true;
+}();
 
 namespace tether {
 

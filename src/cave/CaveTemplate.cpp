@@ -1,0 +1,305 @@
+#include "CaveTemplate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace cave {
+
+namespace {
+
+float halfExtent(int32_t cells, float cellSize) { return static_cast<float>(cells) * cellSize / 2; }
+
+int lineOfOffset(std::string_view text, std::size_t offset) {
+    int line = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n') ++line;
+    return line;
+}
+
+} // namespace
+
+Vec2 templateCellCentre(const CaveTemplate& t, Coord cell) {
+    const float s = t.cellSize;
+    return Vec2{-halfExtent(t.grid.width(), s) + static_cast<float>(cell.tileX) * s + s / 2,
+                -halfExtent(t.grid.height(), s) + static_cast<float>(cell.tileY) * s + s / 2};
+}
+
+std::optional<Coord> templateCellAt(const CaveTemplate& t, float x, float y) {
+    const float s = t.cellSize;
+    const double i = std::floor((static_cast<double>(x) + halfExtent(t.grid.width(), s)) / s);
+    const double j = std::floor((static_cast<double>(y) + halfExtent(t.grid.height(), s)) / s);
+    if (!(i >= 0 && j >= 0 && i < t.grid.width() && j < t.grid.height())) return std::nullopt;
+    return Coord(static_cast<int32_t>(i), static_cast<int32_t>(j));
+}
+
+std::vector<Coord> clearanceCells(const CaveTemplate& t, const TemplatePoint& p) {
+    std::vector<Coord> cells;
+    const float s = t.cellSize;
+    const double reach = static_cast<double>(p.radius) + s;
+    const double originX = -static_cast<double>(halfExtent(t.grid.width(), s));
+    const double originY = -static_cast<double>(halfExtent(t.grid.height(), s));
+    const int32_t i0 = static_cast<int32_t>(std::floor((p.x - reach - originX) / s)) - 1;
+    const int32_t i1 = static_cast<int32_t>(std::floor((p.x + reach - originX) / s)) + 1;
+    const int32_t j0 = static_cast<int32_t>(std::floor((p.y - reach - originY) / s)) - 1;
+    const int32_t j1 = static_cast<int32_t>(std::floor((p.y + reach - originY) / s)) + 1;
+    for (int32_t i = i0; i <= i1; ++i) {
+        for (int32_t j = j0; j <= j1; ++j) {
+            const Vec2 c = templateCellCentre(t, Coord(i, j));
+            const double dx = c.x - p.x;
+            const double dy = c.y - p.y;
+            if (dx * dx + dy * dy <= reach * reach) cells.emplace_back(i, j);
+        }
+    }
+    return cells;
+}
+
+namespace {
+
+std::string pointName(std::size_t k, const TemplatePoint& p) {
+    return "point " + std::to_string(k) + " (" + floatText(p.x) + ", " + floatText(p.y) +
+           ", radius " + floatText(p.radius) + ")";
+}
+
+// The region number of every open cell, -1 for walls.
+std::vector<int32_t> regionNumbers(const Grid& grid) {
+    std::vector<int32_t> numbers(grid.cells().size(), -1);
+    int32_t n = 0;
+    for (const Region& region : GetRegions(grid, 0)) {
+        for (const Coord& c : region) numbers[grid.index(c.tileX, c.tileY)] = n;
+        ++n;
+    }
+    return numbers;
+}
+
+} // namespace
+
+std::optional<CaveError> verifyCaveTemplate(const CaveTemplate& t, std::string_view fileName) {
+    const std::string file(fileName);
+    const std::vector<int32_t> regions = regionNumbers(t.grid);
+    int32_t firstRegion = -1;
+    for (std::size_t k = 0; k < t.points.size(); ++k) {
+        const TemplatePoint& p = t.points[k];
+        for (const Coord& c : clearanceCells(t, p)) {
+            if (c.tileX < 1 || c.tileY < 1 || c.tileX >= t.grid.width() - 1 ||
+                c.tileY >= t.grid.height() - 1)
+                return CaveError(pointName(k, p) + " reaches the template's outer frame", file);
+            if (t.grid.at(c.tileX, c.tileY) != 0)
+                return CaveError(pointName(k, p) + " has wall at cell (" +
+                                     std::to_string(c.tileX) + ", " + std::to_string(c.tileY) + ")",
+                                 file);
+        }
+        const auto cell = templateCellAt(t, p.x, p.y);
+        if (!cell) return CaveError(pointName(k, p) + " lies outside the template", file);
+        const int32_t region = regions[t.grid.index(cell->tileX, cell->tileY)];
+        if (firstRegion < 0) firstRegion = region;
+        if (region != firstRegion)
+            return CaveError(pointName(k, p) + " is not connected to point 0", file);
+    }
+    return std::nullopt;
+}
+
+BakeResult bakeCaveTemplate(const BakeRequest& request, const SeedValues& valor) {
+    BakeResult result;
+    const std::string label = request.name;
+    if (!(request.cellSize > 0) || !std::isfinite(request.cellSize)) {
+        result.error = CaveError("cell size must be a positive number", label);
+        return result;
+    }
+    GenerationSettings settings{.width = request.width,
+                                .height = request.height,
+                                .randomFillPercent = request.fill,
+                                .squareSize = request.cellSize};
+    CaveGeneration run = generateCave(settings, valor);
+    if (!run.ok()) {
+        result.error = CaveError(run.error->message, label);
+        return result;
+    }
+    CaveTemplate t;
+    t.name = request.name;
+    t.cellSize = request.cellSize;
+    t.grid = std::move(run.bordered);
+    t.points = request.points;
+    t.seedFile = request.seedFile;
+    t.sourceWidth = request.width;
+    t.sourceHeight = request.height;
+    t.sourceFill = request.fill;
+
+    // Openings stay inside the generated area, so the passages' discs (radius 5) leave at least
+    // half of the 10-cell frame standing.
+    for (std::size_t k = 0; k < t.points.size(); ++k) {
+        for (const Coord& c : clearanceCells(t, t.points[k])) {
+            if (c.tileX < kBorderSize || c.tileY < kBorderSize ||
+                c.tileX >= t.grid.width() - kBorderSize || c.tileY >= t.grid.height() - kBorderSize) {
+                result.error = CaveError(pointName(k, t.points[k]) +
+                                             " does not fit inside the generated cave",
+                                         label);
+                return result;
+            }
+            t.grid.at(c.tileX, c.tileY) = 0;
+        }
+    }
+
+    // Join the regions that hold points, as the generator joins rooms: the first point's region
+    // is the main room and the forced passes add the closest pair until all are reachable.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const std::vector<Region> regions = GetRegions(t.grid, 0);
+        std::vector<int32_t> regionOf(t.grid.cells().size(), -1);
+        for (std::size_t r = 0; r < regions.size(); ++r)
+            for (const Coord& c : regions[r]) regionOf[t.grid.index(c.tileX, c.tileY)] = static_cast<int32_t>(r);
+        std::vector<int32_t> used;
+        for (const TemplatePoint& p : t.points) {
+            const auto cell = templateCellAt(t, p.x, p.y);
+            const int32_t r = cell ? regionOf[t.grid.index(cell->tileX, cell->tileY)] : -1;
+            if (r >= 0 && std::find(used.begin(), used.end(), r) == used.end()) used.push_back(r);
+        }
+        if (used.size() <= 1) break;
+        std::vector<Room> rooms;
+        for (int32_t r : used) {
+            Room room;
+            if (auto error = MakeRoom(regions[static_cast<std::size_t>(r)], t.grid, room)) {
+                result.error = CaveError(error->message, label);
+                return result;
+            }
+            rooms.push_back(std::move(room));
+        }
+        rooms[0].isMainRoom = true;
+        rooms[0].isAccessibleFromMainRoom = true;
+        ConnectClosestRooms(t.grid, rooms, true, result.joins);
+    }
+    if (auto error = verifyCaveTemplate(t, label)) {
+        result.error = std::move(error);
+        return result;
+    }
+    result.value = std::move(t);
+    return result;
+}
+
+std::string writeCaveTemplate(const CaveTemplate& t) {
+    using Json = nlohmann::ordered_json;
+    std::ostringstream out;
+    out << "{\n";
+    out << "  \"format\": \"tether-cave-template\",\n";
+    out << "  \"version\": 1,\n";
+    out << "  \"name\": " << Json(t.name).dump() << ",\n";
+    out << "  \"cellSize\": " << floatText(t.cellSize) << ",\n";
+    out << "  \"width\": " << t.grid.width() << ",\n";
+    out << "  \"height\": " << t.grid.height() << ",\n";
+    out << "  \"source\": {\"seedFile\": " << Json(t.seedFile).dump()
+        << ", \"width\": " << t.sourceWidth << ", \"height\": " << t.sourceHeight
+        << ", \"fill\": " << t.sourceFill << "},\n";
+    out << "  \"points\": [";
+    for (std::size_t k = 0; k < t.points.size(); ++k) {
+        const TemplatePoint& p = t.points[k];
+        out << (k ? ",\n    " : "\n    ") << "{\"x\": " << floatText(p.x)
+            << ", \"y\": " << floatText(p.y) << ", \"radius\": " << floatText(p.radius) << "}";
+    }
+    out << (t.points.empty() ? "],\n" : "\n  ],\n");
+    out << "  \"columns\": [";
+    for (int32_t x = 0; x < t.grid.width(); ++x) {
+        std::string column(static_cast<std::size_t>(t.grid.height()), '0');
+        for (int32_t y = 0; y < t.grid.height(); ++y)
+            if (t.grid.at(x, y) == 1) column[static_cast<std::size_t>(y)] = '1';
+        out << (x ? ",\n    \"" : "\n    \"") << column << "\"";
+    }
+    out << "\n  ]\n}\n";
+    return out.str();
+}
+
+TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName) {
+    using Json = nlohmann::json;
+    TemplateLoad load;
+    const std::string file(fileName);
+    auto fail = [&](const std::string& message, int line = 0) {
+        load.error = CaveError(message, file, line);
+        return load;
+    };
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        return fail("not valid JSON", lineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0));
+    }
+    if (!doc.is_object()) return fail("a cave template is a JSON object");
+    if (doc.value("format", std::string()) != "tether-cave-template")
+        return fail("\"format\" is not \"tether-cave-template\"");
+    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1)
+        return fail("unsupported \"version\" (this game reads version 1)");
+    auto integer = [&](const Json& j, const char* key, int32_t& out) {
+        if (!j.contains(key) || !j[key].is_number_integer()) return false;
+        const int64_t v = j[key].get<int64_t>();
+        if (v < 0 || v > 100000) return false;
+        out = static_cast<int32_t>(v);
+        return true;
+    };
+    CaveTemplate t;
+    if (doc.contains("name") && doc["name"].is_string()) t.name = doc["name"].get<std::string>();
+    if (!doc.contains("cellSize") || !doc["cellSize"].is_number())
+        return fail("\"cellSize\" must be a number");
+    t.cellSize = doc["cellSize"].get<float>();
+    if (!(t.cellSize > 0) || !std::isfinite(t.cellSize)) return fail("\"cellSize\" must be positive");
+    int32_t width = 0, height = 0;
+    if (!integer(doc, "width", width) || !integer(doc, "height", height))
+        return fail("\"width\" and \"height\" must be whole numbers from 0 to 100000");
+    if (int64_t{width} * height > kMaxGridCells) return fail("grid is too large to hold");
+    if (!doc.contains("columns") || !doc["columns"].is_array() ||
+        doc["columns"].size() != static_cast<std::size_t>(width))
+        return fail("\"columns\" must list " + std::to_string(width) + " columns");
+    t.grid = Grid(width, height, 1);
+    for (int32_t x = 0; x < width; ++x) {
+        const Json& column = doc["columns"][static_cast<std::size_t>(x)];
+        if (!column.is_string()) return fail("column " + std::to_string(x) + " is not a string");
+        const std::string& cells = column.get_ref<const std::string&>();
+        if (cells.size() != static_cast<std::size_t>(height))
+            return fail("column " + std::to_string(x) + " has " + std::to_string(cells.size()) +
+                        " cells, expected " + std::to_string(height));
+        for (int32_t y = 0; y < height; ++y) {
+            const char c = cells[static_cast<std::size_t>(y)];
+            if (c != '0' && c != '1')
+                return fail("column " + std::to_string(x) + ", cell " + std::to_string(y) +
+                            ": expected '0' or '1'");
+            t.grid.at(x, y) = c - '0';
+        }
+    }
+    if (doc.contains("points")) {
+        if (!doc["points"].is_array()) return fail("\"points\" must be a list");
+        for (const Json& p : doc["points"]) {
+            if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
+                !p["y"].is_number())
+                return fail("point " + std::to_string(t.points.size()) + " needs numbers x and y");
+            TemplatePoint point{p["x"].get<float>(), p["y"].get<float>(),
+                                p.contains("radius") && p["radius"].is_number() ? p["radius"].get<float>() : 0.0f};
+            t.points.push_back(point);
+        }
+    }
+    if (doc.contains("source") && doc["source"].is_object()) {
+        const Json& s = doc["source"];
+        if (s.contains("seedFile") && s["seedFile"].is_string()) t.seedFile = s["seedFile"].get<std::string>();
+        integer(s, "width", t.sourceWidth);
+        integer(s, "height", t.sourceHeight);
+        integer(s, "fill", t.sourceFill);
+    }
+    load.value = std::move(t);
+    return load;
+}
+
+TemplateLoad loadCaveTemplate(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        TemplateLoad load;
+        load.error = CaveError("cannot open cave template", path);
+        return load;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseCaveTemplate(text.str(), path);
+}
+
+CaveMesh buildTemplateMesh(const CaveTemplate& t, bool is2D) {
+    return buildCaveMesh(t.grid, t.cellSize, is2D);
+}
+
+} // namespace cave

@@ -1,0 +1,56 @@
+#include "MapGenerator.h"
+
+#include "MeshGenerator.h"
+#include "platform/Runtime.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace tether;
+
+void MapGenerator::onLoad() {
+    std::string name = phaseArq.value_or("");
+    std::string why;
+    if (!name.empty() && !cave::isSafeSeedFileName(name, &why)) {
+        log("seed file '" + name + "' refused: " + why);
+        generator_.noSeedFile();
+        return;
+    }
+    std::string path = cave::seedResourcePath(name);
+    std::string error;
+    auto text = name.empty() ? std::nullopt : runtime().resources().readText(path, &error);
+    if (!text) {
+        // No seed file: the values stay as they were (zeros at first).
+        generator_.noSeedFile();
+        return;
+    }
+    if (auto e = generator_.loadSeedText(*text, path)) log(e->text());
+}
+
+void MapGenerator::GenerateMap() {
+    generator_.width = width;
+    generator_.height = height;
+    generator_.randomFillPercent = randomFillPercent;
+    generator_.useRandomSeed = useRandomSeed;
+    MeshGenerator* mesh = object().get<MeshGenerator>();
+    cave::CaveGeneration g = generator_.GenerateMap(1.0f, mesh ? mesh->is2D : true, time());
+    if (g.recordedSeed) seed = g.recordedSeed;
+    if (!g.ok()) {
+        lastError_ = g.error->text();
+        log("cave generation failed: " + lastError_);
+        return;
+    }
+    lastError_.clear();
+    if (mesh) mesh->apply(g.mesh);
+    last_ = std::move(g);
+}
+
+void MapGenerator::methods(MethodTable& t) { t.add("Start", [this] { GenerateMap(); }); }
+
+void MapGenerator::inspect(Json& out) const {
+    out["width"] = width;
+    out["height"] = height;
+    out["randomFillPercent"] = randomFillPercent;
+    out["rooms"] = last_ ? last_->rooms.size() : 0;
+    out["passages"] = last_ ? last_->passages.size() : 0;
+    if (!lastError_.empty()) out["error"] = lastError_;
+}

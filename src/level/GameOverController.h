@@ -1,0 +1,11 @@
+// The game-over banner: two seconds after it shows, back to the menu, unsaved.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+class GameOverController : public tether::Behaviour {
+public:
+    /// The game-over sequence; the timer starts it on its own behaviour.
+    static tether::Sequence GameOverLoadLvl();
+    std::string_view typeName() const override { return "GameOverController"; }
+};

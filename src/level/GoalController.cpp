@@ -1,0 +1,30 @@
+#include "level/GoalController.h"
+
+#include "level/ScoreControle.h"
+#include "platform/Runtime.h"
+#include "player/Bola.h"
+
+using namespace tether;
+
+void GoalController::onLoad() { phaseController = findWithTag("PhaseController"); }
+
+void GoalController::onPhysicsStep() {
+    const std::string& n = object().name();
+    if (n == "Goal_DarkHole" || n == "Goal_Light") object().rotate({0, 0, 1}, 20 * deltaTime());
+}
+
+void GoalController::onTriggerEnter(const Contact& c) {
+    if (c.otherTag() != "Bola") return;
+    ScoreControle::score += Bola::weight * 5;
+    startSequence(ScoreControle::GolUI());
+    if (Object* pc = phaseController.get()) runtime().sendMessage(*pc, "resetGameObjectsPhase");
+    changePositionGoal();
+}
+
+void GoalController::changePositionGoal() {
+    int a = runtime().random().range(0, 5);  // five, whatever the list's length
+    Position p = positions[size_t(a)];
+    object().setPosition(Vec3{p.x, p.y, 0});
+}
+
+void GoalController::methods(MethodTable& t) { t.add("changePositionGoal", [this] { changePositionGoal(); }); }

@@ -1,0 +1,114 @@
+#include "level/TimeControle.h"
+
+#include "level/GameOverController.h"
+#include "level/ScoreControle.h"
+#include "menus/Ranking.h"
+#include "planets/SpaceCoin_Controller.h"
+#include "platform/Runtime.h"
+#include "player/Health.h"
+#include "state/Planet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+using namespace tether;
+
+namespace {
+std::string twoDigits(const std::string& number) {
+    // Pads the number with leading zeros to at least two digits, after any sign.
+    bool negative = !number.empty() && number[0] == '-';
+    std::string digits = negative ? number.substr(1) : number;
+    while (digits.size() < 2) digits = "0" + digits;
+    return (negative ? "-" : "") + digits;
+}
+} // namespace
+
+std::string timerText(const std::string& minutes, const std::string& seconds) {
+    return "Time: " + twoDigits(minutes) + "m:" + twoDigits(seconds) + "s";
+}
+
+void TimeControle::onLoad() {
+    texto = object().get<Text>();
+    timeLimit = 120;
+    currentTime = 120;
+    computeDisplay();
+    if (Text* t = texto.get()) t->text = timerText(minutes, seconds);
+}
+
+void TimeControle::onStart() {
+    gameObjectHealth = findWithTag("Player");
+    startSequence(descreaseTimeLimit());
+}
+
+void TimeControle::computeDisplay() {
+    minutes = std::to_string(int(std::trunc(currentTime)) / 60);
+    float rest = std::fmod(currentTime, 60.0f);
+    // Rounded half to even, as the game's rounding does: 59.5 reads 60.
+    seconds = std::to_string(int(std::nearbyint(rest)));
+}
+
+Sequence TimeControle::descreaseTimeLimit() {
+    while (currentTime > 0) {
+        currentTime = timeLimit - float(runtime().timeSinceLevelLoad());
+        computeDisplay();
+        co_await nextFrame();
+    }
+}
+
+void TimeControle::onPhysicsStep() {
+    Text* label = texto.get();
+    if (currentTime > 0 && currentTime <= 10) {
+        if (label) label->color = lerp(Color::white(), Color::red(), pingPong(time(), 1));
+        startSequence(increaseTextSize());
+    }
+    if (currentTime < 1) {
+        object().setLocalScale({1, 1, 1});
+        if (Object* o = timeOut.get()) o->setActive(true);
+        startSequence(timeWaitLvl());
+    } else {
+        Object* ship = gameObjectHealth.get();
+        Health* health = ship ? ship->get<Health>() : nullptr;
+        if (health && health->currentHealth <= 0) {
+            if (Object* o = gameOver.get()) o->setActive(true);
+            startSequence(GameOverController::GameOverLoadLvl());
+        }
+    }
+    if (label) label->text = timerText(minutes, seconds);
+}
+
+Sequence TimeControle::increaseTextSize() {
+    Vec3 s = object().localScale();
+    float t = std::clamp(deltaTime() * 0.2f, 0.0f, 1.0f);
+    object().setLocalScale(s + Vec3{1, 1, 1} * t);
+    co_await wait(1.0f);
+    object().setLocalScale(s);
+}
+
+void TimeControle::increaseCurrentTime() {
+    float before = currentTime;
+    timeLimit += 5;
+    if (before > 0 && before <= 10)
+        if (Text* label = texto.get()) label->color = Color::white();
+}
+
+Sequence TimeControle::timeWaitLvl() {
+    co_await wait(3.0f);
+    if (stopSequence) {
+        if (auto planet = planetOfScene(runtime().sceneName())) ScoreControle::setScoreLevel(*planet, ScoreControle::score);
+        Ranking::scoreSpaceCoinsTotalRanking = SpaceCoin_Controller::spaceCoinScore;
+        runtime().store().setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
+        stopSequence = false;
+    }
+    runtime().loadScene(0);
+}
+
+void TimeControle::methods(MethodTable& t) { t.add("increaseCurrentTime", [this] { increaseCurrentTime(); }); }
+
+void TimeControle::inspect(Json& out) const {
+    out["timeLimit"] = timeLimit;
+    out["currentTime"] = currentTime;
+    out["minutes"] = minutes;
+    out["seconds"] = seconds;
+    out["stopSequence"] = stopSequence;
+}

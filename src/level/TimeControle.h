@@ -1,0 +1,41 @@
+// The level timer: 120 seconds of game time, pulsing and growing in the last
+// ten, then the time-out banner and, three seconds later, the save of the
+// level's best score and the return to the menu. Health at 0 or below first
+// ends the level as a game over, unsaved.
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/Ui.h"
+
+#include <string>
+
+class TimeControle : public tether::Behaviour {
+public:
+    float timeLimit = 120;
+    float currentTime = 120;
+    tether::Ref<tether::Text> texto;
+    std::string minutes, seconds;
+    tether::Ref<tether::Object> gameObjectHealth;
+    tether::Ref<tether::Object> timeOut;   // set by the scene
+    tether::Ref<tether::Object> gameOver;  // set by the scene; carries GameOverController
+    bool stopSequence = true;
+
+    /// A time pickup: five more seconds.
+    void increaseCurrentTime();
+
+    void onLoad() override;
+    void onStart() override;
+    void onPhysicsStep() override;
+    void methods(tether::MethodTable& t) override;
+    std::string_view typeName() const override { return "TimeControle"; }
+    void inspect(tether::Json& out) const override;
+
+private:
+    tether::Sequence descreaseTimeLimit();
+    tether::Sequence increaseTextSize();
+    tether::Sequence timeWaitLvl();
+    void computeDisplay();
+};
+
+/// "Time: 02m:00s" from the timer's minutes and seconds texts.
+std::string timerText(const std::string& minutes, const std::string& seconds);

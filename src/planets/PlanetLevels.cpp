@@ -1,0 +1,35 @@
+#include "planets/PlanetLevels.h"
+
+#include "menus/Nave_Menu.h"
+#include "platform/Runtime.h"
+
+namespace tether {
+
+namespace {
+void place(Object* o, Position p) {
+    if (o) o->setPosition(Vec3{p.x, p.y, 0});
+}
+} // namespace
+
+Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal) {
+    Object* cave = rt.instantiate(l.caveTemplate);
+    if (!cave) rt.log().line("cave template '" + l.caveTemplate + "' cannot be made; the level has no cave");
+    if (cave && l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
+    place(pc.playerPos.get(), l.start);
+    place(ball, l.ball);
+    place(pc.spaceCoinRespawn.get(), l.coinSpawn);
+    for (size_t i = 0; i < l.enemies.size() && i < pc.enemy.size(); ++i) place(pc.enemy[i].get(), l.enemies[i]);
+    for (size_t i = 0; i < l.ballRespawns.size() && i < pc.ballRespawn.size(); ++i)
+        place(pc.ballRespawn[i].get(), l.ballRespawns[i]);
+    place(goal, l.goal);
+    return cave;
+}
+
+Object* createShip(Runtime& rt, Phase_Controller& pc) {
+    Object* start = pc.playerPos.get();
+    Vec3 at = start ? start->position() : Vec3{};
+    Quat rot = start ? start->rotation() : Quat{};
+    return rt.instantiate(Nave_Menu::selectedNave, at, rot);
+}
+
+} // namespace tether

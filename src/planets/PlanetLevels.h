@@ -1,0 +1,16 @@
+// What every planet controller does with a layout: on load, the cave and the
+// objects' places, then the ship; on start, the three position lists.
+#pragma once
+
+#include "level/Phase_Controller.h"
+#include "planets/LevelLayout.h"
+
+namespace tether {
+
+/// Instantiates the layout's cave (turned), moves the scene's objects, and
+/// returns the cave (nullptr if its template could not be made).
+Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal);
+/// The ship from the selected template at the start marker's place.
+Object* createShip(Runtime& rt, Phase_Controller& pc);
+
+} // namespace tether

@@ -1,0 +1,53 @@
+#include "player/Bola.h"
+
+#include "platform/Physics.h"
+#include "platform/Runtime.h"
+#include "player/Camera_Controle.h"
+
+using namespace tether;
+
+void Camera_Controle::onFrame() {
+    if (Object* t = target.get()) {
+        Vec3 p = t->position();
+        object().setPosition(Vec3{p.x, p.y, -10});
+    }
+}
+
+void Bola::onStart() {
+    nave = findWithTag("Player");
+    weight = 1;
+}
+
+void Bola::onPhysicsStep() {
+    if (Object* ship = nave.get())
+        if (object().position().x > ship->position().x) atirar = false;
+}
+
+void Bola::resetBall() {
+    if (Body* b = object().get<Body>()) {
+        b->setVelocity({0, 0});
+        b->setAngularVelocity(0);
+    }
+    object().setRotation(Quat{});
+}
+
+void Bola::addForceBall(Object& ship) {
+    struct Shot {
+        const char* name;
+        int direction;  // 0 ship's up, 1 ship's right, 2 world right
+        float impulse;
+    };
+    static const Shot table[] = {{"Nave_1", 0, 5}, {"Nave_2", 1, 5}, {"Nave_3", 1, 8},
+                                 {"Nave_4", 2, 5}, {"Nave_5", 2, 8}, {"Nave_6", 0, 8}};
+    for (const Shot& s : table) {
+        if (ship.name().find(s.name) == std::string::npos) continue;
+        Vec3 d = s.direction == 0 ? ship.up() : s.direction == 1 ? ship.right() : Vec3{1, 0, 0};
+        if (Body* b = object().get<Body>()) {
+            b->setMass(0.1f);
+            b->addImpulse(Vec2{d.x, d.y} * s.impulse);
+        }
+        return;
+    }
+}
+
+void Bola::methods(MethodTable& t) { t.add("resetBall", [this] { resetBall(); }); }

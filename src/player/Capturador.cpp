@@ -1,0 +1,22 @@
+#include "player/Capturador.h"
+
+#include "platform/Physics.h"
+#include "platform/Runtime.h"
+
+using namespace tether;
+
+// The ball's 3-D body of the original capture is a 2-D body here; either way
+// it stops being kinematic and the capturer's first child is let go.
+void Capturador::unchildParent(Object& ball) {
+    if (Body* b = ball.get<Body>()) b->setKinematic(false);
+    if (Object* held = object().child(0)) held->setParent(nullptr);
+}
+
+void Capturador::unchildParent2D() {
+    Object* held = object().child(0);
+    if (!held) return;
+    if (Body* b = held->get<Body>()) b->setKinematic(false);
+    held->setParent(nullptr);
+}
+
+void Capturador::methods(MethodTable& t) { t.add("unchildParent2D", [this] { unchildParent2D(); }); }

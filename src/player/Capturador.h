@@ -1,0 +1,13 @@
+// An attachment point that holds the ball as its first child.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+class Capturador : public tether::Behaviour {
+public:
+    /// Lets the held ball go: its body moves freely again and it leaves the capturer.
+    void unchildParent(tether::Object& ball);
+    void unchildParent2D();
+    void methods(tether::MethodTable& t) override;
+    std::string_view typeName() const override { return "Capturador"; }
+};

@@ -1,0 +1,85 @@
+#include "player/Controls_Touch.h"
+
+#include "menus/Options_Menu.h"
+#include "platform/Components.h"
+#include "platform/Runtime.h"
+#include "platform/Ui.h"
+#include "player/PlayerCube2D.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace tether;
+
+namespace {
+AudioSource* soundOf(Object* o) { return o ? o->get<AudioSource>() : nullptr; }
+Object* objectOf(const Ref<PlayerButton>& b) { return b ? &b->object() : nullptr; }
+void pressedGreen(Object* o) {
+    if (Button* b = o ? o->get<Button>() : nullptr) b->colors.pressed = Color{0, 1, 0, 1};
+}
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+    case TouchPhase::Began: return "Began";
+    case TouchPhase::Moved: return "Moved";
+    case TouchPhase::Stationary: return "Stationary";
+    case TouchPhase::Ended: return "Ended";
+    case TouchPhase::Canceled: return "Canceled";
+    }
+    return "";
+}
+} // namespace
+
+void PlayerButton::inspect(Json& out) const { out["IsPressed"] = IsPressed; }
+
+void Controls_Touch::onStart() {
+    player = findWithTag("Player");
+    if (!Options_Menu::gameEffects) {
+        if (AudioSource* a = soundOf(objectOf(upBtn))) a->mute = true;
+        if (AudioSource* a = soundOf(shootBallBtn.get())) a->mute = true;
+    }
+}
+
+void Controls_Touch::onPhysicsStep() {
+    if (upBtn && upBtn->IsPressed) moveUpBtn();
+    else if (rightBtn && rightBtn->IsPressed) rotateRightBtn();
+    else if (leftBtn && leftBtn->IsPressed) rotateLeftBtn();
+}
+
+static PlayerCube2D* shipOf(const Ref<Object>& player) { return player ? player->get<PlayerCube2D>() : nullptr; }
+
+void Controls_Touch::moveUpBtn() {
+    if (AudioSource* a = soundOf(objectOf(upBtn))) a->play();
+    pressedGreen(objectOf(upBtn));
+    if (PlayerCube2D* ship = shipOf(player)) ship->moveUpBtn();
+}
+
+void Controls_Touch::rotateRightBtn() {
+    pressedGreen(objectOf(rightBtn));
+    PlayerCube2D* ship = shipOf(player);
+    if (ship) ship->rotateRightBtn();
+    if (AudioSource* a = soundOf(objectOf(upBtn))) a->stop();
+    if (ship) ship->deactiveNaveParticles();
+}
+
+void Controls_Touch::rotateLeftBtn() {
+    pressedGreen(objectOf(leftBtn));
+    PlayerCube2D* ship = shipOf(player);
+    if (ship) ship->rotateLeftBtn();
+    if (AudioSource* a = soundOf(objectOf(upBtn))) a->stop();
+    if (ship) ship->deactiveNaveParticles();
+}
+
+void Controls_Touch::shootBall() {
+    Input& in = runtime().input();
+    if (in.touchCount() < 1) return;
+    log(std::to_string(in.touchCount()) + " / " + phaseName(in.touch(0).phase));
+    if (in.touch(0).phase != TouchPhase::Ended) return;
+    if (PlayerCube2D* ship = shipOf(player)) ship->naveSpringShootBall();
+    if (AudioSource* a = soundOf(shootBallBtn.get())) a->play();
+}
+
+void Controls_Touch::methods(MethodTable& t) {
+    t.add("moveUpBtn", [this] { moveUpBtn(); });
+    t.add("rotateRightBtn", [this] { rotateRightBtn(); });
+    t.add("rotateLeftBtn", [this] { rotateLeftBtn(); });
+    t.add("shootBall", [this] { shootBall(); });
+}

@@ -1,0 +1,29 @@
+#include "player/Respawn_Bola.h"
+
+#include "platform/Runtime.h"
+
+#include <cstdio>
+
+using namespace tether;
+
+void Respawn_Bola::onStart() {
+    Object* b = ball.get();
+    if (!b) return;
+    // A copy of the watched ball, as a scene-held template would give.
+    Object& copy = runtime().create(b->name() + "(Clone)");
+    copy.setTag(b->tag());
+    copy.setPosition(b->position());
+}
+
+void Respawn_Bola::onFrame() {
+    Object* b = ball.get();
+    if (!b) return;
+    Vec3 p = b->position();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Posicao: (%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    log(buf);
+    if (p.y <= 0) {
+        log("MENOR QUE ZERO");
+        b->setPosition(Vec3{0, 8, 0});
+    }
+}

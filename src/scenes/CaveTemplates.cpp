@@ -1,0 +1,63 @@
+// Cave templates: baked offline by cavebake into assets/caves/; making one
+// builds its mesh and edge colliders from the stored grid.
+#include "CaveTemplate.h"
+#include "cave/MeshGenerator.h"
+#include "platform/Physics.h"
+#include "scenes/Templates.h"
+
+namespace tether::build {
+
+Color caveColor(Planet p) {
+    static const Color rock[] = {{0.36f, 0.13f, 0.09f, 1}, {0.22f, 0.3f, 0.38f, 1}, {0.08f, 0.22f, 0.36f, 1},
+                                 {0.55f, 0.5f, 0.32f, 1},  {0.16f, 0.1f, 0.24f, 1}};
+    return rock[int(p)];
+}
+
+Color caveRimColor(Planet p) {
+    static const Color rim[] = {{1.0f, 0.45f, 0.12f, 1}, {0.7f, 0.9f, 1.0f, 1}, {0.3f, 0.8f, 1.0f, 1},
+                                {1.0f, 0.95f, 0.6f, 1},  {0.65f, 0.35f, 1.0f, 1}};
+    return rim[int(p)];
+}
+
+namespace {
+
+Object* makeCave(Runtime& rt, const std::string& name, Planet planet) {
+    std::string path = "caves/" + name + ".json";
+    std::string error;
+    auto text = rt.resources().readText(path, &error);
+    if (!text) {
+        rt.log().line(error);
+        return nullptr;
+    }
+    cave::TemplateLoad load = cave::parseCaveTemplate(*text, path);
+    if (!load.value) {
+        rt.log().line(load.error ? load.error->text() : path + ": not a cave template");
+        return nullptr;
+    }
+    cave::CaveMesh mesh = cave::buildTemplateMesh(*load.value, true);
+    Object& o = rt.create(name);
+    o.add<MeshHolder>().mesh = toPlayPlane(mesh.cave);
+    MeshRenderer& r = o.add<MeshRenderer>();
+    r.color = caveColor(planet);
+    r.secondaryColor = caveRimColor(planet);
+    r.material = "cave";
+    setEdgeColliders(o, mesh);
+    return &o;
+}
+
+} // namespace
+
+void registerCaveTemplates() {
+    static const char* shared[] = {"V_", "W_", "WT_", "L_", "D_"};
+    Registry& r = Registry::instance();
+    for (Planet p : kPlanets) {
+        for (int n = 1; n <= 5; ++n) {
+            std::string own = std::string(planetName(p)) + std::to_string(n) + "_Cave";
+            r.addTemplate(own, [own, p](Runtime& rt) { return makeCave(rt, own, p); });
+            std::string group = shared[int(p)] + std::to_string(n);
+            r.addTemplate(group, [group, p](Runtime& rt) { return makeCave(rt, group, p); });
+        }
+    }
+}
+
+} // namespace tether::build
