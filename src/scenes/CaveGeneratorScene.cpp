@@ -24,7 +24,8 @@ void caveGeneratorScene(Runtime& rt) {
     look.color = caveColor(Planet::Vulcan);
     look.secondaryColor = caveRimColor(Planet::Vulcan);
     look.material = "cave";
-    MapGenerator::phaseArq = "seed1.txt";
+    // The scene's seed file, unless one was chosen (`set MapGenerator.phaseArq seed3.txt`).
+    if (!MapGenerator::phaseArq) MapGenerator::phaseArq = "seed1.txt";
     MapGenerator& gen = floor.add<MapGenerator>();
     gen.width = 80;
     gen.height = 60;
