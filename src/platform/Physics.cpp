@@ -121,7 +121,7 @@ void PhysicsWorld::refreshMass(Object& o) {
     b->ResetMassData();
     b2MassData md;
     b->GetMassData(&md);
-    float m = body->mass() > 0 ? body->mass() : 1e-4f;
+    float m = body->mass() > 0 ? body->mass() : 0.01f;  // the smallest mass the game carries
     if (md.mass > 0) {
         md.I *= m / md.mass;
     } else {
@@ -479,6 +479,8 @@ void SpringJoint::rebuild() {
     if (!enabled_ || isRemoved() || !o.activeInHierarchy() || !o.get<Body>()) return;
     b2Body* a = pw.ensureBody(o);
     Body* other = connected_.get();
+    // A connected body that has died is not a world point: the spring holds nothing.
+    if (!other && !connected_.isNull()) return;
     b2Body* b = other ? pw.ensureBody(other->object()) : pw.ground();
     // A spring to a body that is not in play holds nothing.
     if (other && (a == b || !other->object().activeInHierarchy())) return;

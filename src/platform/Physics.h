@@ -43,8 +43,8 @@ public:
     void setVelocity(Vec2 v);
     float angularVelocity() const;
     void setAngularVelocity(float degreesPerSecond);
-    /// Mass in kilograms; 0 or less is stored as a tiny positive mass, so the
-    /// body still falls.
+    /// Mass in kilograms, as set. The physics uses a small positive mass for 0
+    /// or less, so such a body still falls and can be carried.
     float mass() const { return def_.mass; }
     void setMass(float m);
     float gravityScale() const { return def_.gravityScale; }

@@ -450,6 +450,10 @@ void Runtime::runSequences() {
     for (size_t i = 0; i < n; ++i) {
         Running& s = sequences_[i];
         if (s.dead || !s.handle) continue;
+        if (!resolve(s.ownerId) || s.owner->removed_) {  // its behaviour was removed
+            s.dead = true;
+            continue;
+        }
         auto& p = s.handle.promise();
         bool ready = p.waitFrame ? frameCount_ > s.suspendedFrame : p.resumeAt <= time_ + kEps;
         if (!ready) continue;

@@ -33,9 +33,19 @@ int clampToInt(sqlite3_int64 v) {
 
 Store::Store(std::string path, Logger log) : path_(std::move(path)), log_(std::move(log)) {
     if (open()) return;
-    moveAside(db_ ? sqlite3_errmsg(db_) : "cannot open");
+    int code = db_ ? sqlite3_errcode(db_) : SQLITE_CANTOPEN;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        // Another copy of the game holds the file: it is in use, not damaged.
+        report("stored settings: " + path_ + " is in use by another program (" + sqlite3_errmsg(db_) +
+               "); settings will last only for this run");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    bool moved = moveAside(db_ ? sqlite3_errmsg(db_) : "cannot open");
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    if (!moved) return;  // already reported; settings last only for this run
     if (!open()) {
         report("stored settings: " + path_ + " cannot be created either; settings will last only for this run");
         if (db_) sqlite3_close(db_);
@@ -86,8 +96,15 @@ bool Store::open() {
     return rc == SQLITE_DONE;
 }
 
-void Store::moveAside(const std::string& why) {
-    if (path_ == ":memory:") return;
+bool Store::moveAside(const std::string& why) {
+    if (path_ == ":memory:") return true;
+    std::error_code typeError;
+    if (fs::exists(path_, typeError) && !fs::is_regular_file(path_, typeError)) {
+        // A folder (or device) given as the store is not ours to rename.
+        report("stored settings: " + path_ + " is not a database file (" + why +
+               "); settings will last only for this run");
+        return false;
+    }
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
@@ -102,7 +119,7 @@ void Store::moveAside(const std::string& why) {
     if (ec) {
         report("stored settings: " + path_ + " cannot be read (" + why + ") nor moved aside (" +
                ec.message() + "); settings will last only for this run");
-        return;
+        return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::error_code e2;
@@ -111,6 +128,7 @@ void Store::moveAside(const std::string& why) {
     movedAside_ = dest;
     report("stored settings: " + path_ + " cannot be read (" + why + "); moved it to " + dest +
            " and started with empty settings");
+    return true;
 }
 
 int Store::getInt(const std::string& key) const {

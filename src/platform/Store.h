@@ -35,7 +35,8 @@ public:
 
 private:
     bool open();
-    void moveAside(const std::string& why);
+    /// False when the file could not (or must not) be moved: no fresh database then.
+    bool moveAside(const std::string& why);
     void report(const std::string& line) const;
     std::string path_;
     Logger log_;

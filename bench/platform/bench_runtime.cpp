@@ -1,0 +1,77 @@
+// One frame of a busy scene: 1,000 objects with a behaviour that has frame and
+// physics-step hooks, and 200 dynamic bodies in a closed box of static walls.
+#include "platform/Physics.h"
+#include "platform/Runtime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+
+namespace tether {
+namespace {
+
+class Spinner : public Behaviour {
+public:
+    float angle = 0;
+    int steps = 0;
+    std::string_view typeName() const override { return "Spinner"; }
+    void onFrame() override { angle += deltaTime() * 90; }
+    void onPhysicsStep() override { ++steps; }
+};
+
+enum class Bodies { None, Settled, Bouncing };
+
+void buildScene(Runtime& rt, Bodies bodies) {
+    for (int i = 0; i < 1000; ++i) {
+        Object& o = rt.create("Spinner");
+        o.setPosition(Vec2{float(i % 40), float(i / 40)});
+        o.add<Spinner>();
+    }
+    if (bodies == Bodies::None) return;
+    const float half = 30;
+    auto wall = [&](Vec2 at, Vec2 size) {
+        Object& w = rt.create("Wall");
+        w.setPosition(at);
+        w.add<Collider>(ColliderDef{.shape = ShapeType::Box, .size = size});
+    };
+    wall({0, -half}, {2 * half + 2, 1});
+    wall({0, half}, {2 * half + 2, 1});
+    wall({-half, 0}, {1, 2 * half + 2});
+    wall({half, 0}, {1, 2 * half + 2});
+    bool bounce = bodies == Bodies::Bouncing;
+    for (int i = 0; i < 200; ++i) {
+        Object& o = rt.create("Body");
+        o.setPosition(Vec2{-25 + float(i % 20) * 2.5f, -25 + float(i / 20) * 2.5f});
+        Body& b = o.add<Body>(BodyDef{.gravityScale = bounce ? 0.0f : 1.0f});
+        ColliderDef def{.friction = bounce ? 0.0f : 0.4f, .restitution = bounce ? 1.0f : 0.0f};
+        if (i % 2) {
+            def.shape = ShapeType::Circle;
+            def.radius = 0.6f;
+        } else {
+            def.shape = ShapeType::Box;
+            def.size = {1, 1};
+        }
+        o.add<Collider>(def);
+        if (bounce) b.setVelocity({std::cos(float(i)) * 8, std::sin(float(i)) * 8});
+    }
+}
+
+void frame(benchmark::State& state, Bodies bodies) {
+    Registry::instance().clear();
+    std::optional<Runtime> rt(std::in_place, RuntimeConfig{.echoLog = false});
+    buildScene(*rt, bodies);
+    for (int i = 0; i < 600; ++i) rt->frame(1.0 / 60);  // ten seconds: settled bodies come to rest
+    for (auto _ : state) rt->frame(1.0 / 60);
+    state.counters["objects"] = double(rt->allObjects().size());
+}
+
+void BM_Frame_BehavioursOnly(benchmark::State& s) { frame(s, Bodies::None); }
+void BM_Frame_Settled(benchmark::State& s) { frame(s, Bodies::Settled); }
+void BM_Frame_Bouncing(benchmark::State& s) { frame(s, Bodies::Bouncing); }
+BENCHMARK(BM_Frame_BehavioursOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_Settled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame_Bouncing)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace tether
