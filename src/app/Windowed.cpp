@@ -1,15 +1,218 @@
 #include "app/Windowed.h"
 
+#include "app/Audio.h"
+#include "app/Display.h"
+#include "app/Events.h"
+#include "app/Options.h"
 #include "headless/Runner.h"
+#include "platform/Runtime.h"
+#include "scenes/Scenes.h"
+#include "state/ClassWideState.h"
 
+#include <SDL.h>
+
+#include <cmath>
+#include <fstream>
 #include <iostream>
 
 namespace tether::app {
 
-// Until the window lands, the game runs headless and says so.
-int runWindowed(int, char**) {
-    std::cerr << "tether: no window yet; running headless (script from standard input)\n";
-    return runHeadless({});
+namespace {
+
+// A frame longer than this (a stall, a dragged window, a debugger) is not
+// made up for: the game just goes on.
+constexpr double kMaxFrame = 0.25;
+
+class Game {
+public:
+    Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun)
+        : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun) {
+        period_ = 1.0 / d.refreshRate();
+        updateGeometry();
+    }
+
+    // The player's loop: one runtime frame per display frame.
+    int play() {
+        uint64_t last = SDL_GetPerformanceCounter();
+        const double freq = double(SDL_GetPerformanceFrequency());
+        while (!quit_) {
+            uint64_t start = SDL_GetPerformanceCounter();
+            pump(true);
+            if (quit_) break;
+            if (minimized_) {
+                // Nothing to show: sleep until the window comes back, then go
+                // on from there rather than catching up.
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
+            uint64_t now = SDL_GetPerformanceCounter();
+            double dt = std::clamp(double(now - last) / freq, 0.0, kMaxFrame);
+            last = now;
+            rt_.frame(dt);
+            show();
+            pace(start);
+        }
+        return 0;
+    }
+
+    // Handles the window's events; the game's input only when `forGame`.
+    void pump(bool forGame) {
+        SDL_Event e;
+        Input scratch;
+        while (SDL_PollEvent(&e)) {
+            auto action = translator_.translate(e, forGame ? rt_.input() : scratch);
+            switch (action) {
+            case EventTranslator::Action::Quit: quit_ = true; break;
+            case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
+            case EventTranslator::Action::ToggleDebug: d_.renderer().debugView = !d_.renderer().debugView; break;
+            case EventTranslator::Action::Minimized: minimized_ = true; break;
+            case EventTranslator::Action::Restored: minimized_ = false; break;
+            case EventTranslator::Action::Resized: updateGeometry(); break;
+            default: break;
+            }
+        }
+        if (!forGame) {  // a replay must not be disturbed by the mouse
+            updateGeometry();
+        }
+    }
+
+    // Draws and presents the runtime's current frame.
+    void show() {
+        audio_.update(rt_);
+        d_.renderer().simulate = true;
+        d_.renderer().draw(rt_);
+        SDL_RenderPresent(d_.sdlRenderer());
+        updateGeometry();
+    }
+
+    // The script runner's frame: drawn; paced to the display unless a
+    // screenshot run wants its result as soon as possible.
+    void scriptFrame() {
+        uint64_t start = SDL_GetPerformanceCounter();
+        pump(false);
+        if (quit_) return;
+        if (screenshotRun_) {
+            d_.renderer().simulate = true;
+            d_.renderer().draw(rt_);  // particles move on even when not shown
+            return;
+        }
+        show();
+        pace(start);
+    }
+
+    bool screenshot(const std::string& file, std::string& error) {
+        d_.renderer().simulate = false;
+        d_.renderer().draw(rt_);
+        d_.renderer().simulate = true;
+        bool ok = d_.renderer().savePng(file, error);
+        SDL_RenderPresent(d_.sdlRenderer());
+        if (ok) std::cerr << "tether: saved " << file << "\n";
+        return ok;
+    }
+
+    bool quitRequested() const { return quit_; }
+
+private:
+    void updateGeometry() {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(d_.window(), &ww, &wh);
+        SDL_GetRendererOutputSize(d_.sdlRenderer(), &ow, &oh);
+        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh));
+    }
+
+    // Where the display does not wait for its refresh (some virtual
+    // displays), wait here, so the game does not spin a core.
+    void pace(uint64_t start) {
+        double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+        double left = period_ - spent;
+        if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+    }
+
+    Runtime& rt_;
+    Display& d_;
+    Audio& audio_;
+    EventTranslator translator_;
+    bool screenshotRun_;
+    bool quit_ = false;
+    bool minimized_ = false;
+    double period_ = 1.0 / 60;
+};
+
+} // namespace
+
+int runWindowed(int argc, char** argv) {
+    AppOptions opts;
+    std::string error;
+    if (!parseAppOptions(argc, argv, opts, error)) {
+        std::cerr << "tether: " << error << "\n" << kAppUsage;
+        return 2;
+    }
+    std::ifstream script;
+    if (!opts.script.empty()) {
+        script.open(opts.script);
+        if (!script) {
+            std::cerr << "tether: cannot read script '" << opts.script << "'\n";
+            return 2;
+        }
+    }
+
+    std::unique_ptr<Runtime> program = startProgram(opts.storePath, opts.scene, opts.seed, error);
+    if (!program) {
+        std::cerr << "tether: " << error << "\n";
+        return 2;
+    }
+    Runtime& rt = *program;
+
+    const bool screenshotRun = !opts.screenshot.empty();
+    DisplayConfig dc;
+    dc.fullscreen = opts.fullscreen && !screenshotRun;
+    // The window's size is the screenshot's size: keep it 1280 x 720.
+    std::unique_ptr<Display> display = Display::open(dc, error);
+    if (!display) {
+        std::cerr << "tether: " << error << "\n(no display? `tether --headless` runs without one)\n";
+        return 1;
+    }
+    display->renderer().debugView = opts.debugView;
+
+    Audio audio;
+    if (!screenshotRun) audio.open(rt.log());
+
+    Game game(rt, *display, audio, screenshotRun);
+    int result = 0;
+    if (!opts.script.empty()) {
+        ScriptRunner runner(rt);
+        runner.frameHook = [&] {
+            game.scriptFrame();
+            std::string ignored;
+            if (game.quitRequested()) runner.runLine("quit", std::cout, ignored);
+        };
+        runner.screenshot = [&](const std::string& file, std::string& err) { return game.screenshot(file, err); };
+        runner.advance(1);  // the program's first frame, as in the headless runner
+        result = runner.run(script, opts.script, std::cout);
+        if (result != 0 || !screenshotRun || game.quitRequested()) return result;
+    }
+
+    if (screenshotRun) {
+        constexpr double kFrame = ScriptRunner::kFrame;
+        // Game time, as the script runner counts it; frames when it stands still.
+        // A game paused on the way (time scale 0) still gets its shot.
+        const int frames = int(std::ceil(opts.after / kFrame - 1e-6));
+        const double until = rt.time() + opts.after - 1e-9;
+        for (int i = 0; !game.quitRequested(); ++i) {
+            bool frozen = rt.timeScale() <= 0;
+            if (frozen ? i >= frames : rt.time() >= until) break;
+            if (i >= 20 * frames + 600) break;  // slow motion: enough is enough
+            rt.frame(kFrame);
+            game.scriptFrame();
+        }
+        if (!game.screenshot(opts.screenshot, error)) {
+            std::cerr << "tether: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    return game.play();
 }
 
 } // namespace tether::app

@@ -334,19 +334,30 @@ bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& o, std::string
     return true;
 }
 
-int runHeadless(const HeadlessOptions& opts) {
+std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
+                                      std::string& error) {
     registerGameScenes();
     resetClassWideState();
     RuntimeConfig cfg;
-    cfg.storePath = opts.storePath.empty() ? Store::defaultPath() : opts.storePath;
-    cfg.seed = opts.seed;
-    Runtime rt(cfg);
-    bool ok = opts.scene.empty() ? rt.loadScene(0) : rt.loadScene(opts.scene);
-    if (!ok) {
-        std::cerr << "tether: no scene '" << opts.scene << "'\n";
+    cfg.storePath = storePath.empty() ? Store::defaultPath() : storePath;
+    cfg.seed = seed;
+    auto rt = std::make_unique<Runtime>(cfg);
+    if (!(scene.empty() ? rt->loadScene(0) : rt->loadScene(scene))) {
+        error = "no scene '" + scene + "'";
+        return nullptr;
+    }
+    rt->applyPendingSceneLoad();
+    return rt;
+}
+
+int runHeadless(const HeadlessOptions& opts) {
+    std::string error;
+    std::unique_ptr<Runtime> program = startProgram(opts.storePath, opts.scene, opts.seed, error);
+    if (!program) {
+        std::cerr << "tether: " << error << "\n";
         return 2;
     }
-    rt.applyPendingSceneLoad();
+    Runtime& rt = *program;
     ScriptRunner runner(rt);
     runner.advance(1);  // the program's first frame: the start scene's on-start hooks run
     if (opts.script == "-") return runner.run(std::cin, "<stdin>", std::cout);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace tether {
@@ -45,6 +46,12 @@ private:
     std::map<std::string, int> heldTouches_;
     int nextTouchId_ = 100;
 };
+
+/// A program start: the game's scenes registered, every class-wide field at its
+/// start value, and a runtime with the start scene (`scene`, or scene 0) loaded.
+/// nullptr, with `error` set, for an unknown scene.
+std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
+                                      std::string& error);
 
 /// Options of `tether --headless`.
 struct HeadlessOptions {

@@ -36,10 +36,10 @@ Object* ship(Runtime& rt, int n) {
                                 .friction = 0.2f});
     SpringJoint& spring = s.add<SpringJoint>();
     spring.anchor = {0, -hh * 0.5f};
-    spring.distance = 4.5f;
+    spring.distance = 6.5f;
     spring.frequency = 2.5f;
     spring.dampingRatio = 0.45f;
-    spring.maxDistance = 9;
+    spring.maxDistance = 12;
     s.add<Health>();
     PlayerCube2D& pc = s.add<PlayerCube2D>();
     for (int e = 0; e < look.engines; ++e) {
@@ -50,10 +50,10 @@ Object* ship(Runtime& rt, int n) {
         ParticleSystem& p = ex.add<ParticleSystem>();
         p.startColor = {1, 0.75f, 0.3f, 1};
         p.endColor = {1, 0.2f, 0.05f, 0};
-        p.rate = 60;
+        p.rate = 80;
         p.lifetime = 0.45f;
         p.speed = 9;
-        p.size = 0.9f;
+        p.size = 1.3f;
         p.direction = {0, -1, 0};
         p.spreadDegrees = 14;
         p.playOnLoad = false;

@@ -1,0 +1,67 @@
+#include "app/Display.h"
+
+#include <SDL_ttf.h>
+
+namespace tether::app {
+
+std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error) {
+    // Touches must not arrive twice, once as a finger and once as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Display> d(new Display);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    d->window_ = SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height,
+                                  flags);
+    if (!d->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(d->window_, 320, 180);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    d->sdl_ = SDL_CreateRenderer(d->window_, -1, rflags);
+    if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!d->sdl_) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font system: ") + TTF_GetError();
+        return nullptr;
+    }
+    d->renderer_ = std::make_unique<Renderer>(d->sdl_);
+    return d;
+}
+
+Display::~Display() {
+    renderer_.reset();
+    if (TTF_WasInit()) TTF_Quit();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string Display::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl_, &info) != 0) return "?";
+    return info.name;
+}
+
+void Display::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int Display::refreshRate() const {
+    SDL_DisplayMode mode;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate >= 20) return mode.refresh_rate;
+    return 60;
+}
+
+} // namespace tether::app

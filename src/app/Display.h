@@ -1,0 +1,45 @@
+// The window with its renderer: what the game, the smoke test and the
+// benchmark open to draw into.
+#pragma once
+
+#include "app/Renderer.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace tether::app {
+
+struct DisplayConfig {
+    int width = 1280, height = 720;  // window points
+    bool hidden = false;
+    bool vsync = true;
+    bool fullscreen = false;
+};
+
+class Display {
+public:
+    /// Opens the video system, a window and a renderer; nullptr with `error` set when it cannot.
+    static std::unique_ptr<Display> open(const DisplayConfig& config, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return sdl_; }
+    Renderer& renderer() { return *renderer_; }
+    /// The renderer's name ("opengl", "software", ...).
+    std::string rendererName() const;
+    void toggleFullscreen();
+    /// The refresh rate of the window's display, 60 when unknown.
+    int refreshRate() const;
+
+private:
+    Display() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+} // namespace tether::app

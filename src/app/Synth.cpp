@@ -1,0 +1,237 @@
+#include "app/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace tether::app {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+enum class Wave { Sine, Triangle, Soft };  // Soft: a rounded square, odd harmonics
+
+float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12); }
+
+float osc(Wave w, float phase) {  // phase in cycles
+    float p = phase - std::floor(phase);
+    switch (w) {
+    case Wave::Sine: return std::sin(2 * kPi * p);
+    case Wave::Triangle: return 4 * std::fabs(p - 0.5f) - 1;
+    case Wave::Soft:
+        return std::sin(2 * kPi * p) + std::sin(6 * kPi * p) / 5 + std::sin(10 * kPi * p) / 14;
+    }
+    return 0;
+}
+
+// A mono mix; notes that run past the end of a looping clip wrap to its start.
+class Track {
+public:
+    Track(float seconds, bool loop) : buf_(size_t(seconds * kSampleRate), 0.0f), loop_(loop) {}
+
+    struct Note {
+        float start, length, freq, amp;
+        Wave wave = Wave::Sine;
+        float attack = 0.01f, release = 0.08f;
+        float decay = 0;      // exponential fall per second over the note (0: held)
+        float glide = 0;      // frequency multiplier per second (sweeps)
+        float vibrato = 0;    // depth in semitones
+    };
+
+    void note(const Note& n) {
+        int total = int((n.length + n.release) * kSampleRate);
+        int begin = int(n.start * kSampleRate);
+        double phase = 0;
+        for (int i = 0; i < total; ++i) {
+            float t = float(i) / kSampleRate;
+            float env = t < n.attack ? t / n.attack : 1.0f;
+            if (n.decay > 0) env *= std::exp(-n.decay * t);
+            if (t > n.length) env *= std::max(0.0f, 1 - (t - n.length) / n.release);
+            float f = n.freq * (n.glide != 0 ? std::pow(n.glide, t) : 1.0f);
+            if (n.vibrato > 0) f *= std::pow(2.0f, n.vibrato * std::sin(2 * kPi * 5.5f * t) / 12);
+            phase += f / kSampleRate;
+            add(begin + i, n.amp * env * osc(n.wave, float(phase)));
+        }
+    }
+
+    // Noise through a one-pole low-pass; `cutoff` in Hz.
+    void noise(float start, float length, float amp, float cutoff, float attack, float release, uint32_t seed = 7) {
+        int total = int(length * kSampleRate);
+        int begin = int(start * kSampleRate);
+        float a = 1 - std::exp(-2 * kPi * cutoff / kSampleRate), y = 0;
+        for (int i = 0; i < total; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            float white = float(seed >> 8) / float(1 << 23) - 1;
+            y += a * (white - y);
+            float t = float(i) / kSampleRate;
+            float env = std::min({1.0f, t / attack, (length - t) / release});
+            add(begin + i, amp * std::max(env, 0.0f) * y);
+        }
+    }
+
+    // Scales to `peak` and makes the 16-bit stereo clip.
+    Clip finish(float peak) {
+        if (!loop_) {  // no click at either end
+            size_t fade = std::min<size_t>(buf_.size() / 2, kSampleRate / 200);
+            for (size_t i = 0; i < fade; ++i) {
+                float g = float(i) / float(fade);
+                buf_[i] *= g;
+                buf_[buf_.size() - 1 - i] *= g;
+            }
+        }
+        float m = 0;
+        for (float s : buf_) m = std::max(m, std::fabs(s));
+        float gain = m > 0 ? peak / m : 0;
+        Clip c;
+        c.loop = loop_;
+        c.samples.reserve(buf_.size() * 2);
+        for (float s : buf_) {
+            auto v = int16_t(std::lround(std::clamp(s * gain, -1.0f, 1.0f) * 32767));
+            c.samples.push_back(v);
+            c.samples.push_back(v);
+        }
+        return c;
+    }
+
+private:
+    void add(int i, float v) {
+        if (buf_.empty()) return;
+        if (loop_) i %= int(buf_.size());
+        else if (i < 0 || i >= int(buf_.size())) return;
+        buf_[size_t(i)] += v;
+    }
+    std::vector<float> buf_;
+    bool loop_;
+};
+
+using Note = Track::Note;
+
+Clip click() {
+    Track t(0.07f, false);
+    t.note({.start = 0, .length = 0.01f, .freq = 1400, .amp = 1, .attack = 0.001f, .release = 0.05f, .decay = 60});
+    t.note({.start = 0, .length = 0.01f, .freq = 2800, .amp = 0.25f, .attack = 0.001f, .release = 0.03f, .decay = 90});
+    return t.finish(0.3f);
+}
+
+Clip shot() {
+    Track t(0.28f, false);
+    t.note({.start = 0, .length = 0.12f, .freq = 880, .amp = 1, .wave = Wave::Soft, .attack = 0.004f, .release = 0.14f,
+            .decay = 10, .glide = 0.04f});
+    t.noise(0, 0.08f, 0.3f, 3000, 0.002f, 0.06f);
+    return t.finish(0.42f);
+}
+
+Clip thrust() {
+    Track t(0.7f, false);
+    t.noise(0, 0.7f, 1, 500, 0.07f, 0.25f, 3);
+    t.noise(0, 0.7f, 0.4f, 1500, 0.1f, 0.3f, 11);
+    t.note({.start = 0, .length = 0.45f, .freq = 62, .amp = 0.25f, .attack = 0.08f, .release = 0.22f});
+    return t.finish(0.32f);
+}
+
+Clip hit() {
+    Track t(0.36f, false);
+    t.note({.start = 0, .length = 0.12f, .freq = 170, .amp = 1, .attack = 0.003f, .release = 0.2f, .decay = 8,
+            .glide = 0.08f});
+    t.noise(0, 0.18f, 0.6f, 900, 0.002f, 0.15f, 5);
+    return t.finish(0.5f);
+}
+
+Clip heal() {
+    Track t(0.8f, false);
+    float notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i)
+        t.note({.start = 0.09f * float(i), .length = 0.25f, .freq = midi(notes[i]), .amp = 0.8f, .attack = 0.01f,
+                .release = 0.3f, .decay = 5, .vibrato = 0.15f});
+    return t.finish(0.32f);
+}
+
+Clip coin() {
+    Track t(0.42f, false);
+    t.note({.start = 0, .length = 0.07f, .freq = midi(83), .amp = 0.8f, .wave = Wave::Soft, .attack = 0.003f,
+            .release = 0.02f});
+    t.note({.start = 0.075f, .length = 0.12f, .freq = midi(88), .amp = 0.8f, .wave = Wave::Soft, .attack = 0.003f,
+            .release = 0.22f, .decay = 6});
+    return t.finish(0.3f);
+}
+
+Clip goal() {
+    Track t(1.5f, false);
+    float notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i)
+        t.note({.start = 0.11f * float(i), .length = i == 3 ? 0.7f : 0.12f, .freq = midi(notes[i]), .amp = 0.7f,
+                .wave = Wave::Triangle, .attack = 0.01f, .release = 0.35f, .decay = i == 3 ? 1.5f : 0});
+    for (float n : {60.f, 64.f, 67.f})
+        t.note({.start = 0.33f, .length = 0.7f, .freq = midi(n), .amp = 0.3f, .wave = Wave::Triangle, .attack = 0.05f,
+                .release = 0.4f, .decay = 1.2f});
+    return t.finish(0.38f);
+}
+
+// Four bars, one chord each; pads, a walking bass and a small tune over them.
+Clip menuMusic() {
+    const float beat = 60.0f / 84;
+    Track t(16 * beat, true);
+    const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};  // Am F C G
+    const float tune[16] = {76, 72, 74, 76, 72, 69, 72, 77, 76, 72, 67, 72, 74, 71, 67, 74};
+    for (int bar = 0; bar < 4; ++bar) {
+        float at = float(bar) * 4 * beat;
+        for (float n : chords[bar])
+            t.note({.start = at, .length = 4 * beat - 0.3f, .freq = midi(n), .amp = 0.16f, .wave = Wave::Triangle,
+                    .attack = 0.4f, .release = 0.6f, .vibrato = 0.04f});
+        for (int b = 0; b < 4; ++b)
+            t.note({.start = at + float(b) * beat, .length = beat * 0.6f, .freq = midi(chords[bar][0] - 12 + (b == 2 ? 7 : 0)),
+                    .amp = 0.35f, .attack = 0.02f, .release = 0.2f, .decay = 1.5f});
+    }
+    for (int i = 0; i < 16; ++i)
+        t.note({.start = float(i) * beat, .length = beat * 0.5f, .freq = midi(tune[i]), .amp = 0.22f, .attack = 0.02f,
+                .release = 0.4f, .decay = 2.5f, .vibrato = 0.08f});
+    return t.finish(0.3f);
+}
+
+// Quicker: a pulsing bass, an arpeggio, a soft beat.
+Clip levelMusic() {
+    const float beat = 60.0f / 112;
+    Track t(16 * beat, true);
+    const float chords[4][3] = {{50, 53, 57}, {46, 50, 53}, {53, 57, 60}, {48, 52, 55}};  // Dm Bb F C
+    const float tune[8] = {69, 72, 74, 72, 70, 69, 65, 67};
+    for (int bar = 0; bar < 4; ++bar) {
+        float at = float(bar) * 4 * beat;
+        for (int e = 0; e < 8; ++e) {
+            float s = at + float(e) * beat / 2;
+            t.note({.start = s, .length = beat * 0.3f, .freq = midi(chords[bar][0] - 12), .amp = 0.32f,
+                    .wave = Wave::Soft, .attack = 0.01f, .release = 0.08f, .decay = 4});
+            t.note({.start = s, .length = beat * 0.25f, .freq = midi(chords[bar][e % 3] + 12), .amp = 0.12f,
+                    .wave = Wave::Triangle, .attack = 0.005f, .release = 0.12f, .decay = 6});
+            if (e % 2) t.noise(s, 0.05f, 0.05f, 6000, 0.002f, 0.04f, uint32_t(bar * 8 + e + 1));
+        }
+        for (int b = 0; b < 4; b += 2)
+            t.note({.start = at + float(b) * beat, .length = 0.08f, .freq = 110, .amp = 0.5f, .attack = 0.002f,
+                    .release = 0.1f, .decay = 12, .glide = 0.1f});
+        for (int h = 0; h < 2; ++h)
+            t.note({.start = at + float(h) * 2 * beat, .length = 1.6f * beat, .freq = midi(tune[bar * 2 + h]),
+                    .amp = 0.18f, .attack = 0.03f, .release = 0.3f, .decay = 0.8f, .vibrato = 0.1f});
+    }
+    return t.finish(0.3f);
+}
+
+} // namespace
+
+std::vector<std::string_view> clipNames() {
+    return {"thrust", "shot", "goal", "hit", "heal", "coin", "click", "menu_music", "level_music"};
+}
+
+Clip synthesize(std::string_view name) {
+    if (name == "thrust") return thrust();
+    if (name == "shot") return shot();
+    if (name == "goal") return goal();
+    if (name == "hit") return hit();
+    if (name == "heal") return heal();
+    if (name == "coin") return coin();
+    if (name == "click") return click();
+    if (name == "menu_music") return menuMusic();
+    if (name == "level_music") return levelMusic();
+    return {};
+}
+
+} // namespace tether::app

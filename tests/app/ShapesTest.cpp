@@ -1,0 +1,91 @@
+#include "app/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+using namespace tether;
+using namespace tether::app;
+
+namespace {
+float area(const std::vector<Vec2>& p, const std::vector<int>& tris) {
+    float a = 0;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        Vec2 A = p[size_t(tris[i])], B = p[size_t(tris[i + 1])], C = p[size_t(tris[i + 2])];
+        a += std::fabs((B.x - A.x) * (C.y - A.y) - (B.y - A.y) * (C.x - A.x)) / 2;
+    }
+    return a;
+}
+float polygonArea(const std::vector<Vec2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+    return std::fabs(a) / 2;
+}
+} // namespace
+
+TEST(Triangulate, CoversConcavePolygonsOfEitherWinding) {
+    std::vector<Vec2> arrow = {{0, .5f}, {.5f, 0}, {.2f, 0}, {.2f, -.5f}, {-.2f, -.5f}, {-.2f, 0}, {-.5f, 0}};
+    std::vector<Vec2> reversed(arrow.rbegin(), arrow.rend());
+    for (const auto& poly : {arrow, reversed}) {
+        std::vector<int> t = triangulate(poly);
+        EXPECT_EQ(t.size(), 3 * (poly.size() - 2));
+        EXPECT_NEAR(area(poly, t), polygonArea(poly), 1e-5);
+    }
+}
+
+TEST(Triangulate, DegenerateInputGivesNoTrianglesOrAFanButReturns) {
+    EXPECT_TRUE(triangulate({}).empty());
+    EXPECT_TRUE(triangulate({{0, 0}, {1, 1}}).empty());
+    std::vector<Vec2> line = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+    EXPECT_NEAR(area(line, triangulate(line)), 0, 1e-6);
+    std::vector<Vec2> bowtie = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+    EXPECT_LE(triangulate(bowtie).size(), 6u);
+}
+
+TEST(ShapeLibrary, EveryNamedShapeFitsItsBoxAndIsWellFormed) {
+    for (const char* name : {"ship1", "ship2", "ship3", "ship4", "ship5", "ship6", "ball", "goal", "coin", "heart",
+                             "shield", "turret", "shot", "hazard", "star field", "ball_normal", "ball_moon",
+                             "ball_sun"}) {
+        const Shape* s = findShape(name);
+        ASSERT_NE(s, nullptr) << name;
+        ASSERT_FALSE(s->parts.empty()) << name;
+        for (const ShapePart& p : s->parts) {
+            ASSERT_EQ(p.triangles.size() % 3, 0u) << name;
+            for (int i : p.triangles) ASSERT_TRUE(i >= 0 && size_t(i) < p.points.size()) << name;
+            for (const auto& loop : p.outlines)
+                for (int i : loop) ASSERT_TRUE(i >= 0 && size_t(i) < p.points.size()) << name;
+            for (Vec2 q : p.points) {
+                EXPECT_LE(std::fabs(q.x), 0.5f + 1e-4f) << name;
+                EXPECT_LE(std::fabs(q.y), 0.5f + 1e-4f) << name;
+            }
+        }
+    }
+    EXPECT_EQ(findShape("no such shape"), nullptr);
+}
+
+TEST(ShapeLibrary, SixShipsPointUpAndLookDifferent) {
+    std::set<std::string> outlines;
+    for (int i = 1; i <= 6; ++i) {
+        const Shape* s = findShape("ship" + std::to_string(i));
+        ASSERT_NE(s, nullptr);
+        // Forward is +y: the drawing reaches further up than down from its middle
+        // or is at least as long as it is wide.
+        float top = -1, bottom = 1, left = 1, right = -1;
+        std::string sig;
+        for (const ShapePart& p : s->parts) {
+            for (Vec2 q : p.points) {
+                top = std::max(top, q.y);
+                bottom = std::min(bottom, q.y);
+                left = std::min(left, q.x);
+                right = std::max(right, q.x);
+            }
+            sig += std::to_string(p.points.size()) + ",";
+        }
+        EXPECT_GE(top, 0.4f) << i;
+        EXPECT_NEAR(left, -right, 1e-4) << "ship" << i << " is not symmetric";
+        outlines.insert(sig);
+    }
+    EXPECT_EQ(outlines.size(), 6u);
+}

@@ -1,0 +1,38 @@
+#include "app/Synth.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace tether::app;
+
+TEST(Synth, EveryClipIsAudibleSoftAndUnclipped) {
+    for (std::string_view name : clipNames()) {
+        Clip c = synthesize(name);
+        ASSERT_FALSE(c.samples.empty()) << name;
+        ASSERT_EQ(c.samples.size() % 2, 0u) << name;
+        int peak = 0;
+        for (int16_t s : c.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 32767 / 8) << name << " is too quiet";
+        EXPECT_LT(peak, 32767 * 6 / 10) << name << " leaves no headroom";
+        bool music = name.ends_with("music");
+        EXPECT_EQ(c.loop, music) << name;
+        if (music) {
+            EXPECT_GE(c.seconds(), 4.0f) << name;
+            // Seamless: the last sample leads into the first without a jump.
+            int jump = std::abs(int(c.samples.front()) - int(c.samples[c.samples.size() - 2]));
+            EXPECT_LT(jump, 32767 / 20) << name;
+        } else {
+            EXPECT_LE(c.seconds(), 2.0f) << name;
+            // No click: it starts and ends at silence.
+            EXPECT_LT(std::abs(int(c.samples.front())), 64) << name;
+            EXPECT_LT(std::abs(int(c.samples.back())), 64) << name;
+        }
+    }
+}
+
+TEST(Synth, UnknownClipIsSilence) {
+    EXPECT_TRUE(synthesize("").samples.empty());
+    EXPECT_TRUE(synthesize("no_such_clip").samples.empty());
+}
