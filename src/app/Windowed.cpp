@@ -188,7 +188,6 @@ int runWindowed(int argc, char** argv) {
             if (game.quitRequested()) runner.runLine("quit", std::cout, ignored);
         };
         runner.screenshot = [&](const std::string& file, std::string& err) { return game.screenshot(file, err); };
-        runner.advance(1);  // the program's first frame, as in the headless runner
         result = runner.run(script, opts.script, std::cout);
         if (result != 0 || !screenshotRun || game.quitRequested()) return result;
     }

@@ -174,7 +174,10 @@ bool ScriptRunner::runLine(const std::string& raw, std::ostream& out, std::strin
             ok = rt_.loadScene(w[1]);
         }
         if (!ok) return error = "no scene '" + w[1] + "'", false;
-        rt_.applyPendingSceneLoad();
+        // As a button would: the request takes effect at the end of the current
+        // scene's frame; then the new scene runs its first frame.
+        advance(1);
+        if (rt_.sceneLoadPending()) rt_.applyPendingSceneLoad();
         advance(1);
     } else if (cmd == "frames") {
         long long n;
@@ -359,7 +362,6 @@ int runHeadless(const HeadlessOptions& opts) {
     }
     Runtime& rt = *program;
     ScriptRunner runner(rt);
-    runner.advance(1);  // the program's first frame: the start scene's on-start hooks run
     if (opts.script == "-") return runner.run(std::cin, "<stdin>", std::cout);
     std::ifstream in(opts.script);
     if (!in) {

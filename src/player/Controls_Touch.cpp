@@ -52,21 +52,18 @@ void Controls_Touch::moveUpBtn() {
     if (PlayerCube2D* ship = shipOf(player)) ship->moveUpBtn();
 }
 
-void Controls_Touch::rotateRightBtn() {
-    pressedGreen(objectOf(rightBtn));
+// One turn step: the button shows green while pressed; the thrust sound and
+// the exhaust stop.
+void Controls_Touch::turnStep(const Ref<PlayerButton>& button, bool right) {
+    pressedGreen(objectOf(button));
     PlayerCube2D* ship = shipOf(player);
-    if (ship) ship->rotateRightBtn();
+    if (ship) right ? ship->rotateRightBtn() : ship->rotateLeftBtn();
     if (AudioSource* a = soundOf(objectOf(upBtn))) a->stop();
     if (ship) ship->deactiveNaveParticles();
 }
 
-void Controls_Touch::rotateLeftBtn() {
-    pressedGreen(objectOf(leftBtn));
-    PlayerCube2D* ship = shipOf(player);
-    if (ship) ship->rotateLeftBtn();
-    if (AudioSource* a = soundOf(objectOf(upBtn))) a->stop();
-    if (ship) ship->deactiveNaveParticles();
-}
+void Controls_Touch::rotateRightBtn() { turnStep(rightBtn, true); }
+void Controls_Touch::rotateLeftBtn() { turnStep(leftBtn, false); }
 
 void Controls_Touch::shootBall() {
     Input& in = runtime().input();

@@ -20,4 +20,7 @@ public:
     void onPhysicsStep() override;
     void methods(tether::MethodTable& t) override;
     std::string_view typeName() const override { return "Controls_Touch"; }
+
+private:
+    void turnStep(const tether::Ref<PlayerButton>& button, bool right);
 };
