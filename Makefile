@@ -46,7 +46,7 @@ test-asan: deps $(BUILD_ASAN)/CMakeCache.txt
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} "$$b"; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)
