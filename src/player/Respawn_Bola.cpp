@@ -9,10 +9,10 @@ using namespace tether;
 void Respawn_Bola::onStart() {
     Object* b = ball.get();
     if (!b) return;
-    // A copy of the watched ball, as a scene-held template would give.
-    Object& copy = runtime().create(b->name() + "(Clone)");
-    copy.setTag(b->tag());
-    copy.setPosition(b->position());
+    // A copy of the watched ball: the template the ball was made from, where it is one.
+    std::string name = b->name();
+    if (name.size() > 7 && name.ends_with("(Clone)")) name.resize(name.size() - 7);
+    runtime().instantiate(Registry::instance().findTemplate(name), b->position(), b->rotation());
 }
 
 void Respawn_Bola::onFrame() {
