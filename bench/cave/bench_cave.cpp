@@ -2,23 +2,14 @@
 // 7,644 cells): fill, smoothing, clean-up and passages, frame, mesh, outlines, collider points.
 // The live cave must regenerate within a quarter of a 60 Hz frame (about 4 ms).
 #include "CaveGenerator.h"
+#include "CaveTestUtil.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-cave::SeedValues seeds(uint32_t seed) {
-    uint32_t state = seed * 2654435761u + 0x9E3779B9u;
-    if (state == 0) state = 1;
-    cave::SeedValues values{};
-    for (auto& v : values) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        v = static_cast<int32_t>(state % 100);
-    }
-    return values;
-}
+// The same made-up seed files the tests use.
+using cavetest::randomSeeds;
 
 // Args: fill percent, room search (0 literal, 1 fast). Eight seed files per fill, cycled, so the
 // figure is an average over differently shaped caves.
@@ -26,7 +17,7 @@ void BM_GenerateCave(benchmark::State& state) {
     const int fill = static_cast<int>(state.range(0));
     const auto search = state.range(1) == 0 ? cave::RoomSearch::Literal : cave::RoomSearch::Fast;
     std::vector<cave::SeedValues> files;
-    for (uint32_t s = 0; s < 8; ++s) files.push_back(seeds(s));
+    for (uint32_t s = 0; s < 8; ++s) files.push_back(randomSeeds(s));
     cave::GenerationSettings settings{.width = 100, .height = 80, .randomFillPercent = fill};
     settings.search = search;
     std::size_t i = 0;
@@ -43,7 +34,7 @@ BENCHMARK(BM_GenerateCave)
 
 // The stages on their own, for seeing where the time goes.
 void BM_Stage(benchmark::State& state) {
-    const cave::SeedValues values = seeds(0);
+    const cave::SeedValues values = randomSeeds(0);
     cave::GenerationSettings settings{.width = 100, .height = 80, .randomFillPercent = 48};
     const cave::CaveGeneration whole = cave::generateCave(settings, values);
     const int stage = static_cast<int>(state.range(0));
