@@ -15,7 +15,8 @@ class Spinner : public Behaviour {
 public:
     float angle = 0;
     int steps = 0;
-    std::string_view typeName() const override { return "Spinner"; }
+    TETHER_BEHAVIOUR_INLINE(Spinner)
+    static void describe(Describe<Spinner>&) {}
     void onFrame() override { angle += deltaTime() * 90; }
     void onPhysicsStep() override { ++steps; }
 };

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/StateRegistry.h"
+
 using namespace tether;
 
 void MapGenerator::onLoad() {
@@ -44,13 +46,18 @@ void MapGenerator::GenerateMap() {
     last_ = std::move(g);
 }
 
-void MapGenerator::methods(MethodTable& t) { t.add("Start", [this] { GenerateMap(); }); }
+TETHER_CLASS_WIDE(MapGenerator, seed, std::nullopt);
+TETHER_CLASS_WIDE(MapGenerator, seedHashCode, std::nullopt);
+TETHER_CLASS_WIDE(MapGenerator, phaseArq, std::nullopt);
 
-void MapGenerator::inspect(Json& out) const {
-    out["width"] = width;
-    out["height"] = height;
-    out["randomFillPercent"] = randomFillPercent;
-    out["rooms"] = last_ ? last_->rooms.size() : 0;
-    out["passages"] = last_ ? last_->passages.size() : 0;
-    if (!lastError_.empty()) out["error"] = lastError_;
+TETHER_DESCRIBE(MapGenerator, d) {
+    d.field("width", &MapGenerator::width)
+        .field("height", &MapGenerator::height)
+        .field("useRandomSeed", &MapGenerator::useRandomSeed)
+        .field("randomFillPercent", &MapGenerator::randomFillPercent)
+        .computed("rooms", [](const MapGenerator& m) { return m.last_ ? int(m.last_->rooms.size()) : 0; })
+        .computed("passages", [](const MapGenerator& m) { return m.last_ ? int(m.last_->passages.size()) : 0; })
+        .computed("error", [](const MapGenerator& m) { return m.lastError_.empty() ? Json(nullptr) : Json(m.lastError_); })
+        .method("Start", &MapGenerator::GenerateMap)
+        .method("GenerateMap", &MapGenerator::GenerateMap);
 }

@@ -27,9 +27,7 @@ public:
 
     void onLoad() override;
     void onStart() override { GenerateMap(); }
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "MapGenerator"; }
-    void inspect(tether::Json& out) const override;
+    TETHER_BEHAVIOUR(MapGenerator)
 
 private:
     cave::MapGenerator generator_;

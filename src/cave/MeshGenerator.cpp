@@ -41,11 +41,15 @@ void MeshGenerator::apply(const cave::CaveMesh& mesh) {
     }
 }
 
-void MeshGenerator::inspect(Json& out) const {
-    out["is2D"] = is2D;
-    out["outlines"] = outlineCount_;
-    int edges = 0;
-    for (Collider* c : object().getAll<Collider>())
-        if (c->def().shape == ShapeType::Chain) edges++;
-    out["edgeColliders"] = edges;
+TETHER_DESCRIBE(MeshGenerator, d) {
+    d.field("is2D", &MeshGenerator::is2D)
+        .field("cave", &MeshGenerator::cave)
+        .field("walls", &MeshGenerator::walls)
+        .computed("outlines", [](const MeshGenerator& m) { return m.outlineCount_; })
+        .computed("edgeColliders", [](const MeshGenerator& m) {
+            int edges = 0;
+            for (Collider* c : m.object().getAll<Collider>())
+                if (c->def().shape == ShapeType::Chain) edges++;
+            return edges;
+        });
 }

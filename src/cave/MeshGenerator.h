@@ -19,8 +19,7 @@ public:
     /// Gives an already built mesh to the scene.
     void apply(const cave::CaveMesh& mesh);
 
-    std::string_view typeName() const override { return "MeshGenerator"; }
-    void inspect(tether::Json& out) const override;
+    TETHER_BEHAVIOUR(MeshGenerator)
 
 private:
     int outlineCount_ = 0;

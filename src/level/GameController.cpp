@@ -4,6 +4,8 @@
 #include "player/Capturador.h"
 #include "player/PlayerControle.h"
 
+#include "platform/StateRegistry.h"
+
 using namespace tether;
 
 void GameController::resetGameObjectsPhase() {
@@ -26,4 +28,8 @@ void GameController::resetGameObjectsPhase() {
     log("Map generator reset !");
 }
 
-void GameController::methods(MethodTable& t) { t.add("resetGameObjectsPhase", [this] { resetGameObjectsPhase(); }); }
+TETHER_CLASS_WIDE(GameController, player, Ref<Object>());
+TETHER_CLASS_WIDE(GameController, ball, Ref<Object>());
+TETHER_CLASS_WIDE(GameController, cv, Ref<Object>());
+
+TETHER_DESCRIBE(GameController, d) { d.method("resetGameObjectsPhase", &GameController::resetGameObjectsPhase); }

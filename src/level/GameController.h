@@ -9,6 +9,5 @@ public:
     static tether::Ref<tether::Object> player, ball, cv;
 
     void resetGameObjectsPhase();
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "GameController"; }
+    TETHER_BEHAVIOUR(GameController)
 };

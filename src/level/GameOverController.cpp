@@ -8,3 +8,5 @@ Sequence GameOverController::GameOverLoadLvl() {
     co_await wait(2.0f);
     Runtime::current().loadScene(0);
 }
+
+TETHER_DESCRIBE(GameOverController, d) {}

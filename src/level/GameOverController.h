@@ -7,5 +7,5 @@ class GameOverController : public tether::Behaviour {
 public:
     /// The game-over sequence; the timer starts it on its own behaviour.
     static tether::Sequence GameOverLoadLvl();
-    std::string_view typeName() const override { return "GameOverController"; }
+    TETHER_BEHAVIOUR(GameOverController)
 };

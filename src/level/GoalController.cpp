@@ -4,6 +4,8 @@
 #include "platform/Runtime.h"
 #include "player/Bola.h"
 
+#include "platform/StateRegistry.h"
+
 using namespace tether;
 
 void GoalController::onLoad() { phaseController = findWithTag("PhaseController"); }
@@ -27,4 +29,9 @@ void GoalController::changePositionGoal() {
     object().setPosition(Vec3{p.x, p.y, 0});
 }
 
-void GoalController::methods(MethodTable& t) { t.add("changePositionGoal", [this] { changePositionGoal(); }); }
+TETHER_CLASS_WIDE(GoalController, positions, PositionList<5>{});
+
+TETHER_DESCRIBE(GoalController, d) {
+    d.field("phaseController", &GoalController::phaseController)
+        .method("changePositionGoal", &GoalController::changePositionGoal);
+}

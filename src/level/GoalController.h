@@ -17,6 +17,5 @@ public:
     void onLoad() override;
     void onPhysicsStep() override;
     void onTriggerEnter(const tether::Contact& c) override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "GoalController"; }
+    TETHER_BEHAVIOUR(GoalController)
 };

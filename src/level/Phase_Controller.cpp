@@ -1,21 +1,67 @@
 #include "level/Phase_Controller.h"
 
-#include "menus/Options_Menu.h"
+#include "level/GoalController.h"
+#include "level/PlanetLevels.h"
 #include "platform/Components.h"
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
+#include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 #include "player/Bola.h"
 #include "player/PlayerCube2D.h"
+#include "state/SharedState.h"
 
 #include <nlohmann/json.hpp>
+
+#include "platform/StateRegistry.h"
 
 using namespace tether;
 
 void Phase_Controller::checkSoundGameOptions() {
     Object* cam = findWithTag("MainCamera");
     AudioSource* music = cam ? cam->get<AudioSource>() : nullptr;
-    if (music && !Options_Menu::gameMusic) music->mute = true;
+    if (music && !shared::Options_Menu::gameMusic) music->mute = true;
+}
+
+const LevelLayout* Phase_Controller::layout() {
+    return findLayout(planet, selectedLevel(planet), runtime().resources(), runtime().log());
+}
+
+void Phase_Controller::onLoad() {
+    checkSoundGameOptions();
+    ball = findWithTag("Bola");
+    goal = findWithTag("Goal_Area");
+    if (const LevelLayout* l = layout()) *planetInfo(planet).mapa = applyLayout(runtime(), *l, *this, ball.get(), goal.get());
+    player = createShip(runtime(), *this);
+}
+
+void Phase_Controller::onStart() {
+    setGoalPosition();
+    setHealItemPosition();
+    setSpaceCoinItemPosition();
+    invokeRepeating("activateHealItem", 2, 4);
+    invokeRepeating("activateSpaceCoinItem", 5, 5);
+}
+
+void Phase_Controller::setGoalPosition() {
+    goalPositions = {};
+    if (const LevelLayout* l = layout()) goalPositions = l->goalList;
+    GoalController::positions = goalPositions;
+}
+
+void Phase_Controller::setHealItemPosition() {
+    healItemPositions = {};
+    if (const LevelLayout* l = layout()) healItemPositions = l->healList;
+    if (Object* h = healItem.get()) h->setPosition(Vec3{healItemPositions[0].x, healItemPositions[0].y, 0});
+    shared::HealItem::positions = healItemPositions;
+}
+
+void Phase_Controller::setSpaceCoinItemPosition() {
+    spaceCoinItemPositions = {};
+    if (const LevelLayout* l = layout()) spaceCoinItemPositions = l->coinList;
+    if (Object* c = spaceCoinRespawn.get())
+        c->setPosition(Vec3{spaceCoinItemPositions[0].x, spaceCoinItemPositions[0].y, 0});
+    shared::SpaceCoin_Controller::positions = spaceCoinItemPositions;
 }
 
 void Phase_Controller::resetGameObjectsPhase() {
@@ -54,21 +100,25 @@ void Phase_Controller::resetGameObjectsPhase() {
 void Phase_Controller::activateHealItem() {}
 void Phase_Controller::activateSpaceCoinItem() {}
 
-void Phase_Controller::methods(MethodTable& t) {
-    t.add("checkSoundGameOptions", [this] { checkSoundGameOptions(); });
-    t.add("resetGameObjectsPhase", [this] { resetGameObjectsPhase(); });
-    t.add("activateHealItem", [this] { activateHealItem(); });
-    t.add("activateSpaceCoinItem", [this] { activateSpaceCoinItem(); });
-}
+TETHER_CLASS_WIDE(Phase_Controller, countHealItem, 10);
+TETHER_CLASS_WIDE(Phase_Controller, countSpaceCoinItem, 10);
 
-void Phase_Controller::inspect(Json& out) const {
-    auto list = [](const PositionList<5>& l) {
-        Json a = Json::array();
-        for (auto& p : l) a.push_back({p.x, p.y});
-        return a;
-    };
-    out["player"] = player ? Json(player->name()) : Json(nullptr);
-    out["goalPositions"] = list(goalPositions);
-    out["healItemPositions"] = list(healItemPositions);
-    out["spaceCoinItemPositions"] = list(spaceCoinItemPositions);
+TETHER_DESCRIBE(Phase_Controller, d) {
+    d.field("player", &Phase_Controller::player)
+        .required("playerPos", &Phase_Controller::playerPos)
+        .required("healItem", &Phase_Controller::healItem)
+        .required("spaceCoinRespawn", &Phase_Controller::spaceCoinRespawn)
+        .field("enemy", &Phase_Controller::enemy)
+        .required("ballRespawn", &Phase_Controller::ballRespawn)
+        .field("ball", &Phase_Controller::ball)
+        .required("ballTypeSprite", &Phase_Controller::ballTypeSprite)
+        .required("ballType", &Phase_Controller::ballType)
+        .field("goal", &Phase_Controller::goal)
+        .field("goalPositions", &Phase_Controller::goalPositions)
+        .field("healItemPositions", &Phase_Controller::healItemPositions)
+        .field("spaceCoinItemPositions", &Phase_Controller::spaceCoinItemPositions)
+        .method("checkSoundGameOptions", &Phase_Controller::checkSoundGameOptions)
+        .method("resetGameObjectsPhase", &Phase_Controller::resetGameObjectsPhase)
+        .method("activateHealItem", &Phase_Controller::activateHealItem)
+        .method("activateSpaceCoinItem", &Phase_Controller::activateSpaceCoinItem);
 }

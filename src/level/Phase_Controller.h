@@ -1,10 +1,14 @@
 // Base of the five planet level controllers: the references a level needs,
 // the music check, the reset that puts ship and ball back after each goal,
-// and the two pickup schedules.
+// the two pickup schedules, and the one path that lays out any planet's level
+// from its layout table (on load: cave, places, ship; on start: the lists).
+// A planet class sets `planet` and adds only what is its own.
 #pragma once
 
+#include "level/LevelLayout.h"
 #include "platform/Behaviour.h"
 #include "state/ClassWideState.h"
+#include "state/Planet.h"
 
 #include <string>
 #include <vector>
@@ -31,13 +35,20 @@ public:
     void activateSpaceCoinItem();
 
     tether::Object* playerObject() const { return player.get(); }
-    void methods(tether::MethodTable& t) override;
-    void inspect(tether::Json& out) const override;
+
+    void onLoad() override;
+    void onStart() override;
+    TETHER_BEHAVIOUR(Phase_Controller)
 
 protected:
-    virtual void setGoalPosition() = 0;
-    virtual void setHealItemPosition() = 0;
-    virtual void setSpaceCoinItemPosition() = 0;
+    /// Each builds its list for the selected level and publishes it.
+    virtual void setGoalPosition();
+    virtual void setHealItemPosition();
+    virtual void setSpaceCoinItemPosition();
+    /// The selected level's layout, or nullptr (no level chosen, or none laid out).
+    const tether::LevelLayout* layout();
+
+    tether::Planet planet = tether::Planet::Vulcan;  // set by the planet class
 
     tether::Ref<tether::Object> player;
     tether::Ref<tether::Object> ball;

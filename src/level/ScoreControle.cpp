@@ -1,13 +1,10 @@
 #include "level/ScoreControle.h"
 
-#include "menus/Ranking.h"
-#include "planets/DarkPhase_Controller.h"
-#include "planets/LightPhase_Controller.h"
-#include "planets/VulcanPhase_Controller.h"
-#include "planets/WaterPhase_Controller.h"
-#include "planets/WindPhase_Controller.h"
+#include "state/Ranking.h"
 #include "platform/Runtime.h"
 #include "state/GlobalControl.h"
+
+#include "platform/StateRegistry.h"
 
 using namespace tether;
 
@@ -32,20 +29,9 @@ Sequence ScoreControle::GolUI() {
     co_await wait(1.0f);
 }
 
-static Ref<Object>& caveOf(Planet p) {
-    switch (p) {
-    case Planet::Vulcan: return VulcanPhase_Controller::mapa;
-    case Planet::Wind: return WindPhase_Controller::mapa;
-    case Planet::Water: return WaterPhase_Controller::mapa;
-    case Planet::Light: return LightPhase_Controller::mapa;
-    case Planet::Dark: return DarkPhase_Controller::mapa;
-    }
-    return VulcanPhase_Controller::mapa;
-}
-
 void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
     Store& store = Runtime::current().store();
-    Object* cave = caveOf(p).get();
+    Object* cave = planetInfo(p).mapa->get();
     if (!cave) return;  // no cave of this planet: the level cannot be identified
     const std::optional<std::string>& selected = selectedLevel(p);
     for (int n = 1; n <= kLevelsPerPlanet; ++n) {
@@ -65,3 +51,9 @@ void ScoreControle::setScoreLevelWind(int s) { setScoreLevel(Planet::Wind, s); }
 void ScoreControle::setScoreLevelWater(int s) { setScoreLevel(Planet::Water, s); }
 void ScoreControle::setScoreLevelLight(int s) { setScoreLevel(Planet::Light, s); }
 void ScoreControle::setScoreLevelDark(int s) { setScoreLevel(Planet::Dark, s); }
+
+TETHER_CLASS_WIDE(ScoreControle, score, 0);
+TETHER_CLASS_WIDE(ScoreControle, texto, Ref<Text>());
+TETHER_CLASS_WIDE(ScoreControle, textoGoal, Ref<Object>());
+
+TETHER_DESCRIBE(ScoreControle, d) {}

@@ -26,5 +26,5 @@ public:
 
     void onLoad() override;
     void onFrame() override;
-    std::string_view typeName() const override { return "ScoreControle"; }
+    TETHER_BEHAVIOUR(ScoreControle)
 };

@@ -2,11 +2,11 @@
 
 #include "level/GameOverController.h"
 #include "level/ScoreControle.h"
-#include "menus/Ranking.h"
-#include "planets/SpaceCoin_Controller.h"
+#include "state/Ranking.h"
 #include "platform/Runtime.h"
 #include "player/Health.h"
 #include "state/Planet.h"
+#include "state/SharedState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,19 +96,22 @@ Sequence TimeControle::timeWaitLvl() {
     co_await wait(3.0f);
     if (stopSequence) {
         if (auto planet = planetOfScene(runtime().sceneName())) ScoreControle::setScoreLevel(*planet, ScoreControle::score);
-        Ranking::scoreSpaceCoinsTotalRanking = SpaceCoin_Controller::spaceCoinScore;
+        Ranking::scoreSpaceCoinsTotalRanking = shared::SpaceCoin_Controller::spaceCoinScore;
         runtime().store().setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
         stopSequence = false;
     }
     runtime().loadScene(0);
 }
 
-void TimeControle::methods(MethodTable& t) { t.add("increaseCurrentTime", [this] { increaseCurrentTime(); }); }
-
-void TimeControle::inspect(Json& out) const {
-    out["timeLimit"] = timeLimit;
-    out["currentTime"] = currentTime;
-    out["minutes"] = minutes;
-    out["seconds"] = seconds;
-    out["stopSequence"] = stopSequence;
+TETHER_DESCRIBE(TimeControle, d) {
+    d.field("timeLimit", &TimeControle::timeLimit)
+        .field("currentTime", &TimeControle::currentTime)
+        .field("texto", &TimeControle::texto)
+        .field("minutes", &TimeControle::minutes)
+        .field("seconds", &TimeControle::seconds)
+        .field("gameObjectHealth", &TimeControle::gameObjectHealth)
+        .required("timeOut", &TimeControle::timeOut)
+        .required("gameOver", &TimeControle::gameOver)
+        .field("stopSequence", &TimeControle::stopSequence)
+        .method("increaseCurrentTime", &TimeControle::increaseCurrentTime);
 }

@@ -26,9 +26,7 @@ public:
     void onLoad() override;
     void onStart() override;
     void onPhysicsStep() override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "TimeControle"; }
-    void inspect(tether::Json& out) const override;
+    TETHER_BEHAVIOUR(TimeControle)
 
 private:
     tether::Sequence descreaseTimeLimit();

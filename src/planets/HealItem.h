@@ -1,9 +1,10 @@
-// The heal pickup: where it appears next.
+// The heal pickup: where it appears next. The list is shared game state: the
+// level controller fills it (state/SharedState.h).
 #pragma once
 
-#include "state/ClassWideState.h"
+#include "state/SharedState.h"
 
 class HealItem {
 public:
-    static tether::PositionList<5> positions;
+    static inline tether::PositionList<5>& positions = tether::shared::HealItem::positions;
 };

@@ -1,9 +1,10 @@
-// The shield pickup of the Dark planet: where it appears next.
+// The shield pickup of the Dark planet: where it appears next. Shared game
+// state: the Dark level controller fills the list (state/SharedState.h).
 #pragma once
 
-#include "state/ClassWideState.h"
+#include "state/SharedState.h"
 
 class HealShieldItem {
 public:
-    static tether::PositionList<2> positions;
+    static inline tether::PositionList<2>& positions = tether::shared::HealShieldItem::positions;
 };

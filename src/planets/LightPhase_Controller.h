@@ -1,10 +1,15 @@
-// The Light level controller: places a level's cave and objects from its layout.
+// The Light level controller: lays out the planet's levels from its layout
+// table by the shared path of Phase_Controller.
 #pragma once
 
-#include "platform/Object.h"
+#include "level/Phase_Controller.h"
+#include "state/SharedState.h"
 
-class LightPhase_Controller {
+class LightPhase_Controller : public Phase_Controller {
 public:
     /// The cave instance of the current level (its name identifies the level).
-    static tether::Ref<tether::Object> mapa;
+    static inline tether::Ref<tether::Object>& mapa = tether::shared::LightPhase_Controller::mapa;
+
+    LightPhase_Controller() { planet = tether::Planet::Light; }
+    TETHER_BEHAVIOUR(LightPhase_Controller)
 };

@@ -1,22 +1,16 @@
-// The Vulcan level controller: applies the level's layout (cave, positions,
-// lists), creates the ship, and reveals enemies as the score grows.
+// The Vulcan level controller: lays out the planet's levels by the shared path
+// of Phase_Controller, and reveals enemies as the score grows.
 #pragma once
 
 #include "level/Phase_Controller.h"
-#include "platform/Object.h"
+#include "state/SharedState.h"
 
 class VulcanPhase_Controller : public Phase_Controller {
 public:
     /// The cave instance of the current level (its name identifies the level).
-    static tether::Ref<tether::Object> mapa;
+    static inline tether::Ref<tether::Object>& mapa = tether::shared::VulcanPhase_Controller::mapa;
 
-    void onLoad() override;
-    void onStart() override;
+    VulcanPhase_Controller() { planet = tether::Planet::Vulcan; }
     void onPhysicsStep() override;
-    std::string_view typeName() const override { return "VulcanPhase_Controller"; }
-
-protected:
-    void setGoalPosition() override;
-    void setHealItemPosition() override;
-    void setSpaceCoinItemPosition() override;
+    TETHER_BEHAVIOUR(VulcanPhase_Controller)
 };

@@ -1,10 +1,15 @@
-// The Water level controller: places a level's cave and objects from its layout.
+// The Water level controller: lays out the planet's levels from its layout
+// table by the shared path of Phase_Controller.
 #pragma once
 
-#include "platform/Object.h"
+#include "level/Phase_Controller.h"
+#include "state/SharedState.h"
 
-class WaterPhase_Controller {
+class WaterPhase_Controller : public Phase_Controller {
 public:
     /// The cave instance of the current level (its name identifies the level).
-    static tether::Ref<tether::Object> mapa;
+    static inline tether::Ref<tether::Object>& mapa = tether::shared::WaterPhase_Controller::mapa;
+
+    WaterPhase_Controller() { planet = tether::Planet::Water; }
+    TETHER_BEHAVIOUR(WaterPhase_Controller)
 };

@@ -1,10 +1,15 @@
-// The Wind level controller: places a level's cave and objects from its layout.
+// The Wind level controller: lays out the planet's levels from its layout
+// table by the shared path of Phase_Controller.
 #pragma once
 
-#include "platform/Object.h"
+#include "level/Phase_Controller.h"
+#include "state/SharedState.h"
 
-class WindPhase_Controller {
+class WindPhase_Controller : public Phase_Controller {
 public:
     /// The cave instance of the current level (its name identifies the level).
-    static tether::Ref<tether::Object> mapa;
+    static inline tether::Ref<tether::Object>& mapa = tether::shared::WindPhase_Controller::mapa;
+
+    WindPhase_Controller() { planet = tether::Planet::Wind; }
+    TETHER_BEHAVIOUR(WindPhase_Controller)
 };

@@ -11,22 +11,24 @@ void Component::inspect(Json&) const {}
 
 const std::string& Contact::otherTag() const { return other.tag(); }
 
-const MethodTable& Behaviour::methodTable() {
-    if (!methods_) {
-        methods_ = std::make_unique<MethodTable>();
-        methods(*methods_);
-    }
-    return *methods_;
-}
+void Behaviour::inspect(Json& out) const { behaviourClass().inspect(*this, out); }
 
 bool Behaviour::callMethod(std::string_view name, const Arg& arg) {
-    const MethodTable::Fn* fn = methodTable().find(name);
-    if (!fn) return false;
-    (*fn)(arg);
-    return true;
+    if (const MethodInfo* m = behaviourClass().findMethod(name)) {
+        m->call(*this, arg);
+        return true;
+    }
+    if (auto fn = instanceMethod(name)) {
+        fn();
+        return true;
+    }
+    return false;
 }
 
-bool Behaviour::hasMethod(std::string_view name) { return methodTable().find(name) != nullptr; }
+bool Behaviour::hasMethod(std::string_view name) const {
+    if (behaviourClass().findMethod(name)) return true;
+    return bool(instanceMethod(name));
+}
 
 void Behaviour::startSequence(Sequence s) { runtime().startSequence(*this, std::move(s)); }
 void Behaviour::invoke(const std::string& method, float delay) { runtime().invoke(*this, method, delay, -1); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Arg.h"
+#include "platform/BehaviourClass.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -26,29 +27,6 @@ struct Contact {
     const std::string& otherTag() const;
 };
 
-/// The methods a behaviour lets be called by name (named messages, delayed and
-/// repeating calls, the script runner's `call`).
-class MethodTable {
-public:
-    using Fn = std::function<void(const Arg&)>;
-    void add(std::string name, Fn fn) { entries_.push_back({std::move(name), std::move(fn)}); }
-    void add(std::string name, std::function<void()> fn) {
-        entries_.push_back({std::move(name), [f = std::move(fn)](const Arg&) { f(); }});
-    }
-    const Fn* find(std::string_view name) const {
-        for (auto& e : entries_)
-            if (e.name == name) return &e.fn;
-        return nullptr;
-    }
-
-private:
-    struct Entry {
-        std::string name;
-        Fn fn;
-    };
-    std::vector<Entry> entries_;
-};
-
 class Behaviour : public Component {
 public:
     // --- hooks (an inactive or dying object gets none) ------------------------
@@ -66,12 +44,16 @@ public:
     virtual void onPointerUp() {}
     virtual void onPointerExit() {}
 
-    /// Fills the table of methods callable by name. Called once, lazily.
-    virtual void methods(MethodTable&) {}
+    /// The class's description (TETHER_BEHAVIOUR / TETHER_DESCRIBE).
+    virtual const BehaviourClass& behaviourClass() const = 0;
+    std::string_view typeName() const final { return behaviourClass().name; }
+    /// The described fields, for the dump and tests.
+    void inspect(Json& out) const final;
+    Behaviour* asBehaviour() final { return this; }
 
-    /// Calls a method of the table; false if the behaviour has no such method.
+    /// Calls a method by name; false if the behaviour has no such method.
     bool callMethod(std::string_view name, const Arg& arg = {});
-    bool hasMethod(std::string_view name);
+    bool hasMethod(std::string_view name) const;
 
     bool loaded() const { return isAwake(); }
     bool started() const { return started_; }
@@ -96,12 +78,13 @@ protected:
 
 protected:
     void onAwake() final { onLoad(); }
+    /// A method of this one object beyond its class's (test probes); empty if none.
+    virtual std::function<void()> instanceMethod(std::string_view) const { return {}; }
 
 private:
     friend class Runtime;
     bool started_ = false;
-    std::unique_ptr<MethodTable> methods_;
-    const MethodTable& methodTable();
+
 };
 
 } // namespace tether

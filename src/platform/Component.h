@@ -7,6 +7,7 @@
 
 namespace tether {
 
+class Behaviour;
 class Object;
 class Runtime;
 using Json = nlohmann::json;
@@ -22,6 +23,8 @@ public:
     virtual std::string_view typeName() const = 0;
     /// Writes the component's observable state for the dump and tests.
     virtual void inspect(Json& out) const;
+    /// This component as a behaviour, or nullptr (no dynamic_cast on hot paths).
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
     Object& object() const { return *object_; }
     Runtime& runtime() const;

@@ -4,6 +4,7 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tether {
 
@@ -24,6 +25,12 @@ Object::Object(Runtime& rt, ObjectId id, std::string name)
     : runtime_(&rt), id_(id), name_(std::move(name)) {}
 
 Object::~Object() = default;
+
+void Object::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::exchange(tag_, std::move(t));
+    runtime_->indexTag(*this, old);
+}
 
 Runtime& Component::runtime() const { return object_->runtime(); }
 

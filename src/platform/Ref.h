@@ -9,10 +9,12 @@ namespace tether {
 
 class Object;
 
-/// Slot index plus generation: a stale id is detected, not followed.
+/// Slot index plus generation, and the epoch of the runtime that made it: a
+/// stale id (its object gone, or its runtime replaced) is detected, not followed.
 struct ObjectId {
     uint32_t index = UINT32_MAX;
     uint32_t generation = 0;
+    uint32_t epoch = 0;
     friend bool operator==(ObjectId, ObjectId) = default;
     bool isNull() const { return index == UINT32_MAX; }
 };

@@ -1,6 +1,43 @@
 #include "platform/Registry.h"
 
+#include <algorithm>
+
 namespace tether {
+
+namespace {
+struct SceneDecl {
+    std::string name;
+    int order;
+    std::function<void(Runtime&)> build;
+};
+std::vector<SceneDecl>& declaredScenes() {
+    static std::vector<SceneDecl> v;
+    return v;
+}
+std::vector<Template>& declaredTemplates() {
+    static std::vector<Template> v;
+    return v;
+}
+} // namespace
+
+void declareScene(std::string name, int order, std::function<void(Runtime&)> build) {
+    declaredScenes().push_back({std::move(name), order, std::move(build)});
+}
+
+void declareTemplate(std::string name, std::function<Object*(Runtime&)> build) {
+    declaredTemplates().push_back({std::move(name), std::move(build)});
+}
+
+void Registry::addDeclared() {
+    std::vector<SceneDecl> scenes = declaredScenes();
+    std::stable_sort(scenes.begin(), scenes.end(), [](const SceneDecl& a, const SceneDecl& b) {
+        return a.order != b.order ? a.order < b.order : a.name < b.name;
+    });
+    for (auto& d : scenes)
+        if (sceneIndex(d.name) < 0) addScene(d.name, d.build);
+    for (auto& t : declaredTemplates())
+        if (!findTemplate(t.name)) addTemplate(t.name, t.build);
+}
 
 Registry& Registry::instance() {
     static Registry r;

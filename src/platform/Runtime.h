@@ -32,6 +32,7 @@
 #include "platform/Store.h"
 
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -202,6 +203,7 @@ private:
     void destroyNow(Object& o);
     void stopSequencesOf(Object& o);
     void objectActivated(Object& o);
+    void checkRequired(Behaviour& b);
     bool alive(const BRef& r) const;
     bool hookable(const BRef& r) const;
     void componentAttached(Component& c);
@@ -216,7 +218,17 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    std::vector<BRef> behaviours_;  // registration order; compacted in phase 7
+    uint32_t epoch_;  // tells this runtime's ids from those of earlier ones
+    // Tagged objects by tag; findWithTag picks the first in hierarchy order.
+    std::unordered_map<std::string, std::vector<ObjectId>> tagIndex_;
+    void indexTag(Object& o, const std::string& oldTag);
+    void unindexTag(Object& o);
+    std::vector<Object*> taggedInOrder(std::string_view tag, bool firstOnly) const;
+    static uint64_t serialOf(const Object& o);
+    // Per-hook lists, in registration order; compacted in phase 7.
+    std::vector<BRef> starting_;     // not started yet
+    std::vector<BRef> frameHooks_;   // classes with a frame hook
+    std::vector<BRef> stepHooks_;    // classes with a physics-step hook
     std::vector<std::pair<Component*, ObjectId>> pendingLoad_;
     uint64_t nextSerial_ = 0;
     std::vector<Running> sequences_;

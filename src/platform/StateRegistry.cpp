@@ -47,23 +47,6 @@ bool StateRegistry::set(const std::string& name, const std::string& text, std::s
     return false;
 }
 
-Json StateRegistry::toJson(int v) { return v; }
-Json StateRegistry::toJson(bool v) { return v; }
-Json StateRegistry::toJson(float v) { return v; }
-Json StateRegistry::toJson(const std::string& v) { return v; }
-Json StateRegistry::toJson(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
-Json StateRegistry::toJson(const Ref<Object>& v) {
-    Object* o = v.get();
-    return o ? Json(o->name()) : Json(nullptr);
-}
-Json StateRegistry::toJson(TemplateRef v) { return v ? Json(v->name) : Json(nullptr); }
-Json StateRegistry::toJson(const Vec2& v) { return Json::array({v.x, v.y}); }
-Json StateRegistry::toJson(const std::vector<Vec2>& v) {
-    Json a = Json::array();
-    for (auto& p : v) a.push_back(Json::array({p.x, p.y}));
-    return a;
-}
-
 bool StateRegistry::fromText(const std::string& t, int& out, std::string& err) {
     int v = 0;
     auto r = std::from_chars(t.data(), t.data() + t.size(), v);

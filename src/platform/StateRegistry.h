@@ -2,6 +2,7 @@
 // writes them, and resetAll() restores every one to its program-start value.
 #pragma once
 
+#include "platform/DumpValue.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Ref.h"
@@ -26,7 +27,7 @@ public:
     /// Registers a field with the value it takes at program start.
     template <class T> void add(std::string name, T* field, std::type_identity_t<T> start) {
         fields_.push_back(Field{std::move(name),
-                                [field] { return toJson(*field); },
+                                [field] { return dumpValue(*field); },
                                 [field](const std::string& text, std::string& err) {
                                     return fromText(text, *field, err);
                                 },
@@ -48,25 +49,6 @@ private:
         std::function<void()> reset;
     };
     std::vector<Field> fields_;
-
-    static Json toJson(int v);
-    static Json toJson(bool v);
-    static Json toJson(float v);
-    static Json toJson(const std::string& v);
-    static Json toJson(const std::optional<std::string>& v);
-    static Json toJson(const Ref<Object>& v);
-    /// A handle to a component reads as its object's name.
-    template <class T> static Json toJson(const Ref<T>& v) {
-        T* c = v.get();
-        return c ? Json(c->object().name()) : Json(nullptr);
-    }
-    static Json toJson(TemplateRef v);
-    static Json toJson(const Vec2& v);
-    template <size_t N> static Json toJson(const std::array<Vec2, N>& a) {
-        std::vector<Vec2> v(a.begin(), a.end());
-        return toJson(v);
-    }
-    static Json toJson(const std::vector<Vec2>& v);
 
     static bool fromText(const std::string& t, int& out, std::string& err);
     static bool fromText(const std::string& t, bool& out, std::string& err);
@@ -97,3 +79,11 @@ private:
 };
 
 } // namespace tether
+
+/// Defines a class-wide (static) field with its program-start value and registers
+/// it as "Class.field" for the dump, the runner's `set` and the reset at program
+/// start. Written once, in the class's own .cpp.
+#define TETHER_CLASS_WIDE(Class, field, start)                                                    \
+    decltype(Class::field) Class::field = start;                                                  \
+    [[maybe_unused]] static const bool tetherClassWide_##Class##_##field =                        \
+        (::tether::StateRegistry::instance().add(#Class "." #field, &Class::field, start), true)

@@ -2,16 +2,10 @@
 
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
-#include "player/Camera_Controle.h"
+
+#include "platform/StateRegistry.h"
 
 using namespace tether;
-
-void Camera_Controle::onFrame() {
-    if (Object* t = target.get()) {
-        Vec3 p = t->position();
-        object().setPosition(Vec3{p.x, p.y, -10});
-    }
-}
 
 void Bola::onStart() {
     nave = findWithTag("Player");
@@ -50,4 +44,9 @@ void Bola::addForceBall(Object& ship) {
     }
 }
 
-void Bola::methods(MethodTable& t) { t.add("resetBall", [this] { resetBall(); }); }
+TETHER_CLASS_WIDE(Bola, weight, 1);
+TETHER_CLASS_WIDE(Bola, atirar, false);
+
+TETHER_DESCRIBE(Bola, d) {
+    d.field("nave", &Bola::nave).method("resetBall", &Bola::resetBall);
+}

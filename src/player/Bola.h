@@ -20,6 +20,5 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "Bola"; }
+    TETHER_BEHAVIOUR(Bola)
 };

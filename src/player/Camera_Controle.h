@@ -9,5 +9,5 @@ public:
 
     void onStart() override { target = findWithTag("Player"); }
     void onFrame() override;
-    std::string_view typeName() const override { return "Camera_Controle"; }
+    TETHER_BEHAVIOUR(Camera_Controle)
 };

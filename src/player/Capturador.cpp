@@ -19,4 +19,4 @@ void Capturador::unchildParent2D() {
     held->setParent(nullptr);
 }
 
-void Capturador::methods(MethodTable& t) { t.add("unchildParent2D", [this] { unchildParent2D(); }); }
+TETHER_DESCRIBE(Capturador, d) { d.method("unchildParent2D", &Capturador::unchildParent2D); }

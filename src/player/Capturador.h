@@ -8,6 +8,5 @@ public:
     /// Lets the held ball go: its body moves freely again and it leaves the capturer.
     void unchildParent(tether::Object& ball);
     void unchildParent2D();
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "Capturador"; }
+    TETHER_BEHAVIOUR(Capturador)
 };

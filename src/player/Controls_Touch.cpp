@@ -1,10 +1,10 @@
 #include "player/Controls_Touch.h"
 
-#include "menus/Options_Menu.h"
 #include "platform/Components.h"
 #include "platform/Runtime.h"
 #include "platform/Ui.h"
 #include "player/PlayerCube2D.h"
+#include "state/SharedState.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,11 +28,9 @@ const char* phaseName(TouchPhase p) {
 }
 } // namespace
 
-void PlayerButton::inspect(Json& out) const { out["IsPressed"] = IsPressed; }
-
 void Controls_Touch::onStart() {
     player = findWithTag("Player");
-    if (!Options_Menu::gameEffects) {
+    if (!shared::Options_Menu::gameEffects) {
         if (AudioSource* a = soundOf(objectOf(upBtn))) a->mute = true;
         if (AudioSource* a = soundOf(shootBallBtn.get())) a->mute = true;
     }
@@ -74,9 +72,14 @@ void Controls_Touch::shootBall() {
     if (AudioSource* a = soundOf(shootBallBtn.get())) a->play();
 }
 
-void Controls_Touch::methods(MethodTable& t) {
-    t.add("moveUpBtn", [this] { moveUpBtn(); });
-    t.add("rotateRightBtn", [this] { rotateRightBtn(); });
-    t.add("rotateLeftBtn", [this] { rotateLeftBtn(); });
-    t.add("shootBall", [this] { shootBall(); });
+TETHER_DESCRIBE(Controls_Touch, d) {
+    d.required("upBtn", &Controls_Touch::upBtn)
+        .required("rightBtn", &Controls_Touch::rightBtn)
+        .required("leftBtn", &Controls_Touch::leftBtn)
+        .required("shootBallBtn", &Controls_Touch::shootBallBtn)
+        .field("player", &Controls_Touch::player)
+        .method("moveUpBtn", &Controls_Touch::moveUpBtn)
+        .method("rotateRightBtn", &Controls_Touch::rotateRightBtn)
+        .method("rotateLeftBtn", &Controls_Touch::rotateLeftBtn)
+        .method("shootBall", &Controls_Touch::shootBall);
 }

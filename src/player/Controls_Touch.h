@@ -18,8 +18,7 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "Controls_Touch"; }
+    TETHER_BEHAVIOUR(Controls_Touch)
 
 private:
     void turnStep(const tether::Ref<PlayerButton>& button, bool right);

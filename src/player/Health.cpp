@@ -41,12 +41,11 @@ Sequence fadeHitColor(Behaviour& self, float gameTime) {
     if (SpriteRenderer* s = sprite.get()) s->color = Color::white();
 }
 
-void Health::methods(MethodTable& t) {
-    t.add("CollisionDamage", [this](const Arg& a) { CollisionDamage(a.toInt()); });
-    t.add("healPlayer", [this](const Arg& a) { healPlayer(a.toInt()); });
-}
-
-void Health::inspect(Json& out) const {
-    out["currentHealth"] = currentHealth;
-    out["maxHealth"] = maxHealth;
+TETHER_DESCRIBE(Health, d) {
+    d.field("currentHealth", &Health::currentHealth)
+        .computed("maxHealth", [](const Health&) { return Health::maxHealth; })
+        .field("healthBar", &Health::healthBar)
+        .field("canvas", &Health::canvas)
+        .method("CollisionDamage", &Health::CollisionDamage)
+        .method("healPlayer", &Health::healPlayer);
 }

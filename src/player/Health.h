@@ -19,9 +19,7 @@ public:
     void healPlayer(int amount);
 
     void onStart() override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "Health"; }
-    void inspect(tether::Json& out) const override;
+    TETHER_BEHAVIOUR(Health)
 
 private:
     void showHealth();

@@ -1,11 +1,13 @@
 #include "player/HealthShield.h"
 
-#include "planets/DarkPhase_Controller.h"
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 #include "player/Health.h"
+#include "state/SharedState.h"
 
 #include <nlohmann/json.hpp>
+
+#include "platform/StateRegistry.h"
 
 using namespace tether;
 
@@ -34,11 +36,15 @@ void HealthShield::onPhysicsStep() {
     if (Widget* b = healthBar.get()) b->object().setActive(false);
     currentHealth = maxHealth;
     if (Widget* b = healthBar.get()) b->size = {float(maxHealth), 10};
-    DarkPhase_Controller::isActivatedHealthShield = false;
+    shared::DarkPhase_Controller::isActivatedHealthShield = false;
 }
 
-void HealthShield::methods(MethodTable& t) {
-    t.add("CollisionDamage", [this](const Arg& a) { CollisionDamage(a.toInt()); });
-}
+TETHER_CLASS_WIDE(HealthShield, maxHealth, 50);
 
-void HealthShield::inspect(Json& out) const { out["currentHealth"] = currentHealth; }
+TETHER_DESCRIBE(HealthShield, d) {
+    d.field("currentHealth", &HealthShield::currentHealth)
+        .field("foregroundBar", &HealthShield::foregroundBar)
+        .field("healthBar", &HealthShield::healthBar)
+        .field("canvas", &HealthShield::canvas)
+        .method("CollisionDamage", &HealthShield::CollisionDamage);
+}

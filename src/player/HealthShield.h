@@ -18,9 +18,7 @@ public:
 
     void onStart() override;
     void onPhysicsStep() override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "HealthShield"; }
-    void inspect(tether::Json& out) const override;
+    TETHER_BEHAVIOUR(HealthShield)
 
 private:
     tether::Sequence FadeColorHealthShield();

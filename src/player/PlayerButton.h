@@ -10,6 +10,5 @@ public:
     void onPointerDown() override { IsPressed = true; }
     void onPointerUp() override { IsPressed = false; }
     void onPointerExit() override { IsPressed = false; }
-    std::string_view typeName() const override { return "PlayerButton"; }
-    void inspect(tether::Json& out) const override;
+    TETHER_BEHAVIOUR(PlayerButton)
 };

@@ -15,12 +15,12 @@ void PlayerControle::onFrame() {
     if (h != 0) object().rotate({0, 0, 1}, -50 * h * deltaTime());
 }
 
-void PlayerControle::methods(MethodTable& t) {
-    t.add("resetPlayerPosition", [this](const Arg& a) {
+TETHER_DESCRIBE(PlayerControle, d) {
+    d.method("resetPlayerPosition", [](PlayerControle& p, const Arg& a) {
         // From a script: "x,y" or "x y".
         std::string s = a.toString();
         float x = 0, y = 0;
         std::sscanf(s.c_str(), "%f%*[ ,]%f", &x, &y);
-        resetPlayerPosition(x, y);
+        p.resetPlayerPosition(x, y);
     });
 }

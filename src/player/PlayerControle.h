@@ -9,6 +9,5 @@ public:
     virtual void resetPlayerPosition(float posX, float posY);
 
     void onFrame() override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "PlayerControle"; }
+    TETHER_BEHAVIOUR(PlayerControle)
 };

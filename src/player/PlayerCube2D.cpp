@@ -84,19 +84,18 @@ void PlayerCube2D::resetPlayerPosition(float posX, float posY) {
     object().setPosition(Vec3{posX, posY, 0});
 }
 
-void PlayerCube2D::methods(MethodTable& t) {
-    PlayerControle::methods(t);
-    t.add("moveUpBtn", [this] { moveUpBtn(); });
-    t.add("rotateRightBtn", [this] { rotateRightBtn(); });
-    t.add("rotateLeftBtn", [this] { rotateLeftBtn(); });
-    t.add("naveSpringShootBall", [this] { naveSpringShootBall(); });
-    t.add("deactiveSpringJoint2D", [this] { deactiveSpringJoint2D(); });
-    t.add("resetSpringJoint", [this] { resetSpringJoint(); });
-    t.add("activeNaveParticles", [this] { activeNaveParticles(); });
-    t.add("deactiveNaveParticles", [this] { deactiveNaveParticles(); });
-}
-
-void PlayerCube2D::inspect(Json& out) const {
-    out["velY"] = velY;
-    out["velZ"] = velZ;
+TETHER_DESCRIBE(PlayerCube2D, d) {
+    d.base<PlayerControle>()
+        .field("rigidbodyPlayer", &PlayerCube2D::rigidbodyPlayer)
+        .field("particulasNave", &PlayerCube2D::particulasNave)
+        .field("velY", &PlayerCube2D::velY)
+        .field("velZ", &PlayerCube2D::velZ)
+        .method("moveUpBtn", &PlayerCube2D::moveUpBtn)
+        .method("rotateRightBtn", &PlayerCube2D::rotateRightBtn)
+        .method("rotateLeftBtn", &PlayerCube2D::rotateLeftBtn)
+        .method("naveSpringShootBall", &PlayerCube2D::naveSpringShootBall)
+        .method("deactiveSpringJoint2D", &PlayerCube2D::deactiveSpringJoint2D)
+        .method("resetSpringJoint", &PlayerCube2D::resetSpringJoint)
+        .method("activeNaveParticles", &PlayerCube2D::activeNaveParticles)
+        .method("deactiveNaveParticles", &PlayerCube2D::deactiveNaveParticles);
 }

@@ -28,9 +28,7 @@ public:
 
     void onStart() override;
     void onCollisionEnter(const tether::Contact& c) override;
-    void methods(tether::MethodTable& t) override;
-    std::string_view typeName() const override { return "PlayerCube2D"; }
-    void inspect(tether::Json& out) const override;
+    TETHER_BEHAVIOUR(PlayerCube2D)
 
 private:
     tether::SpringJoint* joint() const { return object().get<tether::SpringJoint>(); }

@@ -27,3 +27,5 @@ void Respawn_Bola::onFrame() {
         b->setPosition(Vec3{0, 8, 0});
     }
 }
+
+TETHER_DESCRIBE(Respawn_Bola, d) { d.required("ball", &Respawn_Bola::ball); }

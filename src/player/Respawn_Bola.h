@@ -9,5 +9,5 @@ public:
 
     void onStart() override;
     void onFrame() override;
-    std::string_view typeName() const override { return "Respawn_Bola"; }
+    TETHER_BEHAVIOUR(Respawn_Bola)
 };

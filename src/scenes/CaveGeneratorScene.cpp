@@ -67,4 +67,6 @@ void caveGeneratorScene(Runtime& rt) {
     capturer.add<Capturador>();
 }
 
+TETHER_SCENE("Cave_Generator", sceneOrder::other, caveGeneratorScene);
+
 } // namespace tether::build

@@ -47,17 +47,16 @@ Object* makeCave(Runtime& rt, const std::string& name, Planet planet) {
 
 } // namespace
 
-void registerCaveTemplates() {
-    static const char* shared[] = {"V_", "W_", "WT_", "L_", "D_"};
-    Registry& r = Registry::instance();
-    for (Planet p : kPlanets) {
-        for (int n = 1; n <= 5; ++n) {
-            std::string own = std::string(planetName(p)) + std::to_string(n) + "_Cave";
-            r.addTemplate(own, [own, p](Runtime& rt) { return makeCave(rt, own, p); });
-            std::string group = shared[int(p)] + std::to_string(n);
-            r.addTemplate(group, [group, p](Runtime& rt) { return makeCave(rt, group, p); });
-        }
-    }
-}
+// A template for every cave a level names: levels 1-5 have their own, each
+// group of five later levels shares one.
+[[maybe_unused]] static const bool declared = [] {
+    for (Planet p : kPlanets)
+        for (int level = 1; level <= kLevelsPerPlanet; level += kLevelsPerGroup)
+            for (int n = level; n < level + (level == 1 ? kLevelsPerGroup : 1); ++n) {
+                std::string name = caveTemplateName(p, n);
+                declareTemplate(name, [name, p](Runtime& rt) { return makeCave(rt, name, p); });
+            }
+    return true;
+}();
 
 } // namespace tether::build

@@ -28,4 +28,6 @@ void healthLab(Runtime& rt) {
     DarkPhase_Controller::isActivatedHealthShield = true;
 }
 
+TETHER_SCENE("Health_Lab", sceneOrder::labs, healthLab);
+
 } // namespace tether::build

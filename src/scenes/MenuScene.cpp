@@ -49,4 +49,6 @@ void menuScene(Runtime& rt) {
     for (int n = 1; n <= 6; ++n) ships.naves.push_back(Registry::instance().findTemplate("Nave_" + std::to_string(n)));
 }
 
+TETHER_SCENE("Menu", sceneOrder::menu, menuScene);
+
 } // namespace tether::build

@@ -103,4 +103,6 @@ void phaseCave(Runtime& rt) {
     fillController(rt, pc, parts, 7);
 }
 
+TETHER_SCENE("Phase_Cave", sceneOrder::playScenes + int(Planet::Vulcan), phaseCave);
+
 } // namespace tether::build

@@ -4,7 +4,8 @@
 
 namespace tether {
 
-/// Fills the registry once; later calls do nothing.
+/// Fills the registry with every declared scene and template; a later call adds
+/// only what is missing (after a test cleared the registry).
 void registerGameScenes();
 
 } // namespace tether

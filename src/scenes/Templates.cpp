@@ -83,13 +83,12 @@ Object& goal(Runtime& rt, std::string name) {
     return g;
 }
 
-void registerTemplates() {
-    Registry& r = Registry::instance();
+[[maybe_unused]] static const bool declared = [] {
     for (int n = 1; n <= 6; ++n)
-        r.addTemplate("Nave_" + std::to_string(n), [n](Runtime& rt) { return ship(rt, n); });
-    r.addTemplate("Bola", [](Runtime& rt) { return &ball(rt); });
-    r.addTemplate("Goal", [](Runtime& rt) { return &goal(rt, "Goal"); });
-    registerCaveTemplates();
-}
+        declareTemplate("Nave_" + std::to_string(n), [n](Runtime& rt) { return ship(rt, n); });
+    return true;
+}();
+TETHER_TEMPLATE("Bola", [](Runtime& rt) { return &ball(rt); });
+TETHER_TEMPLATE("Goal", [](Runtime& rt) { return &goal(rt, "Goal"); });
 
 } // namespace tether::build

@@ -9,10 +9,6 @@ namespace tether::build {
 Object& ball(Runtime& rt);
 Object& goal(Runtime& rt, std::string name = "Goal");
 
-/// The ship, ball and goal templates, and the cave templates.
-void registerTemplates();
-/// A template for every cave a level names; each reads assets/caves/<name>.json.
-void registerCaveTemplates();
 /// The colours of a planet's cave: rock and its rim.
 Color caveColor(Planet p);
 Color caveRimColor(Planet p);

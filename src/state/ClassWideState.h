@@ -1,7 +1,8 @@
 // The class-wide game state: fields that belong to a class rather than to an
-// object, live for the whole run and carry values between scenes. The fields
-// themselves are static members of the classes that own them; this module
-// gives each its program-start value and registers it by "Class.field".
+// object, live for the whole run and carry values between scenes. Each is a
+// static member of its class, defined with its program-start value and
+// registered by "Class.field" in that class's own .cpp (TETHER_CLASS_WIDE, or
+// TETHER_SHARED_FIELD for the fields that lower folders read).
 #pragma once
 
 #include "platform/Math.h"

@@ -15,5 +15,5 @@ public:
     static int& mirror(tether::Planet p, int level) { return scoreLvl[int(p)][level - 1]; }
 
     void onLoad() override;
-    std::string_view typeName() const override { return "GlobalControl"; }
+    TETHER_BEHAVIOUR(GlobalControl)
 };

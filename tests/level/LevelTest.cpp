@@ -106,7 +106,8 @@ public:
             taken = true;
         }
     }
-    std::string_view typeName() const override { return "PickupAtEightSeconds"; }
+    TETHER_BEHAVIOUR_INLINE(PickupAtEightSeconds)
+    static void describe(Describe<PickupAtEightSeconds>&) {}
 };
 
 TEST_F(Level, ATimePickupAtEightSecondsGivesThirteenAndStopsThePulse) {

@@ -31,7 +31,8 @@ public:
     int field = 0;           // set by builders; onLoad copies it
     int fieldAtLoad = -1;
 
-    std::string_view typeName() const override { return "Probe"; }
+    TETHER_BEHAVIOUR_INLINE(Probe)
+    static void describe(Describe<Probe>& d) { d.field("field", &Probe::field).field("label", &Probe::label); }
     void onLoad() override {
         fieldAtLoad = field;
         note("load", load);
@@ -45,8 +46,10 @@ public:
     void onTriggerEnter(const Contact& c) override { noteContact("triggerEnter", triggerEnter, c); }
     void onTriggerStay(const Contact& c) override { noteContact("triggerStay", triggerStay, c); }
     void onCollisionEnter(const Contact& c) override { noteContact("collisionEnter", collisionEnter, c); }
-    void methods(MethodTable& t) override {
-        for (auto& [name, fn] : table) t.add(name, fn);
+    std::function<void()> instanceMethod(std::string_view name) const override {
+        for (auto& [n, fn] : table)
+            if (n == name) return fn;
+        return {};
     }
 
     using Behaviour::cancelInvoke;

@@ -2,7 +2,7 @@
 
 #include "level/ScoreControle.h"
 #include "menus/Load_Phase.h"
-#include "menus/Ranking.h"
+#include "state/Ranking.h"
 #include "planets/VulcanPhase_Controller.h"
 #include "planets/WindPhase_Controller.h"
 #include "state/GlobalControl.h"

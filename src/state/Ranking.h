@@ -1,4 +1,5 @@
-// The ranking: totals of play time, score and space coins over all levels.
+// The ranking totals of the saved progress: play time, score and space coins
+// over all levels. The ranking screen shows them.
 #pragma once
 
 class Ranking {

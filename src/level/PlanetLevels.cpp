@@ -1,6 +1,6 @@
-#include "planets/PlanetLevels.h"
+#include "level/PlanetLevels.h"
 
-#include "menus/Nave_Menu.h"
+#include "state/SharedState.h"
 #include "platform/Runtime.h"
 
 namespace tether {
@@ -29,7 +29,13 @@ Object* createShip(Runtime& rt, Phase_Controller& pc) {
     Object* start = pc.playerPos.get();
     Vec3 at = start ? start->position() : Vec3{};
     Quat rot = start ? start->rotation() : Quat{};
-    return rt.instantiate(Nave_Menu::selectedNave, at, rot);
+    TemplateRef ship = shared::Nave_Menu::selectedNave;
+    if (!ship) {
+        // A play scene started directly, with no visit to the menu's ship choice.
+        ship = Registry::instance().findTemplate("Nave_1");
+        rt.log().line("no ship chosen: the level flies Nave_1");
+    }
+    return rt.instantiate(ship, at, rot);
 }
 
 } // namespace tether

@@ -1,4 +1,4 @@
-#include "planets/LevelLayout.h"
+#include "level/LevelLayout.h"
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -8,10 +8,7 @@
 
 namespace tether {
 
-int enemyCount(Planet p) {
-    static const int counts[] = {7, 3, 11, 6, 5};
-    return counts[int(p)];
-}
+int enemyCount(Planet p) { return planetInfo(p).enemyCount; }
 
 namespace {
 
@@ -125,17 +122,12 @@ std::map<Planet, LayoutTable>& cache() {
     static std::map<Planet, LayoutTable> c;
     return c;
 }
-std::string layoutFile(Planet p) {
-    std::string name = planetName(p);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return "layouts/" + name + ".txt";
-}
 } // namespace
 
 const LayoutTable& layouts(Planet p, const Resources& res, Log& log) {
     auto it = cache().find(p);
     if (it != cache().end()) return it->second;
-    std::string file = layoutFile(p);
+    std::string file = planetInfo(p).layoutFile;
     std::string error;
     LayoutTable table;
     if (auto text = res.readText(file, &error)) table = parseLayouts(*text, file, p);

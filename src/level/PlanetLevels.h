@@ -3,7 +3,7 @@
 #pragma once
 
 #include "level/Phase_Controller.h"
-#include "planets/LevelLayout.h"
+#include "level/LevelLayout.h"
 
 namespace tether {
 

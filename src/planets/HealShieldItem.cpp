@@ -1,0 +1,3 @@
+#include "planets/HealShieldItem.h"
+
+TETHER_SHARED_FIELD(HealShieldItem, positions, tether::PositionList<2>{});

@@ -1,0 +1,41 @@
+#include "platform/BehaviourClass.h"
+
+#include "platform/Behaviour.h"
+
+namespace tether {
+
+namespace {
+std::vector<const BehaviourClass*>& classes() {
+    static std::vector<const BehaviourClass*> all;
+    return all;
+}
+} // namespace
+
+const std::vector<const BehaviourClass*>& behaviourClasses() { return classes(); }
+
+void registerBehaviourClass(const BehaviourClass& c) {
+    for (const BehaviourClass* k : classes())
+        if (k == &c) return;
+    classes().push_back(&c);
+}
+
+const MethodInfo* BehaviourClass::findMethod(std::string_view method) const {
+    for (const BehaviourClass* k = this; k; k = k->base)
+        for (const MethodInfo& m : k->methods)
+            if (m.name == method) return &m;
+    return nullptr;
+}
+
+void BehaviourClass::inspect(const Behaviour& b, Json& out) const {
+    if (base) base->inspect(b, out);
+    for (const FieldInfo& f : fields) out[f.name] = f.get(b);
+}
+
+std::vector<std::string> BehaviourClass::missingRequired(const Behaviour& b) const {
+    std::vector<std::string> out = base ? base->missingRequired(b) : std::vector<std::string>{};
+    for (const FieldInfo& f : fields)
+        if (f.isSet && !f.isSet(b)) out.push_back(f.name);
+    return out;
+}
+
+} // namespace tether

@@ -1,0 +1,221 @@
+// The runtime's object store: slots with generations, creation, templates,
+// destroys, lookups by tag, name and path.
+#include "platform/Runtime.h"
+
+#include "platform/PhysicsWorld.h"
+
+#include <algorithm>
+
+namespace tether {
+
+// ------------------------------------------------------------------ objects
+
+Object* Runtime::resolve(ObjectId id) const {
+    if (id.epoch != epoch_ || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+Object& Runtime::create(std::string name) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[index];
+    s.object.reset(new Object(*this, ObjectId{index, s.generation, epoch_}, std::move(name)));
+    s.object->serial_ = nextSerial_++;
+    indexTag(*s.object, {});
+    return *s.object;
+}
+
+Runtime::BuildScope::BuildScope(Runtime& rt) : rt_(rt) { rt_.buildDepth_++; }
+Runtime::BuildScope::~BuildScope() {
+    if (--rt_.buildDepth_ == 0) rt_.runPendingLoads();
+}
+
+Object* Runtime::instantiate(TemplateRef t, Vec3 position, Quat rotation) {
+    if (!t) return nullptr;
+    Object* root;
+    {
+        BuildScope scope(*this);
+        root = t->build(*this);
+        if (!root) return nullptr;
+        root->setName(t->name + "(Clone)");
+        root->setPosition(position);
+        root->setRotation(rotation);
+    }
+    return root;
+}
+
+Object* Runtime::instantiate(std::string_view name, Vec3 position, Quat rotation) {
+    TemplateRef t = Registry::instance().findTemplate(name);
+    if (!t) {
+        log_.line("no template named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    return instantiate(t, position, rotation);
+}
+
+void Runtime::destroy(Object& o, float delay) {
+    if (delay > 0) {
+        destroys_.push_back({o.id(), time() + delay});
+        return;
+    }
+    destroys_.push_back({o.id(), -1});
+    std::vector<Object*> stack{&o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        if (!x->destroying_) stopSequencesOf(*x);
+        x->destroying_ = true;
+        for (Object* c : x->children_) stack.push_back(c);
+    }
+}
+
+void Runtime::destroyNow(Object& o) {
+    auto kids = o.children_;
+    for (Object* c : kids) destroyNow(*c);
+    if (o.parent_) std::erase(o.parent_->children_, &o);
+    o.parent_ = nullptr;
+    stopSequencesOf(o);
+    for (auto& c : calls_)
+        if (c.ownerId == o.id()) c.cancelled = true;
+    physics_->objectGone(o);
+    unindexTag(o);
+    for (auto it = o.components_.rbegin(); it != o.components_.rend(); ++it)
+        if (!(*it)->removed_) {
+            (*it)->onDetach();
+            (*it)->removed_ = true;
+        }
+    for (auto& p : pointers_) {
+        if (p.pressed == o.id()) p.pressed = {};
+        if (p.hover == o.id()) p.hover = {};
+    }
+    Slot& s = slots_[o.id().index];
+    uint32_t index = o.id().index;
+    s.object.reset();
+    s.generation++;
+    freeSlots_.push_back(index);
+}
+
+void Runtime::indexTag(Object& o, const std::string& oldTag) {
+    if (!oldTag.empty()) {
+        auto it = tagIndex_.find(oldTag);
+        if (it != tagIndex_.end()) std::erase(it->second, o.id());
+    }
+    tagIndex_[o.tag()].push_back(o.id());
+}
+
+void Runtime::unindexTag(Object& o) {
+    auto it = tagIndex_.find(o.tag());
+    if (it != tagIndex_.end()) std::erase(it->second, o.id());
+}
+
+namespace {
+// Where an object stands in hierarchy order (roots by creation, then children
+// by index): the order allObjects() walks, so tag lookups find what it would.
+std::vector<uint64_t> hierarchyKey(const Object& o, uint64_t rootSerial(const Object&)) {
+    std::vector<uint64_t> key;
+    const Object* x = &o;
+    while (const Object* p = x->parent()) {
+        const auto& kids = p->children();
+        key.push_back(uint64_t(std::find(kids.begin(), kids.end(), x) - kids.begin()));
+        x = p;
+    }
+    key.push_back(rootSerial(*x));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+} // namespace
+
+uint64_t Runtime::serialOf(const Object& o) { return o.serial_; }
+
+std::vector<Object*> Runtime::taggedInOrder(std::string_view tag, bool firstOnly) const {
+    std::vector<Object*> out;
+    auto it = tagIndex_.find(std::string(tag));
+    if (it == tagIndex_.end()) return out;
+    for (ObjectId id : it->second)
+        if (Object* o = resolve(id); o && o->activeInHierarchy()) out.push_back(o);
+    if (out.size() < 2) return out;
+    std::vector<std::pair<std::vector<uint64_t>, Object*>> keyed;
+    for (Object* o : out) keyed.push_back({hierarchyKey(*o, &Runtime::serialOf), o});
+    if (firstOnly) {
+        auto first = std::min_element(keyed.begin(), keyed.end(),
+                                      [](auto& a, auto& b) { return a.first < b.first; });
+        return {first->second};
+    }
+    std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
+    return out;
+}
+
+Object* Runtime::findWithTag(std::string_view tag) const {
+    auto found = taggedInOrder(tag, true);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<Object*> Runtime::findAllWithTag(std::string_view tag) const { return taggedInOrder(tag, false); }
+
+Object* Runtime::find(std::string_view name) const {
+    for (Object* o : allObjects())
+        if (o->activeInHierarchy() && o->name() == name) return o;
+    return nullptr;
+}
+
+std::vector<Object*> Runtime::roots() const {
+    std::vector<Object*> out;
+    for (auto& s : slots_)
+        if (s.object && !s.object->parent_) out.push_back(s.object.get());
+    std::sort(out.begin(), out.end(), [](Object* a, Object* b) { return a->serial_ < b->serial_; });
+    return out;
+}
+
+std::vector<Object*> Runtime::allObjects() const {
+    std::vector<Object*> out;
+    std::vector<Object*> stack;
+    for (Object* r : roots()) {
+        stack.push_back(r);
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            out.push_back(o);
+            for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    return out;
+}
+
+Object* Runtime::findPath(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    Object* o = nullptr;
+    if (head.starts_with("tag:")) {
+        o = findWithTag(head.substr(4));
+    } else {
+        for (Object* r : roots())
+            if (r->name() == head) {
+                o = r;
+                break;
+            }
+    }
+    while (o && !rest.empty()) {
+        slash = rest.find('/');
+        std::string_view name = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        Object* next = nullptr;
+        for (Object* c : o->children())
+            if (c->name() == name) {
+                next = c;
+                break;
+            }
+        o = next;
+    }
+    return o;
+}
+
+} // namespace tether
