@@ -115,17 +115,28 @@ Quat Object::rotation() const {
     return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
 }
 
+Vec3 Object::localFromWorld(Vec3 p) const {
+    if (!parent_) return p;
+    return div(inverse(parent_->rotation()).rotate(p - parent_->position()), worldScale(parent_));
+}
+
+Quat Object::localFromWorld(Quat q) const {
+    return parent_ ? inverse(parent_->rotation()) * q : q;
+}
+
 void Object::setPosition(Vec3 p) {
-    if (!parent_) localPosition_ = p;
-    else
-        localPosition_ =
-            div(inverse(parent_->rotation()).rotate(p - parent_->position()), worldScale(parent_));
+    localPosition_ = localFromWorld(p);
     worldChanged();
 }
 
 void Object::setRotation(Quat q) {
-    localRotation_ = parent_ ? (inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    localRotation_ = localFromWorld(q).normalized();
     worldChanged();
+}
+
+void Object::followBody(Vec3 p, Quat q) {
+    localPosition_ = localFromWorld(p);
+    localRotation_ = localFromWorld(q);
 }
 
 void Object::setLocalPosition(Vec3 p) {
@@ -135,6 +146,11 @@ void Object::setLocalPosition(Vec3 p) {
 
 void Object::setLocalRotation(Quat q) {
     localRotation_ = q.normalized();
+    worldChanged();
+}
+
+void Object::setLocalScale(Vec3 s) {
+    localScale_ = s;
     worldChanged();
 }
 

@@ -67,7 +67,8 @@ public:
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    /// Rescaling moves the children (and their bodies) with it.
+    void setLocalScale(Vec3 s);
     /// Rotates about the object's own axis by `degrees`.
     void rotate(Vec3 axis, float degrees);
     /// The object's own up (y) and right (x) directions in the world.
@@ -120,6 +121,12 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refreshActiveInHierarchy(bool parentActive);
     void worldChanged();
+    // The one place where world placement turns into local placement under the parent.
+    Vec3 localFromWorld(Vec3 p) const;
+    Quat localFromWorld(Quat q) const;
+    /// The physics step moved this object's body: take its placement without
+    /// moving the body again.
+    void followBody(Vec3 p, Quat q);
 
     Runtime* runtime_;
     ObjectId id_;

@@ -16,6 +16,8 @@ class b2Fixture;
 namespace tether {
 
 enum class BodyType { Dynamic, Kinematic, Static };
+/// Which hook a contact is delivered to.
+enum class ContactKind { TriggerEnter, CollisionEnter, TriggerStay };
 enum class Space { World, Self };
 
 struct BodyDef {

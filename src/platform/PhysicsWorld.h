@@ -14,16 +14,31 @@ namespace tether {
 
 class Object;
 
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2BodyType toB2(BodyType t) {
+    switch (t) {
+    case BodyType::Dynamic: return b2_dynamicBody;
+    case BodyType::Kinematic: return b2_kinematicBody;
+    case BodyType::Static: return b2_staticBody;
+    }
+    return b2_staticBody;
+}
+
 class PhysicsWorld : public b2ContactListener, public b2DestructionListener {
 public:
+    /// A contact that began during the step: TriggerEnter or CollisionEnter.
     struct Event {
         Collider* a;
         ObjectId aId;
         Collider* b;
         ObjectId bId;
-        bool trigger;
+        ContactKind kind;
+        bool trigger;  // kind == TriggerEnter; goes once the runtime reads kind
     };
+    /// A trigger overlap that lasts: reported every step it lasts.
     struct Overlap {
+        static constexpr ContactKind kind = ContactKind::TriggerStay;
         Collider* a;
         ObjectId aId;
         Collider* b;

@@ -218,6 +218,84 @@ TEST_F(Physics, MovingAnObjectMovesItsBody) {
     EXPECT_NEAR(ball.position().y, -30, 1e-3);
 }
 
+// A body deep in a hierarchy whose ancestors are scaled (and turned) must stay
+// where its object is, whichever side moves: the step, the object, an ancestor.
+struct NestedCase {
+    const char* name;
+    Vec3 grandparentScale, parentScale;
+    float grandparentDegrees;
+};
+
+class NestedBody : public RuntimeTest, public ::testing::WithParamInterface<NestedCase> {
+protected:
+    // Where a ray from the left meets the ball: its body's centre, one radius on.
+    Vec2 bodyCentre(Vec3 near) {
+        RayHit h = rt->raycast({near.x - 10, near.y}, {1, 0}, 20);
+        EXPECT_TRUE(h.hit);
+        return {h.point.x + 0.5f, h.point.y};
+    }
+    void expectBodyAtObject(Object& o) {
+        Vec2 b = bodyCentre(o.position());
+        EXPECT_NEAR(b.x, o.position().x, 2e-3);
+        EXPECT_NEAR(b.y, o.position().y, 2e-3);
+    }
+};
+
+TEST_P(NestedBody, BodyAndObjectStayTogether) {
+    const NestedCase& c = GetParam();
+    Object& grandparent = rt->create("Grandparent");
+    grandparent.setPosition(Vec2{5, 5});
+    grandparent.setLocalRotation(Quat::fromZ(c.grandparentDegrees));
+    grandparent.setLocalScale(c.grandparentScale);
+    Object& parent = rt->create("Parent");
+    parent.setParent(&grandparent);
+    parent.setLocalPosition({1, 1, 0});
+    parent.setLocalScale(c.parentScale);
+    Object& ball = makeBall(*rt, {0, 0}, 0.5f, {.gravityScale = 0});
+    ball.setParent(&parent);
+    ball.setPosition(Vec2{12, 3});
+    Body& body = *ball.get<Body>();
+
+    run(0.5);  // at rest it stays put
+    EXPECT_NEAR(ball.position().x, 12, 1e-3);
+    EXPECT_NEAR(ball.position().y, 3, 1e-3);
+    expectBodyAtObject(ball);
+
+    body.setVelocity({2, 0});  // the step moves the object in world units
+    run(0.5);
+    EXPECT_NEAR(ball.position().x, 13, 1e-2);
+    EXPECT_NEAR(ball.position().y, 3, 1e-3);
+    expectBodyAtObject(ball);
+    body.setVelocity({0, 0});
+
+    ball.setPosition(Vec2{20, -4});  // moving the object moves its body
+    expectBodyAtObject(ball);
+    frames(3);
+    EXPECT_NEAR(ball.position().x, 20, 1e-3);
+    EXPECT_NEAR(ball.position().y, -4, 1e-3);
+
+    grandparent.setPosition(Vec2{8, 5});  // so does moving an ancestor
+    Vec3 carried = ball.position();
+    EXPECT_NEAR(carried.x, 23, 1e-3);
+    expectBodyAtObject(ball);
+    frames(3);
+    EXPECT_NEAR(dist(ball.position(), carried), 0, 1e-3);
+
+    grandparent.setLocalScale(c.grandparentScale * 1.5f);  // and rescaling one
+    Vec3 rescaled = ball.position();
+    EXPECT_GT(dist(rescaled, carried), 1);
+    expectBodyAtObject(ball);
+    frames(3);
+    EXPECT_NEAR(dist(ball.position(), rescaled), 0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(, NestedBody,
+                         ::testing::Values(NestedCase{"ScaledParent", {1, 1, 1}, {2, 2, 1}, 0},
+                                           NestedCase{"ScaledGrandparent", {2, 3, 1}, {1, 1, 1}, 0},
+                                           NestedCase{"BothScaled", {2, 2, 1}, {0.5f, 3, 1}, 0},
+                                           NestedCase{"TurnedAndScaled", {2, 0.5f, 1}, {1.5f, 1, 1}, 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class MassFalls : public RuntimeTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(MassFalls, EveryMassFallsAlike) {

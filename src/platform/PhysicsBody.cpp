@@ -1,0 +1,135 @@
+// Rigid bodies: the Box2D body behind an object and the Body component.
+#include "platform/Physics.h"
+
+#include "platform/PhysicsWorld.h"
+#include "platform/Runtime.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tether {
+
+b2Body* PhysicsWorld::ensureBody(Object& o) {
+    if (o.body_) return o.body_;
+    b2BodyDef def;
+    Body* body = o.get<Body>();
+    if (body) def.type = toB2(body->type());
+    else def.type = o.parent() ? b2_kinematicBody : b2_staticBody;  // follows a moving parent
+    Vec3 p = o.position();
+    def.position = b2Vec2(p.x, p.y);
+    def.angle = o.rotation().zDegrees() * kDegToRad;
+    def.enabled = o.activeInHierarchy();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&o);
+    if (body) {
+        def.gravityScale = body->gravityScale();
+        def.linearDamping = body->linearDamping();
+        def.angularDamping = body->angularDamping();
+        def.fixedRotation = body->def_.fixedRotation;
+        def.bullet = body->def_.bullet;
+    }
+    o.body_ = world_.CreateBody(&def);
+    return o.body_;
+}
+
+void PhysicsWorld::bodyChanged(Object& o) {
+    b2Body* b = ensureBody(o);
+    Body* body = o.get<Body>();
+    if (!body) return;
+    b->SetType(toB2(body->type()));
+    b->SetGravityScale(body->gravityScale());
+    b->SetLinearDamping(body->linearDamping());
+    b->SetAngularDamping(body->angularDamping());
+    b->SetFixedRotation(body->def_.fixedRotation);
+    b->SetBullet(body->def_.bullet);
+    refreshMass(o);
+}
+
+void PhysicsWorld::refreshMass(Object& o) {
+    b2Body* b = o.body_;
+    Body* body = o.get<Body>();
+    if (!b || !body || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    float m = body->mass() > 0 ? body->mass() : 0.01f;  // the smallest mass the game carries
+    if (md.mass > 0) {
+        md.I *= m / md.mass;
+    } else {
+        md.center = b2Vec2(0, 0);
+        md.I = m * 0.5f;
+    }
+    md.mass = m;
+    b->SetMassData(&md);
+}
+
+void Body::onAttach() { runtime().physics().bodyChanged(object()); }
+
+void Body::onDetach() {
+    // Without its Body the object's colliders become static.
+    if (b2Body* b = PhysicsWorld::bodyOf(object())) b->SetType(object().parent() ? b2_kinematicBody : b2_staticBody);
+}
+
+static b2Body* bodyOf(const Body& b) { return PhysicsWorld::bodyOf(b.object()); }
+
+void Body::setType(BodyType t) {
+    def_.type = t;
+    runtime().physics().bodyChanged(object());
+}
+
+Vec2 Body::velocity() const {
+    b2Body* b = bodyOf(*this);
+    return b ? fromB2(b->GetLinearVelocity()) : Vec2{};
+}
+void Body::setVelocity(Vec2 v) {
+    if (b2Body* b = bodyOf(*this)) b->SetLinearVelocity(toB2(v));
+}
+float Body::angularVelocity() const {
+    b2Body* b = bodyOf(*this);
+    return b ? b->GetAngularVelocity() * kRadToDeg : 0;
+}
+void Body::setAngularVelocity(float d) {
+    if (b2Body* b = bodyOf(*this)) b->SetAngularVelocity(d * kDegToRad);
+}
+void Body::setMass(float m) {
+    def_.mass = m;
+    runtime().physics().refreshMass(object());
+}
+void Body::setGravityScale(float g) {
+    def_.gravityScale = g;
+    if (b2Body* b = bodyOf(*this)) b->SetGravityScale(g);
+}
+void Body::setLinearDamping(float d) {
+    def_.linearDamping = d;
+    if (b2Body* b = bodyOf(*this)) b->SetLinearDamping(d);
+}
+void Body::setAngularDamping(float d) {
+    def_.angularDamping = d;
+    if (b2Body* b = bodyOf(*this)) b->SetAngularDamping(d);
+}
+void Body::addForce(Vec2 f, Space space) {
+    b2Body* b = bodyOf(*this);
+    if (!b) return;
+    b2Vec2 v = space == Space::Self ? b->GetWorldVector(toB2(f)) : toB2(f);
+    b->ApplyForceToCenter(v, true);
+}
+void Body::addImpulse(Vec2 i, Space space) {
+    b2Body* b = bodyOf(*this);
+    if (!b) return;
+    b2Vec2 v = space == Space::Self ? b->GetWorldVector(toB2(i)) : toB2(i);
+    b->ApplyLinearImpulseToCenter(v, true);
+}
+void Body::addTorque(float t) {
+    if (b2Body* b = bodyOf(*this)) b->ApplyTorque(t, true);
+}
+
+void Body::inspect(Json& out) const {
+    static const char* names[] = {"dynamic", "kinematic", "static"};
+    Vec2 v = velocity();
+    out["type"] = names[int(def_.type)];
+    out["velocity"] = {v.x, v.y};
+    out["angularVelocity"] = angularVelocity();
+    out["mass"] = def_.mass;
+    out["gravityScale"] = def_.gravityScale;
+    out["linearDamping"] = def_.linearDamping;
+}
+
+} // namespace tether

@@ -1,0 +1,143 @@
+// The Box2D world: stepping, keeping bodies and objects together, contacts
+// and ray casts.
+#include "platform/Physics.h"
+
+#include "platform/PhysicsWorld.h"
+#include "platform/Runtime.h"
+
+namespace tether {
+
+PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, -9.81f)) {
+    world_.SetContactListener(this);
+    world_.SetDestructionListener(this);
+    b2BodyDef def;
+    ground_ = world_.CreateBody(&def);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_.SetContactListener(nullptr);
+    world_.SetDestructionListener(nullptr);
+}
+
+void PhysicsWorld::dropOverlapsOf(Collider& c) {
+    std::erase_if(overlaps_, [&](const Overlap& ov) { return ov.a == &c || ov.b == &c; });
+}
+
+void PhysicsWorld::objectGone(Object& o) {
+    for (auto* c : o.getAll<Collider>()) {
+        dropOverlapsOf(*c);
+        c->fixtures_.clear();
+    }
+    for (auto* j : o.getAll<SpringJoint>()) {
+        if (j->joint_) world_.DestroyJoint(j->joint_);
+        j->joint_ = nullptr;
+    }
+    if (o.body_) {
+        world_.DestroyBody(o.body_);  // also its fixtures and any joint on it
+        o.body_ = nullptr;
+    }
+}
+
+void PhysicsWorld::setActive(Object& o, bool active) {
+    if (o.body_) {
+        if (active) teleport(o);
+        o.body_->SetEnabled(active);
+    }
+}
+
+void PhysicsWorld::teleport(Object& o) {
+    if (!o.body_) return;
+    Vec3 p = o.position();
+    o.body_->SetTransform(b2Vec2(p.x, p.y), o.rotation().zDegrees() * kDegToRad);
+    if (Body* b = o.get<Body>()) {
+        b->prevPosition_ = {p.x, p.y};
+        b->prevAngle_ = o.rotation().zDegrees();
+    }
+    o.body_->SetAwake(true);
+}
+
+void PhysicsWorld::step(float dt) {
+    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+        Object* o = objectOf(b);
+        if (!o || !b->IsEnabled()) continue;
+        if (Body* body = o->get<Body>()) {
+            body->prevPosition_ = fromB2(b->GetPosition());
+            body->prevAngle_ = b->GetAngle() * kRadToDeg;
+        } else if (b->GetType() == b2_kinematicBody) {
+            // A collider under a moving parent goes where its object is.
+            Vec3 p = o->position();
+            b->SetTransform(b2Vec2(p.x, p.y), o->rotation().zDegrees() * kDegToRad);
+        }
+    }
+    world_.Step(dt, 8, 3);
+    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+        Object* o = objectOf(b);
+        if (!o || !b->IsEnabled() || b->GetType() == b2_staticBody || !o->get<Body>()) continue;
+        b2Vec2 p = b->GetPosition();
+        o->followBody({p.x, p.y, o->position().z}, Quat::fromZ(b->GetAngle() * kRadToDeg));
+    }
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) {
+    Collider* a = colliderOf(contact->GetFixtureA());
+    Collider* b = colliderOf(contact->GetFixtureB());
+    if (!a || !b) return;
+    bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    ObjectId ia = a->object().id(), ib = b->object().id();
+    if (trigger) {
+        for (auto& ov : overlaps_)
+            if ((ov.a == a && ov.b == b) || (ov.a == b && ov.b == a)) {
+                ov.fixturePairs++;
+                return;  // already overlapping through another fixture
+            }
+        overlaps_.push_back({a, ia, b, ib, 1});
+    }
+    events_.push_back({a, ia, b, ib, trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, trigger});
+}
+
+void PhysicsWorld::EndContact(b2Contact* contact) {
+    if (!contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) return;
+    Collider* a = colliderOf(contact->GetFixtureA());
+    Collider* b = colliderOf(contact->GetFixtureB());
+    for (size_t i = 0; i < overlaps_.size(); ++i) {
+        auto& ov = overlaps_[i];
+        if ((ov.a == a && ov.b == b) || (ov.a == b && ov.b == a)) {
+            if (--ov.fixturePairs <= 0) overlaps_.erase(overlaps_.begin() + long(i));
+            return;
+        }
+    }
+}
+
+namespace {
+struct ClosestSolid : b2RayCastCallback {
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point{0, 0}, normal{0, 0};
+    float fraction = 1;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+        if (f->IsSensor()) return -1;  // triggers never stop a ray
+        fixture = f;
+        point = p;
+        normal = n;
+        fraction = frac;
+        return frac;
+    }
+};
+} // namespace
+
+RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance) const {
+    RayHit hit;
+    float len = direction.length();
+    if (len == 0 || distance <= 0) return hit;
+    Vec2 end = origin + direction * (distance / len);
+    ClosestSolid cb;
+    world_.RayCast(&cb, toB2(origin), toB2(end));
+    if (!cb.fixture) return hit;
+    hit.hit = true;
+    hit.point = fromB2(cb.point);
+    hit.normal = fromB2(cb.normal);
+    hit.distance = cb.fraction * distance;
+    hit.collider = colliderOf(cb.fixture);
+    return hit;
+}
+
+} // namespace tether
