@@ -1,5 +1,7 @@
 #include "CaveTemplate.h"
 
+#include "CaveClearance.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -102,6 +104,52 @@ std::optional<CaveError> verifyCaveTemplate(const CaveTemplate& t, std::string_v
     return std::nullopt;
 }
 
+namespace {
+
+// One region is not enough: a natural gap of two cells joins regions but stops a ship that
+// carries the ball. Flood from point 0 over the edge colliders as the game will build them and
+// carve a straight passage from each point left out to the nearest place the flood reached.
+std::optional<std::string> widenForTravel(CaveTemplate& t, float travelRadius, int& widenings) {
+    const float s = t.cellSize;
+    // Wall cells further than r cells from the line keep their mesh (0.71 cells around each wall
+    // cell) at least travelRadius away; never narrower than the generator's own passages.
+    const int32_t r = std::max(kPassageRadius, static_cast<int32_t>(std::ceil(travelRadius / s + 0.71f)) + 1);
+    for (int round = 0; round < 200; ++round) {
+        const CaveMesh mesh = buildCaveMesh(t.grid, s, true);
+        const ClearanceMap map(segmentsOfChains(mesh.edgeColliders), 1.0f, travelRadius + 2.0f);
+        const Vec2 first{t.points[0].x, t.points[0].y};
+        const ClearanceMap::Reach reach = map.reachFrom(first, travelRadius);
+        if (reach.reachedCount() == 0)
+            return pointName(0, t.points[0]) + " has no room for travel radius " + floatText(travelRadius);
+        const TemplatePoint* missing = nullptr;
+        std::size_t k = 0;
+        for (; k < t.points.size(); ++k)
+            if (!reach.reaches({t.points[k].x, t.points[k].y})) {
+                missing = &t.points[k];
+                break;
+            }
+        if (!missing) return std::nullopt;
+        Vec2 to;
+        const float far = static_cast<float>(std::max(t.grid.width(), t.grid.height())) * s * 2;
+        if (!reach.nearestReached({missing->x, missing->y}, far, to))
+            return pointName(k, *missing) + " cannot be joined";
+        const auto a = templateCellAt(t, missing->x, missing->y);
+        const auto b = templateCellAt(t, to.x, to.y);
+        if (!a || !b) return pointName(k, *missing) + " lies outside the template";
+        std::vector<Coord> line = GetLine(*a, *b);
+        line.push_back(*b);
+        for (const Coord& c : line) DrawCircle(t.grid, c, r);
+        // The carving must not open the template's outer frame.
+        for (int32_t x = 0; x < t.grid.width(); ++x)
+            for (int32_t y = 0; y < t.grid.height(); ++y)
+                if (x == 0 || y == 0 || x == t.grid.width() - 1 || y == t.grid.height() - 1) t.grid.at(x, y) = 1;
+        ++widenings;
+    }
+    return std::string("passages for travel radius ") + floatText(travelRadius) + " did not converge";
+}
+
+} // namespace
+
 BakeResult bakeCaveTemplate(const BakeRequest& request, const SeedValues& valor) {
     BakeResult result;
     const std::string label = request.name;
@@ -169,6 +217,12 @@ BakeResult bakeCaveTemplate(const BakeRequest& request, const SeedValues& valor)
         rooms[0].isMainRoom = true;
         rooms[0].isAccessibleFromMainRoom = true;
         ConnectClosestRooms(t.grid, rooms, true, result.joins);
+    }
+    if (request.travelRadius > 0 && !t.points.empty()) {
+        if (auto error = widenForTravel(t, request.travelRadius, result.widenings)) {
+            result.error = CaveError(*error, label);
+            return result;
+        }
     }
     if (auto error = verifyCaveTemplate(t, label)) {
         result.error = std::move(error);

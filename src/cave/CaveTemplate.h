@@ -86,14 +86,20 @@ struct BakeRequest {
     int32_t fill = 0;
     float cellSize = 1.0f;
     std::vector<TemplatePoint> points;
+    /// With a travel radius, every point must be reachable from point 0 through open space at
+    /// least this far from any wall (measured on the edge colliders); where it is not, the bake
+    /// carves a passage. 0 checks only that the points share one open region.
+    float travelRadius = 0;
 };
 
-/// Generates the cave, opens every point's clearance cells, and joins the regions holding the
-/// points with the generator's passages (closest pair first) until they are one region.
+/// Generates the cave, opens every point's clearance cells, joins the regions holding the points
+/// with the generator's passages (closest pair first) until they are one region, and then, with a
+/// travel radius, carves passages until every point is reachable with that much room.
 struct BakeResult {
     std::optional<CaveTemplate> value;
     std::optional<CaveError> error;
     std::vector<Passage> joins; ///< passages added to join the points, room = point region
+    int widenings = 0;          ///< passages carved for the travel radius
 };
 BakeResult bakeCaveTemplate(const BakeRequest& request, const SeedValues& valor);
 

@@ -17,13 +17,29 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # name: seed file, generator width, height, fill percent, world units per cell
+# Each cave's generated area must hold its levels' places with their radius and a cell to
+# spare; the seed, size and fill then give each cave its own shape.
 CAVES = {
     "Vulcan1_Cave": ("seed1.txt", 88, 76, 47, 4.0),
+    "Vulcan2_Cave": ("seed2.txt", 88, 80, 47, 4.0),
+    "Vulcan3_Cave": ("seed3.txt", 84, 68, 48, 4.0),
+    "Vulcan4_Cave": ("seed4.txt", 84, 68, 48, 4.0),
+    "Vulcan5_Cave": ("seed5.txt", 86, 70, 47, 4.0),
+    "V_1": ("seed6.txt", 80, 64, 51, 4.0),
+    "V_2": ("seed7.txt", 72, 66, 51, 4.0),
+    "V_3": ("seed0.txt", 88, 76, 51, 3.5),
+    "V_4": ("seed2.txt", 74, 64, 51, 4.0),
+    "V_5": ("seed3.txt", 72, 66, 51, 4.0),
 }
 
 # Clearance radius (world units) by the kind of position.
-RADIUS = {"start": 10, "ball": 6, "coin": 5, "enemy": 6, "respawn": 6, "goal": 9,
-          "goal list": 9, "heal list": 5, "coin list": 5}
+# Each is above the room its object needs, so that the level check passes with a margin, and
+# at least TRAVEL, so that the ship with the ball can come to every place.
+RADIUS = {"start": 10, "ball": 7, "coin": 7, "enemy": 7, "respawn": 7, "goal": 9,
+          "goal list": 9, "heal list": 7, "coin list": 7}
+
+# Room the ship needs along the way with the ball on its spring (the level check asks 6).
+TRAVEL = 6.5
 
 PLANETS = ["vulcan", "wind", "water", "light", "dark"]
 
@@ -70,7 +86,7 @@ def main():
         })
     out = os.path.join(ROOT, "tools", "bake", "caves.json")
     with open(out, "w") as f:
-        json.dump({"templates": templates}, f, indent=1)
+        json.dump({"travelRadius": TRAVEL, "templates": templates}, f, indent=1)
         f.write("\n")
     print("wrote", out, "with", len(templates), "caves")
 

@@ -4,7 +4,9 @@
 //
 // BAKELIST is JSON: {"templates": [{"name": "vulcan_01", "seedFile": "seed0.txt",
 //   "width": 100, "height": 80, "fill": 47, "cellSize": 2.5,
-//   "points": [{"x": 0, "y": 0, "radius": 6}, ...]}, ...]}
+//   "points": [{"x": 0, "y": 0, "radius": 6}, ...]}, ...], "travelRadius": 6}
+// travelRadius (top level or per template, default 0): the room a ship carrying the ball needs;
+// every point must be reachable from point 0 with that much room, and the bake carves until it is.
 // Seed files are read from DIR/MapsSeed/ (DIR defaults to $TETHER_ASSETS, else the assets folder
 // beside this program); templates are written to --out (default DIR/caves) as NAME.json, then
 // read back and checked. Points are in the template frame (see CaveTemplate.h). Exit code 1 when
@@ -100,6 +102,7 @@ int main(int argc, char** argv) {
             request.height = entry.at("height").get<int32_t>();
             request.fill = entry.at("fill").get<int32_t>();
             request.cellSize = entry.at("cellSize").get<float>();
+            request.travelRadius = entry.value("travelRadius", list.value("travelRadius", 0.0f));
             for (const auto& p : entry.value("points", nlohmann::json::array()))
                 request.points.push_back({p.at("x").get<float>(), p.at("y").get<float>(),
                                           p.value("radius", 0.0f)});
@@ -166,7 +169,8 @@ int main(int argc, char** argv) {
         const cave::CaveMesh mesh = cave::buildTemplateMesh(*reread.value);
         std::cout << target.string() << ": " << reread.value->grid.width() << " x "
                   << reread.value->grid.height() << " cells, " << request.points.size()
-                  << " points, " << baked.joins.size() << " joining passages, "
+                  << " points, " << baked.joins.size() << " joining passages, " << baked.widenings
+                  << " widened, "
                   << mesh.edgeColliders.size() << " edge colliders\n";
     }
     return failures ? 1 : 0;

@@ -1,0 +1,110 @@
+// Every level of every planet whose layout file exists: the level is loaded as the game loads
+// it, and its places are checked against the edge colliders of the cave it instantiated (after
+// the turn). A planet is covered as soon as assets/layouts/<planet>.txt holds its rows.
+#include "GameFixture.h"
+#include "LevelCheck.h"
+
+#include "CaveTemplate.h"
+#include "platform/Registry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+using namespace tether;
+
+namespace tether {
+// Test names and messages show the planet's name.
+void PrintTo(Planet p, std::ostream* out) { *out << planetName(p); }
+} // namespace tether
+
+namespace {
+
+class LevelCheck : public test::GameFixture, public ::testing::WithParamInterface<Planet> {
+protected:
+    RuntimeConfig config() override {
+        RuntimeConfig cfg = GameFixture::config();
+        cfg.assetsRoot = TETHER_ASSETS_DIR;
+        return cfg;
+    }
+    void SetUp() override {
+        GameFixture::SetUp();
+        clearLayoutCache();
+    }
+
+    // The cave as the level makes it: through the planet's play scene when it exists, else the
+    // way that scene's controller would (instantiate, then turn about the instance's origin).
+    Object* loadLevel(Planet p, const LevelLayout& l) {
+        if (Registry::instance().sceneIndex(playScene(p)) >= 0) {
+            run("load Menu");
+            selectedLevel(p) = std::to_string(l.level);
+            run(std::string("load ") + playScene(p));
+            return rt->find(l.caveTemplate + "(Clone)");
+        }
+        Object* cave = rt->instantiate(l.caveTemplate);
+        if (cave && l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
+        return cave;
+    }
+};
+
+TEST_P(LevelCheck, EveryPlaceIsOpenAndReachableWithTheBall) {
+    const Planet planet = GetParam();
+    const LayoutTable& table = layouts(planet, rt->resources(), rt->log());
+    if (table.levels.empty() && table.errors.empty()) GTEST_SKIP() << planetName(planet) << " has no layouts yet";
+    for (const std::string& e : table.errors) ADD_FAILURE() << e;
+
+    std::printf("%-7s %5s  %-14s %6s %6s %9s  %s\n", "planet", "level", "cave", "turn", "points", "min room",
+                "reachable");
+    for (const auto& [level, layout] : table.levels) {
+        SCOPED_TRACE(std::string(planetName(planet)) + " level " + std::to_string(level));
+        Object* cave = loadLevel(planet, layout);
+        if (!cave) {
+            ADD_FAILURE() << planetName(planet) << " level " << level << ": cave " << layout.caveTemplate
+                          << " was not made";
+            continue;
+        }
+        const levelcheck::LevelResult r = levelcheck::checkLevel(levelcheck::worldWalls(*cave), layout);
+        std::printf("%-7s %5d  %-14s %6g %6d %9.2f  %s\n", planetName(planet), level, layout.caveTemplate.c_str(),
+                    layout.turn, r.points, r.minClearance, r.allReachable ? "yes" : "no");
+        std::ostringstream problems;
+        for (const std::string& line : r.problems) problems << "\n  " << planetName(planet) << " level " << level << ": " << line;
+        EXPECT_TRUE(r.problems.empty()) << problems.str();
+    }
+}
+
+// The bake list turns a level's places back into the cave's own frame; the runtime turns the
+// cave forward. If the two disagreed on the sign of the angle, the baked points would not sit
+// under the level's places. Positive turns go counter-clockwise (x right, y up).
+TEST_P(LevelCheck, BakedPointsSitUnderTheTurnedLevelsPlaces) {
+    const Planet planet = GetParam();
+    const LayoutTable& table = layouts(planet, rt->resources(), rt->log());
+    if (table.levels.empty()) GTEST_SKIP() << planetName(planet) << " has no layouts yet";
+    for (const auto& [level, layout] : table.levels) {
+        SCOPED_TRACE(std::string(planetName(planet)) + " level " + std::to_string(level));
+        Object* cave = loadLevel(planet, layout);
+        ASSERT_NE(cave, nullptr);
+        const float a = layout.turn * 3.14159265f / 180;
+        const Vec3 x = cave->rotation().rotate({1, 0, 0});
+        EXPECT_NEAR(x.x, std::cos(a), 1e-4f);
+        EXPECT_NEAR(x.y, std::sin(a), 1e-4f);
+
+        const cave::TemplateLoad t =
+            cave::loadCaveTemplate(std::string(TETHER_ASSETS_DIR) + "/caves/" + layout.caveTemplate + ".json");
+        ASSERT_TRUE(t.value) << t.error->text();
+        const Quat q = cave->rotation();
+        const Quat back{-q.x, -q.y, -q.z, q.w};
+        for (const levelcheck::LevelPoint& p : levelcheck::levelPoints(layout)) {
+            const Vec3 local = back.rotate(Vec3{p.at.x, p.at.y, 0} - cave->position());
+            bool baked = false;
+            for (const cave::TemplatePoint& q : t.value->points)
+                baked = baked || (std::abs(q.x - local.x) < 0.01f && std::abs(q.y - local.y) < 0.01f);
+            EXPECT_TRUE(baked) << p.what << " (" << p.at.x << ", " << p.at.y << ") is (" << local.x << ", "
+                               << local.y << ") in the cave's frame, which was not baked open";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planets, LevelCheck, ::testing::ValuesIn(kPlanets),
+                         [](const ::testing::TestParamInfo<Planet>& i) { return std::string(planetName(i.param)); });
+
+} // namespace
