@@ -92,7 +92,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
             }
         overlaps_.push_back({a, ia, b, ib, 1});
     }
-    events_.push_back({a, ia, b, ib, trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, trigger});
+    events_.push_back({a, ia, b, ib, trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter});
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {

@@ -34,7 +34,6 @@ public:
         Collider* b;
         ObjectId bId;
         ContactKind kind;
-        bool trigger;  // kind == TriggerEnter; goes once the runtime reads kind
     };
     /// A trigger overlap that lasts: reported every step it lasts.
     struct Overlap {

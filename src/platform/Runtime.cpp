@@ -214,31 +214,34 @@ void Runtime::physicsStep() {
     }
     physics_->step(float(kPhysicsStep));
 
-    auto deliver = [this](Collider* own, ObjectId ownId, Collider* other, ObjectId otherId, int kind) {
+    auto deliver = [this](Collider* own, ObjectId ownId, Collider* other, ObjectId otherId, ContactKind kind) {
         Object* o = resolve(ownId);
         Object* x = resolve(otherId);
         if (!o || !x || own->isRemoved() || other->isRemoved()) return;
         Contact contact{*x, *other, *own};
-        Hook hook = kind == 0 ? HookTriggerEnter : kind == 1 ? HookCollisionEnter : HookTriggerStay;
+        Hook hook = kind == ContactKind::TriggerEnter     ? HookTriggerEnter
+                    : kind == ContactKind::CollisionEnter ? HookCollisionEnter
+                                                          : HookTriggerStay;
         std::vector<BRef> bs;
         for (auto& c : o->components_)
             if (Behaviour* b = c->asBehaviour(); b && b->behaviourClass().has(hook)) bs.push_back({b, ownId});
         for (auto& r : bs) {
             if (!hookable(r) || !resolve(otherId)) continue;
-            if (kind == 0) r.b->onTriggerEnter(contact);
-            else if (kind == 1) r.b->onCollisionEnter(contact);
-            else r.b->onTriggerStay(contact);
+            switch (kind) {
+            case ContactKind::TriggerEnter: r.b->onTriggerEnter(contact); break;
+            case ContactKind::CollisionEnter: r.b->onCollisionEnter(contact); break;
+            case ContactKind::TriggerStay: r.b->onTriggerStay(contact); break;
+            }
         }
     };
     for (auto& e : physics_->takeEvents()) {
-        int kind = e.trigger ? 0 : 1;
-        deliver(e.a, e.aId, e.b, e.bId, kind);
-        deliver(e.b, e.bId, e.a, e.aId, kind);
+        deliver(e.a, e.aId, e.b, e.bId, e.kind);
+        deliver(e.b, e.bId, e.a, e.aId, e.kind);
     }
     auto overlaps = physics_->overlaps();
     for (auto& ov : overlaps) {
-        deliver(ov.a, ov.aId, ov.b, ov.bId, 2);
-        deliver(ov.b, ov.bId, ov.a, ov.aId, 2);
+        deliver(ov.a, ov.aId, ov.b, ov.bId, ov.kind);
+        deliver(ov.b, ov.bId, ov.a, ov.aId, ov.kind);
     }
     inPhysicsStep_ = false;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CaveClearance.h"
-#include "planets/LevelLayout.h"
+#include "level/LevelLayout.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // A slip in the layout file (a swapped sign, a shifted field) moves a level's places without
 // any error. A few rows are typed here from the level design table, field by field.
-#include "planets/LevelLayout.h"
+#include "level/LevelLayout.h"
 
 #include <gtest/gtest.h>
 
