@@ -9,6 +9,7 @@
 #include "player/PlayerButton.h"
 #include "scenes/Build.h"
 #include "scenes/PlayCanvas.h"
+#include "scenes/PlayScenePieces.h"
 #include "scenes/PlayScene.h"
 #include "scenes/Templates.h"
 
@@ -29,6 +30,7 @@ PlaySceneParts playSceneCommon(Runtime& rt, const char* music) {
 
     Object& c = playCanvas(rt);
     parts.canvas = &c;
+    pausePanel(rt, c);
     c.child(0)->add<ScoreControle>();
     TimeControle& timer = c.child(1)->add<TimeControle>();
     timer.timeOut = c.child(4);
@@ -62,7 +64,7 @@ PlaySceneParts playSceneCommon(Runtime& rt, const char* music) {
     return parts;
 }
 
-void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, int enemies) {
+void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, Planet planet) {
     Object& start = rt.create("PlayerPos");
     pc.playerPos = &start;
 
@@ -78,21 +80,8 @@ void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, in
     }
     pc.ballType = parts.canvas->child(11);
 
-    Object& heal = sprite(rt, "HealItem", "heart", {3.5f, 3.5f}, Color{1, 0.3f, 0.4f, 1});
-    heal.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
-    heal.setActive(false);
-    pc.healItem = &heal;
-
-    Object& coins = sprite(rt, "SpaceCoins_Respawn", "coin", {3, 3}, Color{1, 0.85f, 0.3f, 1});
-    coins.setTag("SpaceCoins_Respawn");
-    coins.setActive(false);
-    pc.spaceCoinRespawn = &coins;
-
-    for (int i = 0; i < enemies; ++i) {
-        Object& e = sprite(rt, "Enemy" + std::to_string(i), "turret", {5, 5}, Color{1, 0.4f, 0.25f, 1});
-        if (i >= 2) e.setActive(false);  // revealed by score
-        pc.enemy.push_back(&e);
-    }
+    pickups(rt, pc, planet);
+    enemySet(rt, pc, planet);
 }
 
 void phaseCave(Runtime& rt) {
@@ -100,7 +89,7 @@ void phaseCave(Runtime& rt) {
     Object& pcObject = rt.create("PhaseController");
     pcObject.setTag("PhaseController");
     VulcanPhase_Controller& pc = pcObject.add<VulcanPhase_Controller>();
-    fillController(rt, pc, parts, 7);
+    fillController(rt, pc, parts, Planet::Vulcan);
 }
 
 TETHER_SCENE("Phase_Cave", sceneOrder::playScenes + int(Planet::Vulcan), phaseCave);

@@ -12,8 +12,8 @@ struct PlaySceneParts {
 
 /// Camera with music, background, play canvas with score, timer, banners and controls.
 PlaySceneParts playSceneCommon(Runtime& rt, const char* music);
-/// Start marker, ball, goal, respawn points, pickups and `enemies` enemy markers,
+/// Start marker, ball, goal, respawn points, the planet's pickups and enemies,
 /// all handed to the level controller.
-void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, int enemies);
+void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, Planet planet);
 
 } // namespace tether::build

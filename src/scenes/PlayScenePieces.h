@@ -1,0 +1,22 @@
+// The pieces of a play scene that come from the game's other subsystems, one
+// builder file each, so that each can grow without touching the others:
+//   EnemySets.cpp   the planet's enemies (handed to the level controller's `enemy`)
+//   Pickups.cpp     the heal pickup and the coin spawner (and the shield pickup)
+//   PausePanel.cpp  the pause button's panel
+#pragma once
+
+#include "level/Phase_Controller.h"
+#include "platform/Runtime.h"
+#include "state/Planet.h"
+
+namespace tether::build {
+
+/// Creates the planet's enemies (planetInfo(p).enemyCount of them, in layout
+/// order) and appends them to `pc.enemy`.
+void enemySet(Runtime& rt, Phase_Controller& pc, Planet p);
+/// Creates the heal pickup and the coin spawner and hands them to `pc`.
+void pickups(Runtime& rt, Phase_Controller& pc, Planet p);
+/// The pause panel of a play scene, under the play canvas.
+void pausePanel(Runtime& rt, Object& canvas);
+
+} // namespace tether::build
