@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -44,10 +45,16 @@ TEST(Triangulate, DegenerateInputGivesNoTrianglesOrAFanButReturns) {
     EXPECT_LE(triangulate(bowtie).size(), 6u);
 }
 
+namespace tether::app {
+extern int probeShapeDraws;  // ProbeShapes.cpp
+}
+
 TEST(ShapeLibrary, EveryNamedShapeFitsItsBoxAndIsWellFormed) {
+    // Each theme's file registers its own shapes and nothing calls into it:
+    // finding them all shows that no registration was lost at link time.
     for (const char* name : {"ship1", "ship2", "ship3", "ship4", "ship5", "ship6", "ball", "goal", "coin", "heart",
                              "shield", "turret", "shot", "hazard", "star field", "ball_normal", "ball_moon",
-                             "ball_sun"}) {
+                             "ball_sun", "circle", "ring", "triangle", "arrow", "square"}) {
         const Shape* s = findShape(name);
         ASSERT_NE(s, nullptr) << name;
         ASSERT_FALSE(s->parts.empty()) << name;
@@ -88,4 +95,26 @@ TEST(ShapeLibrary, SixShipsPointUpAndLookDifferent) {
         outlines.insert(sig);
     }
     EXPECT_EQ(outlines.size(), 6u);
+}
+
+TEST(ShapeLibrary, AShapeFromAnotherFileIsFoundAndDrawnOnce) {
+    const Shape* probe = findShape("test probe");
+    ASSERT_NE(probe, nullptr);
+    ASSERT_EQ(probe->parts.size(), 1u);
+    EXPECT_EQ(probe->parts[0].points.size(), 6u);  // a three-spiked star
+    EXPECT_EQ(findShape("test probe"), probe) << "a drawing stays where it is";
+    EXPECT_EQ(probeShapeDraws, 1);
+    std::vector<std::string_view> names = shapeNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "test probe"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ship1"), 1);
+}
+
+TEST(ShapeLibrary, ATakenNameKeepsItsFirstDrawing) {
+    const Shape* ship = findShape("ship1");
+    ASSERT_NE(ship, nullptr);
+    EXPECT_FALSE(registerShape("ship1", [] { return Shape{}; }));
+    EXPECT_FALSE(registerShape("no drawing", nullptr));
+    EXPECT_EQ(findShape("ship1"), ship);
+    EXPECT_FALSE(findShape("ship1")->parts.empty());
+    EXPECT_EQ(findShape("no drawing"), nullptr);
 }

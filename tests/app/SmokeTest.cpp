@@ -8,9 +8,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace tether;
 using namespace tether::app;
@@ -186,6 +189,12 @@ TEST_F(HealthLabDrawn, MeshesParticlesLinesAndPlainSpritesAppearWhereTheyAre) {
     plain.size = {2, 2};
     plain.color = {0.2f, 0.4f, 1, 1};
 
+    Object& boxed = rt_->create("NoShape");
+    boxed.setPosition(Vec2{20, 0});
+    SpriteRenderer& tinted = boxed.add<SpriteRenderer>();  // no shape named: a box in its colour
+    tinted.size = {2, 2};
+    tinted.color = {0.2f, 0.4f, 1, 1};
+
     Object& hidden = rt_->create("Hidden");
     hidden.setPosition(Vec2{15, 5});
     SpriteRenderer& h = hidden.add<SpriteRenderer>();
@@ -208,11 +217,23 @@ TEST_F(HealthLabDrawn, MeshesParticlesLinesAndPlainSpritesAppearWhereTheyAre) {
     lr.width = 0.5f;
     lr.color = {0, 1, 1, 1};
 
+    // What the renderer logs while it draws, to see the unknown shape named once.
+    std::vector<std::string> logged;
+    SDL_LogOutputFunction previous = nullptr;
+    void* previousData = nullptr;
+    SDL_LogGetOutputFunction(&previous, &previousData);
+    SDL_LogSetOutputFunction(
+        [](void* out, int, SDL_LogPriority, const char* message) {
+            static_cast<std::vector<std::string>*>(out)->push_back(message);
+        },
+        &logged);
     for (int i = 0; i < 30; ++i) {
         rt_->frame(1.0 / 60);
         display_->renderer().draw(*rt_);
     }
-    ASSERT_TRUE(draw());
+    bool drawn = draw();
+    SDL_LogSetOutputFunction(previous, previousData);
+    ASSERT_TRUE(drawn);
     if (const char* file = std::getenv("TETHER_SMOKE_SHOT")) {  // to look at it
         std::string error;
         display_->renderer().savePng(file, error);
@@ -222,8 +243,14 @@ TEST_F(HealthLabDrawn, MeshesParticlesLinesAndPlainSpritesAppearWhereTheyAre) {
     Pixel p = at(rx, ry);
     EXPECT_TRUE(p.r > 180 && p.g < 110 && p.b < 90) << p.r << "," << p.g << "," << p.b;
     auto [bx, by] = pixelOf({15, -5});
-    p = at(bx + 25, by + 25);  // near the corner of its 2 x 2 box
-    EXPECT_TRUE(p.b > 220 && p.r < 80) << "an unknown shape is its plain rectangle";
+    p = at(bx + 25, by);  // near the right edge of its 2 x 2 box, off the cross
+    EXPECT_TRUE(p.r > 220 && p.b > 220 && p.g < 60) << "an unknown shape is the magenta placeholder, whatever its tint";
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& m) { return m.find("no shape named 'no such shape'") != std::string::npos; }),
+              1);
+    auto [nx, ny] = pixelOf({20, 0});
+    p = at(nx + 25, ny + 25);  // near the corner of its 2 x 2 box
+    EXPECT_TRUE(p.b > 220 && p.r < 80) << "a sprite without a shape is a plain rectangle in its colour";
     auto [hx, hy] = pixelOf({15, 5});
     p = at(hx, hy);
     EXPECT_FALSE(p.r > 200 && p.b > 200 && p.g < 80) << "an inactive object is drawn";

@@ -1,0 +1,86 @@
+// Internals of the renderer: the frame every pass reads, and the batch of
+// triangles (in output pixels) that goes to SDL in one call until a texture
+// has to be drawn between them.
+#pragma once
+
+#include "app/Renderer.h"
+#include "app/Viewport.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tether::app {
+struct ShapePart;
+}
+
+namespace tether::app::detail {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+inline SDL_Color sdl(Color c) {
+    auto u = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {u(c.r), u(c.g), u(c.b), u(c.a)};
+}
+inline Color mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+inline Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+inline Vec2 normalized(Vec2 v) {
+    float l = v.length();
+    return l > 1e-9f ? v * (1 / l) : Vec2{0, 0};
+}
+
+/// What every pass reads about the frame being drawn; valid during one draw.
+struct Frame {
+    SDL_Renderer* sdl = nullptr;
+    Viewport vp;
+    Affine world;             // world units to output pixels, set by the world pass
+    float pixelsPerUnit = 1;  // the same, as one number
+    uint64_t number = 0;      // counts draws: caches keep what was used lately
+    double time = 0;          // the runtime's real seconds, for twinkles
+};
+
+class Batch {
+public:
+    explicit Batch(SDL_Renderer* r) : r_(r) {}
+
+    int vertex(Vec2 p, SDL_Color c) {
+        vertices_.push_back({{p.x, p.y}, c, {0, 0}});
+        return int(vertices_.size()) - 1;
+    }
+    void index(int i) { indices_.push_back(i); }
+    void indices(std::initializer_list<int> ix) { indices_.insert(indices_.end(), ix); }
+    int vertexCount() const { return int(vertices_.size()); }
+    /// Sends what is batched to SDL.
+    void flush();
+
+    void fillPart(const ShapePart& part, const Affine& m, Color tint, float feather = 1);
+    /// A shape of the library; "" is a plain box in the tint, and a name the
+    /// library does not know a placeholder (logged once per name).
+    void fillShape(std::string_view name, const Affine& m, Color tint);
+    void fillRoundedRect(float x, float y, float w, float h, float radius, Color c);
+    void strokeRoundedRect(float x, float y, float w, float h, float radius, float width, Color c);
+    void line(Vec2 a, Vec2 b, float width, Color c);
+    void disc(Vec2 centre, float radius, Color inner, Color outer, int segments = 10);
+    void polyline(const std::vector<Vec2>& pts, bool closed, float width, Color c);
+
+private:
+    void roundedRectPoints(float x, float y, float w, float h, float radius, std::vector<Vec2>& out);
+
+    SDL_Renderer* r_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Vec2> scratch_, scratch2_;
+    std::set<std::string, std::less<>> unknownShapes_;
+};
+
+} // namespace tether::app::detail

@@ -1,0 +1,19 @@
+// Internals of the renderer: what is drawn over the world. The widgets under
+// the canvas, in scene order; and the debug view (colliders, joints, the
+// runtime's debug lines and what the frame costs).
+#pragma once
+
+#include "app/render/TextCache.h"
+
+namespace tether {
+class Runtime;
+}
+
+namespace tether::app::detail {
+
+void drawWidgets(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts);
+
+/// `frameMs`: the smoothed time between draws, in milliseconds.
+void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts, double frameMs);
+
+} // namespace tether::app::detail

@@ -1,0 +1,119 @@
+#include "app/render/TextCache.h"
+
+#include <SDL_ttf.h>
+
+namespace tether::app::detail {
+
+TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
+    : r_(r), batch_(batch), fontDir_(std::move(fontDir)) {
+    regular_ = font(32, false);
+    if (!regular_) SDL_Log("tether: cannot open %s/DejaVuSans.ttf (%s); text is not drawn", fontDir_.c_str(), TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+void TextCache::beforeGeometry(float x, float y, float w, float h) {
+    for (const PendingText& t : pendingTexts_) {
+        const SDL_Rect& d = t.dst;
+        if (x < float(d.x + d.w + 4) && x + w > float(d.x - 4) && y < float(d.y + d.h + 4) && y + h > float(d.y - 4)) {
+            flush();
+            return;
+        }
+    }
+}
+
+void TextCache::flush() {
+    batch_.flush();
+    for (const PendingText& t : pendingTexts_) {
+        SDL_SetTextureColorMod(t.texture, 0, 0, 0);
+        SDL_SetTextureAlphaMod(t.texture, t.shadowAlpha);
+        SDL_RenderCopy(r_, t.texture, nullptr, &t.shadow);
+        SDL_SetTextureColorMod(t.texture, t.color.r, t.color.g, t.color.b);
+        SDL_SetTextureAlphaMod(t.texture, t.color.a);
+        SDL_RenderCopy(r_, t.texture, nullptr, &t.dst);
+    }
+    pendingTexts_.clear();
+}
+
+TTF_Font* TextCache::font(int pixels, bool bold) {
+    int key = bold ? -pixels : pixels;
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+    if (!f && bold) f = font(pixels, false);  // no bold face: the regular one will do
+    fonts_[key] = f;
+    return f;
+}
+
+TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame) {
+    std::string key = std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+    TTF_Font* f = font(pixels, bold);
+    if (!f) return nullptr;
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrap))
+                              : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    if (!s) return nullptr;
+    TextTexture t;
+    t.texture = SDL_CreateTextureFromSurface(r_, s);
+    t.w = s->w;
+    t.h = s->h;
+    t.lastUsed = frame;
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return &(texts_[key] = t);
+}
+
+void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
+    if (t.text.empty() || t.color.a <= 0 || !regular_) return;
+    float logical = t.fontSize * std::fabs(scale.y);
+    int pixels = int(std::lround(logical * f.vp.scale));
+    if (pixels < 4) return;
+    pixels = std::min(pixels, 600);
+    bool bold = logical >= 40;  // banners and titles
+    int boxW = int(r.w * std::fabs(scale.x) > 0 ? r.w * f.vp.scale : 0);
+    int wrap = 0;
+    if (t.text.find('\n') != std::string::npos) {
+        wrap = std::max(boxW, 1);
+    } else if (boxW > 0) {
+        int tw = 0, th = 0;
+        if (TTF_Font* face = font(pixels, bold); face && TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) == 0 && tw > boxW * 1.05f)
+            wrap = boxW;  // too wide for its box: break it into lines
+    }
+    TextTexture* tex = textTexture(t.text, pixels, bold, wrap, f.number);
+    if (!tex) return;
+    Vec2 tl = f.vp.toPixel({r.x, r.y + r.h});
+    float pw = r.w * f.vp.scale, ph = r.h * f.vp.scale;
+    float x = t.align == TextAlign::Left    ? tl.x
+              : t.align == TextAlign::Right ? tl.x + pw - float(tex->w)
+                                            : tl.x + (pw - float(tex->w)) / 2;
+    float y = tl.y + (ph - float(tex->h)) / 2;
+    SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), tex->w, tex->h};
+    // A soft shadow keeps text readable over any background.
+    int off = std::max(1, pixels / 22);
+    SDL_Rect sh{dst.x + off, dst.y + off, dst.w, dst.h};
+    beforeGeometry(float(dst.x), float(dst.y), float(dst.w + off), float(dst.h + off));  // text over text
+    pendingTexts_.push_back(
+        {tex->texture, dst, sh, sdl(t.color), Uint8(std::clamp(t.color.a * 0.45f, 0.0f, 1.0f) * 255)});
+}
+
+void TextCache::evict(uint64_t frame) {
+    if (texts_.size() > 256)
+        std::erase_if(texts_, [&](auto& kv) {
+            if (frame - kv.second.lastUsed < 120) return false;
+            SDL_DestroyTexture(kv.second.texture);
+            return true;
+        });
+}
+
+} // namespace tether::app::detail

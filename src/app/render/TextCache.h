@@ -1,0 +1,62 @@
+// Internals of the renderer: DejaVu text, rendered once per text, size and
+// wrap width and kept as textures while it is used. Text waits in a queue so
+// the shapes of many widgets go out in one batch; it goes out before anything
+// that would cover it, so the order on screen is kept.
+#pragma once
+
+#include "app/render/Batch.h"
+#include "platform/Ui.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace tether::app::detail {
+
+class TextCache {
+public:
+    /// `fontDir` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf; text goes out after `batch`.
+    TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    bool hasFont() const { return regular_ != nullptr; }
+    /// Queues `t` in the rectangle `r` (logical points), its widget scaled by `scale`.
+    void draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f);
+    /// Call before batching geometry over the pixel rectangle: queued text it
+    /// would cover goes out first.
+    void beforeGeometry(float x, float y, float w, float h);
+    /// The batch, then the queued text.
+    void flush();
+    /// Drops textures not used lately once there are many.
+    void evict(uint64_t frame);
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct PendingText {
+        SDL_Texture* texture;
+        SDL_Rect dst, shadow;
+        SDL_Color color;
+        Uint8 shadowAlpha;
+    };
+
+    TTF_Font* font(int pixels, bool bold);
+    TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame);
+
+    SDL_Renderer* r_;
+    Batch& batch_;
+    std::string fontDir_;
+    TTF_Font* regular_ = nullptr;
+    std::map<int, TTF_Font*> fonts_;  // by pixel size, bold ones negative
+    std::map<std::string, TextTexture> texts_;
+    std::vector<PendingText> pendingTexts_;
+};
+
+} // namespace tether::app::detail

@@ -1,0 +1,277 @@
+#include "app/render/WorldPass.h"
+
+#include "app/render/Particles.h"
+#include "platform/Components.h"
+#include "platform/Physics.h"
+#include "platform/Runtime.h"
+
+#include <typeinfo>
+
+namespace tether::app::detail {
+
+namespace {
+
+// Smooth value noise, for the speckle of cave walls.
+float hash(int x, int y) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float(h & 0xffffff) / float(0xffffff);
+}
+float noise(float x, float y) {
+    int xi = int(std::floor(x)), yi = int(std::floor(y));
+    float fx = x - float(xi), fy = y - float(yi);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = hash(xi, yi), b = hash(xi + 1, yi), c = hash(xi, yi + 1), d = hash(xi + 1, yi + 1);
+    return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+}
+
+// Matched by exact type: the drawable components are the runtime's own, and
+// nothing derives from them. A table read beats a chain of casts for the many
+// components (behaviours, bodies, colliders) that draw nothing.
+struct KindOfType {
+    const std::type_info* type;
+    DrawableKind kind;
+};
+const KindOfType kKinds[] = {
+    {&typeid(SpriteRenderer), DrawableKind::Sprite}, {&typeid(MeshRenderer), DrawableKind::Mesh},
+    {&typeid(ParticleSystem), DrawableKind::Particles}, {&typeid(LineRenderer), DrawableKind::Line},
+    {&typeid(SpringJoint), DrawableKind::Tether},
+};
+
+const KindOfType* kindOf(const Component& c) {
+    const std::type_info& t = typeid(c);
+    for (const KindOfType& k : kKinds)
+        if (*k.type == t) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, float dt) {
+    f_ = &f;
+    batch_ = &batch;
+    const Camera* cam = sceneCamera(rt);
+    float alpha = rt.physicsAlpha();
+    Color bg = cam ? cam->background : Color{0.02f, 0.02f, 0.06f, 1};
+    bg.a = 1;
+    // A plain clear: the cheapest way to fill the screen, which matters on
+    // software renderers (a full-screen gradient cost more than the rest).
+    SDL_Color b = sdl(bg);
+    SDL_SetRenderDrawColor(f.sdl, b.r, b.g, b.b, 255);
+    const Viewport& vp = f.vp;
+    SDL_Rect screen{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(kScreenWidth * vp.scale)),
+                    int(std::ceil(kScreenHeight * vp.scale))};
+    if (screen.w >= vp.outW - 1 && screen.h >= vp.outH - 1) SDL_RenderClear(f.sdl);
+    else SDL_RenderFillRect(f.sdl, &screen);
+
+    Pose cp;
+    float viewHeight = 60;
+    if (cam) {
+        cp = drawPose(cam->object(), alpha);
+        // A camera that follows a body (it stands on it each frame) is drawn where
+        // that body is drawn, between its steps; otherwise the body would judder.
+        Vec2 at = cam->object().position().xy();
+        for (Object* o : rt.allObjects()) {
+            const Body* body = o->get<Body>();
+            if (!body || body->type() == BodyType::Static || !o->activeInHierarchy()) continue;
+            if ((o->position().xy() - at).length() > 1e-4f) continue;
+            cp.position = drawPose(*o, alpha).position;
+            break;
+        }
+        viewHeight = cam->viewHeight > 0 ? cam->viewHeight : 60;
+    }
+    float k = kScreenHeight / viewHeight * vp.scale;
+    f.pixelsPerUnit = k;
+    f.world = Affine::translate({vp.x + kScreenWidth / 2 * vp.scale, vp.y + kScreenHeight / 2 * vp.scale}) *
+              Affine::scale({k, -k}) * Affine::rotate(-cp.degrees) * Affine::translate({-cp.position.x, -cp.position.y});
+    if (!cam) return;  // a scene without a camera shows its widgets only
+
+    collect(rt);
+    for (const Drawable& d : items_) {
+        switch (d.kind) {
+        case DrawableKind::Sprite: drawSprite(*d.object, static_cast<const SpriteRenderer&>(*d.component), alpha); break;
+        case DrawableKind::Mesh:
+            drawMesh(*d.object, *d.object->get<MeshHolder>(), static_cast<const MeshRenderer&>(*d.component), alpha);
+            break;
+        case DrawableKind::Particles:
+            particles.draw(batch, f, *d.object, static_cast<const ParticleSystem&>(*d.component), dt, alpha);
+            break;
+        case DrawableKind::Line: drawLine(static_cast<const LineRenderer&>(*d.component)); break;
+        case DrawableKind::Tether: drawTether(*d.object, static_cast<const SpringJoint&>(*d.component), alpha); break;
+        }
+    }
+}
+
+// What is drawn this frame, lowest order first and in scene order among equals:
+// sprites and meshes carry their own order, particles and lines draw at -1,
+// the cord at 3.
+void WorldPass::collect(Runtime& rt) {
+    items_.clear();
+    size_t seq = 0;
+    for (Object* o : rt.allObjects()) {
+        if (!o->activeInHierarchy() || o->isDestroying()) continue;
+        for (auto& comp : o->components()) {
+            if (comp->isRemoved()) continue;
+            const Component& c = *comp;
+            const KindOfType* k = kindOf(c);
+            if (!k) continue;
+            int order = 0;
+            switch (k->kind) {
+            case DrawableKind::Sprite: {
+                auto& s = static_cast<const SpriteRenderer&>(c);
+                if (!s.enabled) continue;
+                order = s.order;
+                break;
+            }
+            case DrawableKind::Mesh: {
+                auto& m = static_cast<const MeshRenderer&>(c);
+                if (!m.enabled || !o->get<MeshHolder>()) continue;
+                order = m.order;
+                break;
+            }
+            case DrawableKind::Particles: order = -1; break;
+            case DrawableKind::Line:
+                if (!static_cast<const LineRenderer&>(c).enabled) continue;
+                order = -1;
+                break;
+            case DrawableKind::Tether: {
+                auto& j = static_cast<const SpringJoint&>(c);
+                if (!j.isActive() || !j.connectedBody()) continue;
+                order = 3;
+                break;
+            }
+            }
+            items_.push_back({order, seq++, o, &c, k->kind});
+        }
+    }
+    std::stable_sort(items_.begin(), items_.end(), [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
+}
+
+void WorldPass::drawSprite(const Object& o, const SpriteRenderer& s, float alpha) {
+    const Viewport& vp = f_->vp;
+    Pose p = drawPose(o, alpha);
+    Vec2 size{s.size.x * p.scale.x, s.size.y * p.scale.y};
+    if (size.x == 0 || size.y == 0 || s.color.a <= 0) return;
+    Affine m = f_->world * Affine::translate(p.position) * Affine::rotate(p.degrees) * Affine::scale(size);
+    // Off screen: nothing to draw.
+    Vec2 c = m.apply({0, 0});
+    float reach = (std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d)) * 0.5f + 2;
+    if (c.x + reach < vp.x || c.y + reach < vp.y || c.x - reach > vp.x + kScreenWidth * vp.scale ||
+        c.y - reach > vp.y + kScreenHeight * vp.scale)
+        return;
+    if (s.shape == "star field") return drawStarField(m, s.color);
+    batch_->fillShape(s.shape, m, s.color);
+}
+
+// Stars keep their size on screen however large the field is: a few per cell
+// of world space, placed by a hash of the cell, only where the view is.
+void WorldPass::drawStarField(const Affine& m, Color tint) {
+    const Viewport& vp = f_->vp;
+    float det = m.det();
+    if (std::fabs(det) < 1e-12f) return;
+    // Pixels back to the field's unit box.
+    Affine inv{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
+    Vec2 t = inv.applyVector({m.tx, m.ty});
+    inv.tx = -t.x;
+    inv.ty = -t.y;
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (Vec2 corner : {Vec2{vp.x, vp.y}, Vec2{vp.x + kScreenWidth * vp.scale, vp.y},
+                        Vec2{vp.x, vp.y + kScreenHeight * vp.scale},
+                        Vec2{vp.x + kScreenWidth * vp.scale, vp.y + kScreenHeight * vp.scale}}) {
+        Vec2 u = inv.apply(corner);
+        lo[0] = std::min(lo[0], u.x), lo[1] = std::min(lo[1], u.y);
+        hi[0] = std::max(hi[0], u.x), hi[1] = std::max(hi[1], u.y);
+    }
+    // Cells of about 70 pixels: a calm sky at any zoom.
+    float unitPx = std::sqrt(std::fabs(det));
+    int cells = std::clamp(int(unitPx / (70 * vp.scale)), 1, 4000);
+    float cell = 1.0f / float(cells);
+    int x0 = std::max(0, int(std::floor((lo[0] + 0.5f) / cell))), x1 = std::min(cells - 1, int((hi[0] + 0.5f) / cell));
+    int y0 = std::max(0, int(std::floor((lo[1] + 0.5f) / cell))), y1 = std::min(cells - 1, int((hi[1] + 0.5f) / cell));
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > 20000) return;
+    for (int cy = y0; cy <= y1; ++cy)
+        for (int cx = x0; cx <= x1; ++cx) {
+            for (int k = 0; k < 2; ++k) {
+                float h1 = hash(cx * 2 + k, cy), h2 = hash(cy * 2 + k + 7919, cx), h3 = hash(cx + 31 * k, cy + 977);
+                if (k == 1 && h3 > 0.45f) continue;
+                Vec2 u{-0.5f + (float(cx) + h1) * cell, -0.5f + (float(cy) + h2) * cell};
+                float bright = 0.35f + 0.65f * h3 * h3;
+                float twinkle = 0.8f + 0.2f * std::sin(float(f_->time) * (1 + 2 * h1) + 6.28f * h2);
+                Color c{0.85f + 0.15f * h2, 0.9f, 1, bright * twinkle};
+                c = mul(c, tint);
+                float radius = (0.7f + 1.4f * h3 * h1) * vp.scale;
+                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0), 6);
+            }
+        }
+}
+
+void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr, float alpha) {
+    const Mesh* mesh = h.mesh.get();
+    if (!mesh || mesh->vertices.empty() || mr.color.a <= 0) return;
+    MeshLook& look = meshes_[mesh];
+    if (look.vertexCount != mesh->vertices.size() || look.triangleCount != mesh->triangles.size() ||
+        look.color != mr.color || look.secondary != mr.secondaryColor) {
+        look = MeshLook{};
+        look.vertexCount = mesh->vertices.size();
+        look.triangleCount = mesh->triangles.size();
+        look.color = mr.color;
+        look.secondary = mr.secondaryColor;
+        for (const Vec3& v : mesh->vertices) {
+            // The palette's accent as a soft speckle across the rock.
+            float n = noise(v.x * 0.18f, v.y * 0.18f) * 0.7f + noise(v.x * 0.6f, v.y * 0.6f) * 0.3f;
+            look.colors.push_back(sdl(mix(mr.color, withAlpha(mr.secondaryColor, mr.color.a), n * 0.45f)));
+        }
+        std::map<std::pair<int, int>, int> edges;
+        int n = int(mesh->vertices.size());
+        for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
+            int a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
+            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+            look.triangles.insert(look.triangles.end(), {a, b, c});
+            for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) edges[{std::min(u, v), std::max(u, v)}]++;
+        }
+        for (auto& [e, count] : edges)
+            if (count == 1) look.rim.push_back(e);
+    }
+    look.lastUsed = f_->number;
+
+    Pose p = drawPose(o, alpha);
+    Affine m = f_->world * Affine::translate(p.position) * Affine::rotate(p.degrees) * Affine::scale(p.scale);
+    int base = batch_->vertexCount();
+    if (base + int(mesh->vertices.size()) > 1 << 20) batch_->flush(), base = 0;
+    for (size_t i = 0; i < mesh->vertices.size(); ++i)
+        batch_->vertex(m.apply(mesh->vertices[i].xy()), look.colors[i]);
+    for (int idx : look.triangles) batch_->index(base + idx);
+    // A bright rim where rock meets open space.
+    Color rim = mix(mr.color, Color::white(), 0.35f);
+    rim.a = mr.color.a * 0.9f;
+    float width = std::max(1.5f, f_->vp.scale * 2.0f);
+    for (auto [a, b] : look.rim)
+        batch_->line(m.apply(mesh->vertices[size_t(a)].xy()), m.apply(mesh->vertices[size_t(b)].xy()), width, rim);
+}
+
+// The spring that holds the ball, drawn as a glowing cord: the game's tether.
+void WorldPass::drawTether(const Object& o, const SpringJoint& j, float alpha) {
+    const Body* other = j.connectedBody();
+    if (!other) return;
+    Pose p = drawPose(o, alpha);
+    Pose q = drawPose(other->object(), alpha);
+    Vec2 a = f_->world.apply(p.position + Affine::rotate(p.degrees).applyVector(j.anchor));
+    Vec2 b = f_->world.apply(q.position + Affine::rotate(q.degrees).applyVector(j.connectedAnchor));
+    float w = std::max(1.5f, 0.22f * f_->pixelsPerUnit);
+    batch_->line(a, b, w * 3, {0.45f, 0.9f, 1, 0.18f});
+    batch_->line(a, b, w, {0.75f, 0.97f, 1, 0.9f});
+}
+
+void WorldPass::drawLine(const LineRenderer& l) {
+    if (l.points.size() < 2 || l.color.a <= 0) return;
+    scratch_.clear();
+    for (const Vec3& p : l.points) scratch_.push_back(f_->world.apply(p.xy()));
+    batch_->polyline(scratch_, false, std::max(1.0f, l.width * f_->pixelsPerUnit), l.color);
+}
+
+void WorldPass::evict(uint64_t frame) {
+    std::erase_if(meshes_, [&](auto& kv) { return frame - kv.second.lastUsed > 2; });
+}
+
+} // namespace tether::app::detail

@@ -1,0 +1,72 @@
+// Internals of the renderer: the camera's view of the world. Every drawable
+// component of an active object (sprites, meshes, particles, lines, the
+// tether's cord) is one item; items are drawn by their order, then in scene
+// order, each by its kind.
+#pragma once
+
+#include "app/render/Batch.h"
+
+#include <map>
+#include <vector>
+
+namespace tether {
+class Component;
+class LineRenderer;
+struct Mesh;
+class MeshHolder;
+class MeshRenderer;
+class Object;
+class Runtime;
+class SpringJoint;
+class SpriteRenderer;
+}
+
+namespace tether::app::detail {
+
+class Particles;
+
+enum class DrawableKind : uint8_t { Sprite, Mesh, Particles, Line, Tether };
+
+class WorldPass {
+public:
+    /// Fills the screen with the camera's background, sets `f.world` and
+    /// `f.pixelsPerUnit` from the camera, and batches the world's items. A
+    /// scene without a camera gets the background only. `dt` moves particles on.
+    void draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, float dt);
+    /// Forgets the looks of meshes not drawn in the last few frames.
+    void evict(uint64_t frame);
+
+private:
+    struct Drawable {
+        int order;
+        size_t seq;  // scene order, among items of one order
+        const Object* object;
+        const Component* component;
+        DrawableKind kind;
+    };
+    struct MeshLook {
+        std::vector<SDL_Color> colors;
+        std::vector<int> triangles;            // only valid ones
+        std::vector<std::pair<int, int>> rim;  // edges of one triangle only: the outline
+        size_t vertexCount = 0, triangleCount = 0;
+        Color color, secondary;
+        uint64_t lastUsed = 0;
+    };
+
+    void collect(Runtime& rt);
+    void drawSprite(const Object& o, const SpriteRenderer& s, float alpha);
+    void drawStarField(const Affine& m, Color tint);
+    void drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr, float alpha);
+    void drawTether(const Object& o, const SpringJoint& j, float alpha);
+    void drawLine(const LineRenderer& l);
+
+    // Valid during draw().
+    Frame* f_ = nullptr;
+    Batch* batch_ = nullptr;
+
+    std::vector<Drawable> items_;
+    std::map<const Mesh*, MeshLook> meshes_;
+    std::vector<Vec2> scratch_;
+};
+
+} // namespace tether::app::detail
