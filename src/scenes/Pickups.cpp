@@ -17,4 +17,11 @@ void pickups(Runtime& rt, Phase_Controller& pc, Planet) {
     pc.spaceCoinRespawn = &coins;
 }
 
+Object& shieldPickup(Runtime& rt) {
+    Object& s = sprite(rt, "HealShieldItem", "shield", {4, 4}, Color{0.3f, 0.65f, 1, 1});
+    s.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
+    s.setActive(false);
+    return s;
+}
+
 } // namespace tether::build

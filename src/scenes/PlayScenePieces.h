@@ -16,6 +16,9 @@ namespace tether::build {
 void enemySet(Runtime& rt, Phase_Controller& pc, Planet p);
 /// Creates the heal pickup and the coin spawner and hands them to `pc`.
 void pickups(Runtime& rt, Phase_Controller& pc, Planet p);
+/// The Dark planet's shield pickup, hidden until its schedule shows it; the
+/// Dark scene hands it to its level controller.
+Object& shieldPickup(Runtime& rt);
 /// The pause panel of a play scene, under the play canvas.
 void pausePanel(Runtime& rt, Object& canvas);
 
