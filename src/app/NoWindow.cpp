@@ -8,7 +8,8 @@
 namespace tether::app {
 
 int runWindowed(const CommandLine& opts) {
-    std::cerr << "tether: built without SDL, so there is no window; running headless (the script from --script, or standard input)\n";
+    std::cerr << "tether: built without SDL, so there is no window; running headless (the script from --script, or "
+                 "standard input)\n";
     return runHeadless(opts);
 }
 

@@ -286,8 +286,7 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
     if (format != "tether-cave-template") return fail("format: expected \"tether-cave-template\"");
     const auto version = doc.find("version");
     if (version == doc.end()) return fail("version: missing (this game reads version 1)");
-    if (!version->is_number_integer() || *version != 1)
-        return fail("version: unsupported (this game reads version 1)");
+    if (!version->is_number_integer() || *version != 1) return fail("version: unsupported (this game reads version 1)");
 
     CaveTemplate t;
     int32_t width = 0, height = 0;
@@ -312,8 +311,7 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
                         std::to_string(cells.size()));
         for (int32_t y = 0; y < height; ++y) {
             const char c = cells[static_cast<std::size_t>(y)];
-            if (c != '0' && c != '1')
-                return fail(field + ": cell " + std::to_string(y) + ": expected '0' or '1'");
+            if (c != '0' && c != '1') return fail(field + ": cell " + std::to_string(y) + ": expected '0' or '1'");
             t.grid.at(x, y) = c - '0';
         }
     }

@@ -9,15 +9,15 @@
 namespace tether {
 
 struct CommandLine {
-    bool headless = false;   // the script runner instead of the window
-    std::string scene;       // empty: scene 0
-    std::string storePath;   // empty: the default store
-    std::string script;      // empty or "-" with --headless: standard input; in the window: none
-    std::string screenshot;  // window: save a PNG after `after` seconds of game time, then exit
+    bool headless = false;  // the script runner instead of the window
+    std::string scene;      // empty: scene 0
+    std::string storePath;  // empty: the default store
+    std::string script;     // empty or "-" with --headless: standard input; in the window: none
+    std::string screenshot; // window: save a PNG after `after` seconds of game time, then exit
     double after = 0;
     uint32_t seed = 0;
     bool fullscreen = false;
-    bool debugView = false;  // as F3 turns it on
+    bool debugView = false; // as F3 turns it on
 };
 
 /// Parses argv[1..]; false with `error` set on a bad, unknown or misplaced option

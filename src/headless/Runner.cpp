@@ -125,8 +125,8 @@ int ScriptRunner::touchIdFor(const std::string& p) {
 }
 
 struct ScriptRunner::Line {
-    std::string text;                // without its comment
-    std::vector<std::string> words;  // words[0] is the command
+    std::string text;               // without its comment
+    std::vector<std::string> words; // words[0] is the command
     const std::string& operator[](size_t i) const { return words[i]; }
     size_t args() const { return words.size() - 1; }
     // The text after the first `n` words, spaces kept (a text argument).
@@ -135,7 +135,7 @@ struct ScriptRunner::Line {
 
 struct ScriptRunner::Command {
     const char* usage;
-    size_t minArgs, maxArgs;  // words after the command's name
+    size_t minArgs, maxArgs; // words after the command's name
     // False with `error` set on a bad line; false with `error` empty gives the usage.
     bool (*run)(ScriptRunner& r, const Line& l, std::ostream& out, std::string& error);
 };
@@ -280,8 +280,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               if (l[1] != "down" && l[1] != "up") return false;
               if (!Input::isKnownKey(l[2])) return error = "unknown key '" + l[2] + "'", false;
-              r.rt_.input().push(
-                  {l[1] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, {}, l[2]});
+              r.rt_.input().push({l[1] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, {}, l[2]});
               return true;
           }}},
         {"call",

@@ -35,8 +35,8 @@ TEST(CommandLine, ScreenshotRun) {
 TEST(CommandLine, HeadlessTakesTheSameOptionsWhereverItStands) {
     CommandLine o;
     std::string error;
-    ASSERT_TRUE(parse({"--seed", "4294967295", "--headless", "--script", "-", "--store", "s.db", "--scene", "Menu"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--seed", "4294967295", "--headless", "--script", "-", "--store", "s.db", "--scene", "Menu"}, o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 4294967295u);
@@ -52,11 +52,19 @@ TEST(CommandLine, SeedsAreWholeNumbersFrom0To4294967295) {
         uint32_t seed;
     };
     const Case cases[] = {
-        {"0", true, 0},          {"42", true, 42},     {"4294967295", true, 4294967295u},
-        {"-1", false, 0},        {"-0", false, 0},     {"4294967296", false, 0},
-        {"99999999999999999999", false, 0},            {"+3", false, 0},
-        {"3.0", false, 0},       {"1e3", false, 0},    {"12x", false, 0},
-        {" 5", false, 0},        {"0x10", false, 0},
+        {"0", true, 0},
+        {"42", true, 42},
+        {"4294967295", true, 4294967295u},
+        {"-1", false, 0},
+        {"-0", false, 0},
+        {"4294967296", false, 0},
+        {"99999999999999999999", false, 0},
+        {"+3", false, 0},
+        {"3.0", false, 0},
+        {"1e3", false, 0},
+        {"12x", false, 0},
+        {" 5", false, 0},
+        {"0x10", false, 0},
     };
     for (bool headless : {false, true}) {
         for (const Case& c : cases) {
@@ -70,8 +78,8 @@ TEST(CommandLine, SeedsAreWholeNumbersFrom0To4294967295) {
                 EXPECT_EQ(o.seed, c.seed) << c.text;
             } else {
                 EXPECT_EQ(o.seed, 123u) << c.text << ": a refused seed must not be used";
-                EXPECT_EQ(error, std::string("--seed: a seed is a whole number from 0 to 4294967295, not '") + c.text +
-                                     "'");
+                EXPECT_EQ(error,
+                          std::string("--seed: a seed is a whole number from 0 to 4294967295, not '") + c.text + "'");
             }
         }
     }

@@ -24,10 +24,10 @@ bool onCi() {
     return ci && *ci;
 }
 
-#define SKIP_UNLESS_CI(why)                                                                        \
-    do {                                                                                           \
-        if (onCi()) FAIL() << why << " (CI is set, so this fails instead of skipping)";            \
-        GTEST_SKIP() << why;                                                                       \
+#define SKIP_UNLESS_CI(why)                                                                                            \
+    do {                                                                                                               \
+        if (onCi()) FAIL() << why << " (CI is set, so this fails instead of skipping)";                                \
+        GTEST_SKIP() << why;                                                                                           \
     } while (0)
 
 struct Pixel {

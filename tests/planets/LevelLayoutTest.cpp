@@ -41,7 +41,8 @@ std::string with(size_t field, const std::string& value) {
 }
 
 TEST(LevelLayout, AGoodRowGivesEveryValueOfItsLevel) {
-    const LayoutTable t = parseLayouts("# a note\n\n   \n" + join(windRow(7)) + "\r\n", "layouts/wind.txt", Planet::Wind);
+    const LayoutTable t =
+        parseLayouts("# a note\n\n   \n" + join(windRow(7)) + "\r\n", "layouts/wind.txt", Planet::Wind);
     EXPECT_TRUE(t.errors.empty()) << t.errors.front();
     ASSERT_EQ(t.levels.count(7), 1u);
     const LevelLayout& l = t.levels.at(7);
@@ -63,7 +64,7 @@ TEST(LevelLayout, AGoodRowGivesEveryValueOfItsLevel) {
 TEST(LevelLayout, BadRowsAreNamedByFileAndLine) {
     struct Case {
         std::string row;
-        const char* error;  // after "layouts/wind.txt:4: "
+        const char* error; // after "layouts/wind.txt:4: "
     };
     std::vector<std::string> eleven = windRow(), thirteen = windRow();
     eleven.pop_back();
@@ -152,7 +153,7 @@ TEST(LevelLayout, TheShippedTablesParseCleanly) {
         for (char& ch : name) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         std::string error;
         auto text = res.readText("layouts/" + name + ".txt", &error);
-        if (!text) continue;  // not every planet has its table yet
+        if (!text) continue; // not every planet has its table yet
         const LayoutTable t = parseLayouts(*text, "layouts/" + name + ".txt", p);
         EXPECT_TRUE(t.errors.empty()) << t.errors.front();
         EXPECT_FALSE(t.levels.empty()) << name;
