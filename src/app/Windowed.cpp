@@ -3,7 +3,6 @@
 #include "app/Audio.h"
 #include "app/Display.h"
 #include "app/Events.h"
-#include "app/Options.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
@@ -141,13 +140,8 @@ private:
 
 } // namespace
 
-int runWindowed(int argc, char** argv) {
-    AppOptions opts;
+int runWindowed(const CommandLine& opts) {
     std::string error;
-    if (!parseAppOptions(argc, argv, opts, error)) {
-        std::cerr << "tether: " << error << "\n" << kAppUsage;
-        return 2;
-    }
     std::ifstream script;
     if (!opts.script.empty()) {
         script.open(opts.script);
