@@ -1,6 +1,6 @@
 // The layout tables: every bad row is named by file and line, and only the
 // good rows become levels.
-#include "planets/LevelLayout.h"
+#include "level/LevelLayout.h"
 #include "platform/Resources.h"
 
 #include <gtest/gtest.h>
