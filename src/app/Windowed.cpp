@@ -4,6 +4,7 @@
 #include "app/Display.h"
 #include "app/Events.h"
 #include "headless/Runner.h"
+#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
 #include "state/ClassWideState.h"
@@ -68,6 +69,10 @@ public:
             case EventTranslator::Action::Minimized: minimized_ = true; break;
             case EventTranslator::Action::Restored: minimized_ = false; break;
             case EventTranslator::Action::Resized: updateGeometry(); break;
+            case EventTranslator::Action::FocusLost:
+                // A level left running in the background would be lost: pause it.
+                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+                break;
             default: break;
             }
         }

@@ -1,0 +1,125 @@
+#include "menus/MenuFocus.h"
+
+#include "platform/Runtime.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace tether;
+
+namespace {
+bool pressable(const Object& o) {
+    if (const Button* b = o.get<Button>()) return b->interactable;
+    if (const Toggle* t = o.get<Toggle>()) return t->interactable;
+    return false;
+}
+} // namespace
+
+std::vector<Object*> MenuFocus::reachable() const {
+    std::vector<Object*> out;
+    const Runtime& rt = runtime();
+    for (Object* o : rt.allObjects()) {
+        if (!o->activeInHierarchy() || o->isDestroying() || !pressable(*o)) continue;
+        const Widget* w = o->get<Widget>();
+        if (!w || rt.hitTest(w->screenRect().center()) != o) continue;
+        out.push_back(o);
+    }
+    // Rows from the top, left to right within a row.
+    std::stable_sort(out.begin(), out.end(), [](Object* a, Object* b) {
+        Vec2 pa = a->get<Widget>()->screenRect().center(), pb = b->get<Widget>()->screenRect().center();
+        if (std::abs(pa.y - pb.y) > 24) return pa.y > pb.y;
+        return pa.x < pb.x;
+    });
+    return out;
+}
+
+void MenuFocus::moveFocus(int by) {
+    auto list = reachable();
+    if (list.empty()) return;
+    auto at = std::find(list.begin(), list.end(), focused.get());
+    if (at == list.end()) {
+        for (auto& d : defaults)
+            if (std::find(list.begin(), list.end(), d.get()) != list.end()) {
+                focused = d.get();
+                return;
+            }
+        focused = list.front();
+        return;
+    }
+    int n = int(list.size());
+    int i = ((int(at - list.begin()) + by) % n + n) % n;
+    focused = list[size_t(i)];
+}
+
+void MenuFocus::pressFocused() {
+    auto list = reachable();
+    Object* o = focused.get();
+    if (!o || std::find(list.begin(), list.end(), o) == list.end()) {
+        // Nothing in focus yet: the panel's default control is what Return means.
+        moveFocus(0);
+        o = focused.get();
+        if (!o) return;
+    }
+    if (Button* b = o->get<Button>()) b->click();
+    else if (Toggle* t = o->get<Toggle>()) t->set(!t->isOn);
+}
+
+void MenuFocus::goBack() {
+    Object* back = nullptr;
+    for (Object* o : reachable())  // the last one reached is the one on top
+        if (std::find(backNames.begin(), backNames.end(), o->name()) != backNames.end()) back = o;
+    if (back)
+        if (Button* b = back->get<Button>()) b->click();
+}
+
+void MenuFocus::onFrame() {
+    Input& in = runtime().input();
+    if (in.touchCount() > 0) keyboard = false;
+    bool used = true;
+    if (in.keyDown("Tab") || in.keyDown("Down") || in.keyDown("Right")) moveFocus(1);
+    else if (in.keyDown("Up") || in.keyDown("Left")) moveFocus(-1);
+    else if (in.keyDown("Return") || in.keyDown("Space")) pressFocused();
+    else if (in.keyDown("Escape")) goBack();
+    else used = false;
+    if (used) keyboard = true;
+
+    // A focus whose control was covered or closed moves to one still in reach.
+    auto list = reachable();
+    if (keyboard && std::find(list.begin(), list.end(), focused.get()) == list.end()) moveFocus(0);
+    Object* r = ring.get();
+    if (!r) return;
+    Object* f = focused.get();
+    bool visible = keyboard && f && std::find(list.begin(), list.end(), f) != list.end();
+    r->setActive(visible);
+    if (!visible) return;
+    Rect box = f->get<Widget>()->screenRect();
+    Widget* w = r->get<Widget>();
+    w->anchor = {0, 0};
+    w->pivot = {0, 0};
+    w->anchoredPosition = {box.x - 6, box.y - 6};
+    w->size = {box.w + 12, box.h + 12};
+    // Four bars of a fixed width, whatever the control's size.
+    constexpr float t = 4;
+    const Vec2 place[4][2] = {{{0, 0}, {w->size.x, t}},
+                              {{0, w->size.y - t}, {w->size.x, t}},
+                              {{0, 0}, {t, w->size.y}},
+                              {{w->size.x - t, 0}, {t, w->size.y}}};
+    for (int i = 0; i < 4 && i < r->childCount(); ++i)
+        if (Widget* bar = r->child(i)->get<Widget>()) {
+            bar->anchor = {0, 0};
+            bar->pivot = {0, 0};
+            bar->anchoredPosition = place[i][0];
+            bar->size = place[i][1];
+        }
+}
+
+TETHER_DESCRIBE(MenuFocus, d) {
+    d.field("ring", &MenuFocus::ring)
+        .field("defaults", &MenuFocus::defaults)
+        .field("focused", &MenuFocus::focused)
+        .field("keyboard", &MenuFocus::keyboard)
+        .method("moveFocus", &MenuFocus::moveFocus)
+        .method("pressFocused", &MenuFocus::pressFocused)
+        .method("goBack", &MenuFocus::goBack);
+}

@@ -1,0 +1,28 @@
+// Keyboard use of the menus: arrows or Tab move a visible focus over the
+// controls a finger could reach now (those not covered by a panel), Return or
+// Space presses the focused one, Escape presses the back control of the panel
+// on top. A touch or a click hides the focus again.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+class MenuFocus : public tether::Behaviour {
+public:
+    tether::Ref<tether::Object> ring;                 // drawn around the focused control
+    std::vector<tether::Ref<tether::Object>> defaults;  // focused first when they can be reached
+    std::vector<std::string> backNames{"NoButton", "BackButton", "PreviousButton"};
+    tether::Ref<tether::Object> focused;
+    bool keyboard = false;  // the focus shows after a key, until the next touch
+
+    /// The controls a finger could press now, in reading order.
+    std::vector<tether::Object*> reachable() const;
+    void moveFocus(int by);
+    void pressFocused();
+    void goBack();
+
+    void onFrame() override;
+    TETHER_BEHAVIOUR(MenuFocus)
+};
