@@ -75,7 +75,7 @@ void Load_Phase::refreshLockTexts() {
                 if (Text* t = label->get<Text>()) t->text = std::to_string(lvlNumber(k));
     for (size_t i = 0; i < lockTexts.size() && i < 4; ++i) {
         int before = lvlNumber(int(i) + 1);
-        setText(lockTexts[i], "Locked\nscore 15 on level " + std::to_string(before));
+        setText(lockTexts[i], "needs 15\non level " + std::to_string(before));
     }
 }
 

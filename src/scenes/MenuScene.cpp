@@ -67,10 +67,10 @@ Object& levelPage(Runtime& rt, Object& c, Planet p) {
     label(rt, page, "BestCaption", {.position = {0, -60}, .size = {600, 36}}, "best score", 24, kSoft);
     for (int k = 0; k < 5; ++k) {
         if (k > 0) {
-            Object& plate = image(rt, page, "Locked" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {170, 130}},
+            Object& plate = image(rt, page, "Locked" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {150, 110}},
                                   kLocked);
-            image(rt, plate, "Padlock", {.position = {0, 28}, .size = {40, 44}}, Color::white(), "padlock");
-            Object& why = label(rt, plate, "Why", {.position = {0, -28}, .size = {160, 60}}, "Locked", 20, kSoft);
+            image(rt, plate, "Padlock", {.position = {0, 26}, .size = {32, 36}}, Color::white(), "padlock");
+            Object& why = label(rt, plate, "Why", {.position = {0, -22}, .size = {146, 54}}, "Locked", 19, kSoft);
             lp.lockTexts.push_back(&why);
         }
         Object& b = button(rt, page, "ph" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {150, 110}},
