@@ -166,6 +166,8 @@ int runWindowed(const CommandLine& opts) {
     const bool screenshotRun = !opts.screenshot.empty();
     DisplayConfig dc;
     dc.fullscreen = opts.fullscreen && !screenshotRun;
+    dc.width = opts.windowWidth;
+    dc.height = opts.windowHeight;
     // The window's size is the screenshot's size: keep it 1280 x 720.
     std::unique_ptr<Display> display = Display::open(dc, error);
     if (!display) {

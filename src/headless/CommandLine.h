@@ -18,6 +18,7 @@ struct CommandLine {
     uint32_t seed = 0;
     bool fullscreen = false;
     bool debugView = false; // as F3 turns it on
+    int windowWidth = 1280, windowHeight = 720;  // window points (--window WxH)
 };
 
 /// Parses argv[1..]; false with `error` set on a bad, unknown or misplaced option
@@ -29,7 +30,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 bool parseSeed(std::string_view text, uint32_t& seed, std::string& error);
 
 inline constexpr const char* kCommandLineUsage =
-    "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view]\n"
+    "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view] [--window WxH]\n"
     "              [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
     "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME]\n";
 

@@ -52,6 +52,28 @@ void MenuFocus::moveFocus(int by) {
     focused = list[size_t(i)];
 }
 
+void MenuFocus::moveFocusToward(Vec2 dir) {
+    auto list = reachable();
+    Object* cur = focused.get();
+    if (std::find(list.begin(), list.end(), cur) == list.end()) {
+        moveFocus(0);
+        return;
+    }
+    Vec2 from = cur->get<Widget>()->screenRect().center();
+    Object* best = nullptr;
+    float bestCost = 0;
+    for (Object* o : list) {
+        if (o == cur) continue;
+        Vec2 d = o->get<Widget>()->screenRect().center() - from;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 1) continue;
+        float across = std::abs(d.x * dir.y - d.y * dir.x);
+        float cost = along + 2 * across;  // the nearest in that direction, straight ahead first
+        if (!best || cost < bestCost) best = o, bestCost = cost;
+    }
+    if (best) focused = best;
+}
+
 void MenuFocus::pressFocused() {
     auto list = reachable();
     Object* o = focused.get();
@@ -77,8 +99,11 @@ void MenuFocus::onFrame() {
     Input& in = runtime().input();
     if (in.touchCount() > 0) keyboard = false;
     bool used = true;
-    if (in.keyDown("Tab") || in.keyDown("Down") || in.keyDown("Right")) moveFocus(1);
-    else if (in.keyDown("Up") || in.keyDown("Left")) moveFocus(-1);
+    if (in.keyDown("Tab")) moveFocus(1);
+    else if (in.keyDown("Down")) moveFocusToward({0, -1});
+    else if (in.keyDown("Up")) moveFocusToward({0, 1});
+    else if (in.keyDown("Right")) moveFocusToward({1, 0});
+    else if (in.keyDown("Left")) moveFocusToward({-1, 0});
     else if (in.keyDown("Return") || in.keyDown("Space")) pressFocused();
     else if (in.keyDown("Escape")) goBack();
     else used = false;

@@ -1,4 +1,4 @@
-// Keyboard use of the menus: arrows or Tab move a visible focus over the
+// Keyboard use of the menus: arrows (by direction) or Tab (in reading order) move a visible focus over the
 // controls a finger could reach now (those not covered by a panel), Return or
 // Space presses the focused one, Escape presses the back control of the panel
 // on top. A touch or a click hides the focus again.
@@ -19,7 +19,10 @@ public:
 
     /// The controls a finger could press now, in reading order.
     std::vector<tether::Object*> reachable() const;
+    /// Tab order: `by` places on in reading order (0: only make sure something is focused).
     void moveFocus(int by);
+    /// Arrows: the nearest control in that screen direction.
+    void moveFocusToward(tether::Vec2 dir);
     void pressFocused();
     void goBack();
 

@@ -82,6 +82,9 @@ Object& levelPage(Runtime& rt, Object& c, Planet p) {
     }
     lp.previousLvlButton = &button(rt, page, "PrevPageButton", {.position = {-420, -240}, .size = {300, 70}}, kButton,
                                    "< PAGE", 30);
+    // Under the next-page button: what opens it, seen while it is hidden.
+    label(rt, page, "NextPageLocked", {.position = {420, -240}, .size = {300, 70}},
+          "next page: 15 on\nevery level here", 20, kSoft);
     lp.nextLvlButton = &button(rt, page, "NextPageButton", {.position = {420, -240}, .size = {300, 70}}, kButton,
                                "PAGE >", 30);
     page.setActive(false);

@@ -3,6 +3,7 @@
 #include "GameFixture.h"
 
 #include "menus/Load_Phase.h"
+#include "menus/MenuFocus.h"
 #include "menus/Nave_Menu.h"
 #include "menus/Pause_Menu.h"
 #include "platform/Ui.h"
@@ -228,6 +229,48 @@ TEST_F(Menus, FocusLossPausesARunningLevelOnly) {
     EXPECT_EQ(rt->timeScale(), 1);
     EXPECT_FALSE(Pause_Menu::GameIsPaused);
     EXPECT_EQ(VulcanLoad_Phase::lvlSelected, "3");
+}
+
+} // namespace
+
+namespace {
+
+class MenuKeys : public test::GameFixture {
+protected:
+    void key(const std::string& name) { run("key down " + name + "\nframes 1\nkey up " + name + "\nframes 1"); }
+    std::string focused() {
+        Object* holder = rt->find("MenuFocus");
+        Object* o = holder ? holder->get<MenuFocus>()->focused.get() : nullptr;
+        return o ? o->path() : "";
+    }
+};
+
+// The keyboard reaches only what a finger could: the panel on top.
+TEST_F(MenuKeys, FocusMovesOverThePanelOnTopAndEscapeGoesBack) {
+    run("load Menu");
+    key("Tab");
+    EXPECT_EQ(focused(), "Canvas/StartMenu/PlayButton");
+    EXPECT_TRUE(at("Canvas/FocusRing").activeSelf());
+    key("Down");
+    EXPECT_EQ(focused(), "Canvas/StartMenu/OptionsButton");
+    key("Right");
+    EXPECT_EQ(focused(), "Canvas/StartMenu/RankingButton");
+    key("Return");
+    EXPECT_TRUE(at("Canvas/RankingMenu").activeSelf());
+    // The ranking's reset asks first, and the keyboard starts on "No".
+    run("tap Canvas/RankingMenu/ResetButton");
+    key("Tab");
+    EXPECT_EQ(focused(), "Canvas/ConfirmReset/Box/NoButton");
+    key("Space");
+    EXPECT_FALSE(at("Canvas/ConfirmReset").activeSelf());
+    key("Escape");
+    EXPECT_FALSE(at("Canvas/RankingMenu").activeSelf());
+    // A touch hides the focus again.
+    run("tap Canvas/StartMenu/OptionsButton");
+    EXPECT_FALSE(at("Canvas/FocusRing").activeSelf());
+    key("Tab");
+    key("Return");  // focus starts at the top: the back button
+    EXPECT_FALSE(at("Canvas/OptionsMenu").activeSelf());
 }
 
 } // namespace
