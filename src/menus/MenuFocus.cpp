@@ -9,6 +9,12 @@
 using namespace tether;
 
 namespace {
+bool under(const Object& o, const Object* root) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+
 bool pressable(const Object& o) {
     if (const Button* b = o.get<Button>()) return b->interactable;
     if (const Toggle* t = o.get<Toggle>()) return t->interactable;
@@ -19,8 +25,11 @@ bool pressable(const Object& o) {
 std::vector<Object*> MenuFocus::reachable() const {
     std::vector<Object*> out;
     const Runtime& rt = runtime();
+    const Object* root = within.get();
+    if (!within.id().isNull() && !root) return out;  // its panel is gone
     for (Object* o : rt.allObjects()) {
         if (!o->activeInHierarchy() || o->isDestroying() || !pressable(*o)) continue;
+        if (root && !under(*o, root)) continue;
         const Widget* w = o->get<Widget>();
         if (!w || rt.hitTest(w->screenRect().center()) != o) continue;
         out.push_back(o);
@@ -143,6 +152,7 @@ TETHER_DESCRIBE(MenuFocus, d) {
     d.field("ring", &MenuFocus::ring)
         .field("defaults", &MenuFocus::defaults)
         .field("focused", &MenuFocus::focused)
+        .field("within", &MenuFocus::within)
         .field("keyboard", &MenuFocus::keyboard)
         .method("moveFocus", &MenuFocus::moveFocus)
         .method("pressFocused", &MenuFocus::pressFocused)

@@ -15,6 +15,9 @@ public:
     std::vector<tether::Ref<tether::Object>> defaults;  // focused first when they can be reached
     std::vector<std::string> backNames{"NoButton", "BackButton", "PreviousButton"};
     tether::Ref<tether::Object> focused;
+    /// When set, only controls under this object take the focus (a play
+    /// scene's pause panel, not the flight controls).
+    tether::Ref<tether::Object> within;
     bool keyboard = false;  // the focus shows after a key, until the next touch
 
     /// The controls a finger could press now, in reading order.

@@ -1,6 +1,7 @@
 // The pause panel of the play scenes: the pause button (canvas child 12) and
 // Escape stop the clock; the panel resumes, restarts the same level or leaves
-// for the menu. Return resumes and R restarts from the keyboard.
+// for the menu. Tab and Return work the panel from the keyboard; R restarts.
+#include "menus/MenuFocus.h"
 #include "menus/Pause_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
@@ -19,10 +20,20 @@ void pausePanel(Runtime& rt, Object& canvas) {
     Object& resume = button(rt, box, "ResumeButton", {.position = {0, 50}, .size = {340, 76}}, kPlay, "RESUME", 36);
     Object& restart = button(rt, box, "RestartButton", {.position = {0, -40}, .size = {340, 70}}, kButton, "RESTART LEVEL", 30);
     Object& exit = button(rt, box, "ExitButton", {.position = {0, -125}, .size = {340, 70}}, kButton, "EXIT TO MENU", 30);
-    label(rt, box, "Keys", {.position = {0, -190}, .size = {480, 30}}, "Return resumes  -  R restarts", 20, kSoft);
-    resume.get<Widget>()->keys = {"Return"};
+    label(rt, box, "Keys", {.position = {0, -190}, .size = {480, 30}}, "Tab moves  -  Return presses  -  R restarts", 20,
+          kSoft);
     restart.get<Widget>()->keys = {"R"};
     p.setActive(false);
+
+    // The keyboard's focus, only over the panel: Return with nothing in focus resumes.
+    Object& ring = widget(rt, canvas, "FocusRing", {});
+    for (const char* side : {"Bottom", "Top", "Left", "Right"})
+        image(rt, ring, side, {}, kGold).get<Image>()->raycastTarget = false;
+    ring.setActive(false);
+    MenuFocus& focus = rt.create("PauseFocus").add<MenuFocus>();
+    focus.ring = &ring;
+    focus.within = &p;
+    focus.defaults = {Ref<Object>(&resume)};
 
     pm.panelConfig = &p;
     pm.resumeBtn = &resume;

@@ -6,6 +6,7 @@
 #include "menus/MenuFocus.h"
 #include "menus/Nave_Menu.h"
 #include "menus/Pause_Menu.h"
+#include "player/PlayerCube2D.h"
 #include "platform/Ui.h"
 #include "state/Ranking.h"
 
@@ -271,6 +272,35 @@ TEST_F(MenuKeys, FocusMovesOverThePanelOnTopAndEscapeGoesBack) {
     key("Tab");
     key("Return");  // focus starts at the top: the back button
     EXPECT_FALSE(at("Canvas/OptionsMenu").activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+class Ships : public test::GameFixture {};
+
+// Every ship the panel offers flies, with the speeds its name gives it.
+TEST_F(Ships, EachOfTheSixFliesWithItsOwnHandling) {
+    const struct {
+        float velY, velZ;
+    } table[] = {{15, 5}, {15, 6}, {16, 5}, {18, 5}, {18, 8}, {20, 10}};
+    for (int n = 1; n <= 6; ++n) {
+        TearDown();
+        SetUp();
+        std::string name = "Nave_" + std::to_string(n);
+        run("load Menu\nframes 1\nset Nave_Menu.selectedNave " + name + "\nset VulcanLoad_Phase.lvlSelected 1\n"
+            "load Phase_Cave\nframes 2");
+        Object* ship = rt->find(name + "(Clone)");
+        ASSERT_NE(ship, nullptr) << name;
+        PlayerCube2D* cube = ship->get<PlayerCube2D>();
+        ASSERT_NE(cube, nullptr) << name;
+        EXPECT_EQ(cube->velY, table[n - 1].velY) << name;
+        EXPECT_EQ(cube->velZ, table[n - 1].velZ) << name;
+        Vec3 before = ship->position();
+        run("press Canvas/ThrustButton\nrun 0.5\nrelease Canvas/ThrustButton");
+        EXPECT_GT((ship->position() - before).length(), 1.0f) << name << " did not move under thrust";
+    }
 }
 
 } // namespace
