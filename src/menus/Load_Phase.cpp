@@ -77,6 +77,10 @@ void Load_Phase::refreshLockTexts() {
         int before = lvlNumber(int(i) + 1);
         setText(lockTexts[i], "needs 15\non level " + std::to_string(before));
     }
+    if (Object* lock = nextLockText.get()) {
+        Object* next = nextLvlButton.get();
+        lock->setActive(nLvlPhase < 6 && next && !next->activeSelf());
+    }
 }
 
 void Load_Phase::onLoad() {
@@ -103,6 +107,7 @@ void Load_Phase::onStart() {
         }
         if (q == 1 && pageRule(S(5), sum + S(5), 5)) show(nextLvlButton.get(), true);
     }
+    refreshLockTexts();
     Ref<Load_Phase> self(this);
     if (Object* o = nextLvlButton.get())
         if (Button* b = o->get<Button>()) b->onClick.push_back([self] {
@@ -124,6 +129,7 @@ void Load_Phase::selectNextLvlButton() {
     // the buttons still start the old page's levels. Then the page stays.
     if (p > 6 || previousPage <= 74) {
         show(nextLvlButton.get(), false);
+        refreshLockTexts();
         return;
     }
     nLvlPhase = p;
@@ -203,6 +209,7 @@ TETHER_DESCRIBE(Load_Phase, d) {
         .required("nextLvlButton", &Load_Phase::nextLvlButton)
         .required("previousLvlButton", &Load_Phase::previousLvlButton)
         .field("lockTexts", &Load_Phase::lockTexts)
+        .field("nextLockText", &Load_Phase::nextLockText)
         .method("showScore", &Load_Phase::showScore)
         .method("selectNextLvlButton", &Load_Phase::selectNextLvlButton)
         .method("selectPreviousLvlButton", &Load_Phase::selectPreviousLvlButton)

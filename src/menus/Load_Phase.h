@@ -34,6 +34,9 @@ public:
     /// The texts on the locked plates behind buttons 2-5: what opens them on
     /// the page shown. Optional.
     std::vector<tether::Ref<tether::Object>> lockTexts;
+    /// Shown where the next-page button stands while it is hidden and there
+    /// is a page after this one. Optional.
+    tether::Ref<tether::Object> nextLockText;
 
     /// Copies the planet's 30 stored best scores into the GlobalControl mirrors.
     void setScoreLvl();

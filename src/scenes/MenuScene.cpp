@@ -70,7 +70,7 @@ Object& levelPage(Runtime& rt, Object& c, Planet p) {
             Object& plate = image(rt, page, "Locked" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {150, 110}},
                                   kLocked);
             image(rt, plate, "Padlock", {.position = {0, 26}, .size = {32, 36}}, Color::white(), "padlock");
-            Object& why = label(rt, plate, "Why", {.position = {0, -22}, .size = {146, 54}}, "Locked", 19, kSoft);
+            Object& why = label(rt, plate, "Why", {.position = {0, -22}, .size = {146, 54}}, "Locked", 21, kSoft);
             lp.lockTexts.push_back(&why);
         }
         Object& b = button(rt, page, "ph" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {150, 110}},
@@ -83,8 +83,8 @@ Object& levelPage(Runtime& rt, Object& c, Planet p) {
     lp.previousLvlButton = &button(rt, page, "PrevPageButton", {.position = {-420, -240}, .size = {300, 70}}, kButton,
                                    "< PAGE", 30);
     // Under the next-page button: what opens it, seen while it is hidden.
-    label(rt, page, "NextPageLocked", {.position = {420, -240}, .size = {300, 70}},
-          "next page: 15 on\nevery level here", 20, kSoft);
+    lp.nextLockText = &label(rt, page, "NextPageLocked", {.position = {420, -240}, .size = {300, 70}},
+                             "next page: 15 on\nevery level here", 22, kSoft);
     lp.nextLvlButton = &button(rt, page, "NextPageButton", {.position = {420, -240}, .size = {300, 70}}, kButton,
                                "PAGE >", 30);
     page.setActive(false);
@@ -100,9 +100,9 @@ std::string shipStats(int n) {
 }
 
 std::string shipLock(int n) {
-    if (n <= 3) return "Locked\n15 on level 30 of Vulcan and Wind,\n900 points on the two";
-    if (n <= 5) return "Locked\n15 on level 30 of Vulcan, Wind, Water,\n1350 points on the three";
-    return "Locked\n15 on level 30 of Vulcan to Light,\n1800 points on the four";
+    if (n <= 3) return "Vulcan and Wind:\n15 on level 30 of each,\n900 points together";
+    if (n <= 5) return "Vulcan, Wind and Water:\n15 on level 30 of each,\n1350 points together";
+    return "Vulcan, Wind, Water, Light:\n15 on level 30 of each,\n1800 points together";
 }
 
 } // namespace
@@ -185,14 +185,14 @@ void menuScene(Runtime& rt) {
         if (n > 1) {
             Object& plate = image(rt, naves, "Locked" + k, {.position = at, .size = {350, 230}}, kLocked);
             image(rt, plate, "Padlock", {.position = {0, 50}, .size = {48, 54}}, Color::white(), "padlock");
-            label(rt, plate, "Why", {.position = {0, -35}, .size = {340, 110}}, shipLock(n), 20, kSoft);
+            label(rt, plate, "Why", {.position = {0, -40}, .size = {320, 110}}, shipLock(n), 22, kSoft);
         }
         Object& card = image(rt, naves, "Nave" + k, {.position = at, .size = {350, 230}}, Color::white(), "ship card");
         card.add<Button>();
         image(rt, card, "Ship", {.position = {-100, 10}, .size = {90, 120}}, Color::white(), "ship" + k);
         label(rt, card, "Name", {.position = {60, 60}, .size = {210, 50}}, "Nave " + k, 38, kGold);
         label(rt, card, "Stats", {.position = {60, -20}, .size = {210, 90}}, shipStats(n), 20, kText);
-        label(rt, card, "Choose", {.position = {0, -92}, .size = {330, 30}}, "green: chosen", 18, kSoft);
+        label(rt, card, "Choose", {.position = {0, -92}, .size = {330, 30}}, "green: chosen", 20, kSoft);
         *cards[n - 1] = &card;
         nm.naves.push_back(Registry::instance().findTemplate("Nave_" + k));
     }
