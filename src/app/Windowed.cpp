@@ -66,7 +66,10 @@ public:
             case EventTranslator::Action::Quit: quit_ = true; break;
             case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
             case EventTranslator::Action::ToggleDebug: d_.renderer().debugView = !d_.renderer().debugView; break;
-            case EventTranslator::Action::Minimized: minimized_ = true; break;
+            case EventTranslator::Action::Minimized:
+                minimized_ = true;
+                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+                break;
             case EventTranslator::Action::Restored: minimized_ = false; break;
             case EventTranslator::Action::Resized: updateGeometry(); break;
             case EventTranslator::Action::FocusLost:

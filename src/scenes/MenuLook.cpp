@@ -63,11 +63,12 @@ std::string historyText() {
 std::string howToPlayText() {
     return "Flying: hold the thrust button (or W / Up) to fly forward; the turn buttons (or A / D, Left / Right) "
            "turn the ship. Touch the ball to catch it on your line; the shoot button (or Space) lets it fly.\n\n"
-           "Goals: shoot or carry the ball into the goal. Each goal scores 5 times the ball's weight: a normal "
-           "ball weighs 1, a moon ball and a sun ball weigh more. A level lasts 120 seconds; Escape or the "
+           "Goals: shoot or carry the ball into the goal. A normal "
+           "ball scores 5, a moon ball 10, a sun ball 15. A level lasts 120 seconds; Escape or the "
            "pause button stops the clock.\n\n"
-           "Coins and pickups: hearts heal the ship, space coins add time, speed or a double score, and on Dark "
-           "a shield takes the hits of the black holes. Enemies and hazards wear your health down.\n\n"
+           "Coins and pickups: hearts heal the ship. Space coins give 5 more seconds, more speed, a ball "
+           "worth more, or health when the ship is weak; every coin counts toward your ranking. On Dark a "
+           "shield takes the black holes' hits. Enemies and hazards wear your health down.\n\n"
            "Unlocks: score 15 on a level to open the next one; 15 on every level of a page opens the next "
            "page. Finishing whole planets with high totals opens new ships.";
 }
