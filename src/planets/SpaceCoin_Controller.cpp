@@ -33,9 +33,10 @@ void SpaceCoin_Controller::onStart() {
 }
 
 void SpaceCoin_Controller::instantiateCoin() {
-    // Shown before its first start (a spawner that begins hidden): the start
-    // hook, due before the next step, makes this showing's one coin.
-    if (!started()) return;
+    // A hidden spawner holds no coin (its coin could not find it). Shown before
+    // its first start (a spawner that begins hidden), the start hook, due before
+    // the next step, makes this showing's one coin.
+    if (!object().activeInHierarchy() || !started()) return;
     Object* ship = player.get();
     Health* health = ship ? ship->get<Health>() : nullptr;
     if (health && health->currentHealth <= 20) makeCoin(0);
