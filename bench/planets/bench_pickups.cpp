@@ -53,7 +53,7 @@ void BM_PlayOneSecondWithPickups(benchmark::State& state) {
             state.ResumeTiming();
         }
         game.line("frames 60");
-        game.line("move Nave_1(Clone) 65 -70");  // back at the start: every second alike
+        game.line("move Nave_1(Clone) 65 -70"); // back at the start: every second alike
     }
 }
 BENCHMARK(BM_PlayOneSecondWithPickups)->Unit(benchmark::kMillisecond);
@@ -63,20 +63,20 @@ void BM_MakeAndTakeACoin(benchmark::State& state) {
     Object* spawner = nullptr;
     int coins = 0;
     for (auto _ : state) {
-        if (coins++ % 1000 == 0) {  // 2 frames a coin: far from the level's end
+        if (coins++ % 1000 == 0) { // 2 frames a coin: far from the level's end
             state.PauseTiming();
             game.restart();
             spawner = game.rt->findWithTag("SpaceCoins_Respawn");
             if (!spawner) throw std::runtime_error("no coin spawner");
             game.line("move Nave_1(Clone) 45 -10");
-            game.line("frames 2");  // the first coin is taken
+            game.line("frames 2"); // the first coin is taken
             state.ResumeTiming();
         }
         spawner->setActive(true);
         spawner->setPosition(Vec3{45, -10, 0});
         game.rt->sendMessage(*spawner, "instantiateCoin");
         game.line("move Nave_1(Clone) 45 -10");
-        game.line("frames 2");  // taken: effect, count, spawner moved and hidden, coin destroyed
+        game.line("frames 2"); // taken: effect, count, spawner moved and hidden, coin destroyed
     }
 }
 BENCHMARK(BM_MakeAndTakeACoin)->Unit(benchmark::kMicrosecond);

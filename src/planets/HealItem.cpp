@@ -25,5 +25,6 @@ void HealItem::changePositionHealItem() {
 }
 
 TETHER_DESCRIBE(HealItem, d) {
-    d.field("pickupSound", &HealItem::pickupSound).method("changePositionHealItem", &HealItem::changePositionHealItem);
+    d.field("pickupSound", &HealItem::pickupSound)
+        .method("changePositionHealItem", &HealItem::changePositionHealItem);
 }

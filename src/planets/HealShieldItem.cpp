@@ -1,7 +1,7 @@
 #include "planets/HealShieldItem.h"
 
-#include "platform/Runtime.h"
 #include "planets/DarkPhase_Controller.h"
+#include "platform/Runtime.h"
 
 using namespace tether;
 

@@ -9,9 +9,9 @@
 #include <string>
 
 class SpaceCoinItem : public tether::Behaviour {
-public:
-    tether::Ref<SpaceCoin_Controller> spaceCoinController;  // the spawner's, found on load
-    float time = 15;                                          // seconds of life left
+  public:
+    tether::Ref<SpaceCoin_Controller> spaceCoinController; // the spawner's, found on load
+    float time = 15;                                       // seconds of life left
     /// Degrees turned about the coin's own vertical axis. Only the drawing shows
     /// it, as a narrower face: the coin's angle in the play plane never changes.
     float spin = 0;
@@ -23,7 +23,7 @@ public:
     void onTriggerEnter(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(SpaceCoinItem)
 
-private:
+  private:
     bool applyEffect();
     float faceWidth_ = 0;
 };

@@ -15,15 +15,16 @@
 #include <vector>
 
 class SpaceCoin_Controller : public tether::Behaviour {
-public:
-    static inline tether::PositionList<5>& positions = tether::shared::SpaceCoin_Controller::positions;
+  public:
+    static inline tether::PositionList<5>& positions =
+        tether::shared::SpaceCoin_Controller::positions;
     static inline int& spaceCoinScore = tether::shared::SpaceCoin_Controller::spaceCoinScore;
 
     /// The coin templates; entry 0 is the coin handed out at low health (set by the scene).
     std::vector<tether::TemplateRef> spaceCoins;
-    tether::Ref<tether::Object> player;           // the ship, found on start
-    tether::Ref<tether::Object> timerController;  // the timer, found on start
-    tether::Ref<tether::Text> spaceCoinText;      // "x" and the count (set by the scene)
+    tether::Ref<tether::Object> player;          // the ship, found on start
+    tether::Ref<tether::Object> timerController; // the timer, found on start
+    tether::Ref<tether::Text> spaceCoinText;     // "x" and the count (set by the scene)
     /// Plays the taken coin's own clip; on an object that stays active (set by the scene).
     tether::Ref<tether::AudioSource> coinSound;
 
@@ -36,7 +37,7 @@ public:
     void onStart() override;
     TETHER_BEHAVIOUR(SpaceCoin_Controller)
 
-private:
+  private:
     void makeCoin(int index);
     void showCount();
 };

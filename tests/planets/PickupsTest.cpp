@@ -11,11 +11,11 @@
 #include "planets/HealShieldItem.h"
 #include "planets/SpaceCoinItem.h"
 #include "planets/SpaceCoin_Controller.h"
+#include "platform/Physics.h"
 #include "player/Bola.h"
 #include "player/Health.h"
 #include "player/HealthShield.h"
 #include "player/PlayerCube2D.h"
-#include "platform/Physics.h"
 #include "scenes/PlayScenePieces.h"
 
 #include <algorithm>
@@ -25,7 +25,7 @@ using namespace tether;
 namespace {
 
 class Pickups : public test::GameFixture {
-protected:
+  protected:
     void level15() { startVulcanLevel("15"); }
 
     Object& ship() { return at("Nave_1(Clone)"); }
@@ -51,7 +51,8 @@ protected:
         run("move Nave_1(Clone) " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nframes 2");
     }
     static bool inList(Vec3 p, const PositionList<5>& list) {
-        return std::any_of(list.begin(), list.end(), [&](const Position& q) { return q.x == p.x && q.y == p.y && p.z == 0; });
+        return std::any_of(list.begin(), list.end(),
+                           [&](const Position& q) { return q.x == p.x && q.y == p.y && p.z == 0; });
     }
 };
 
@@ -63,7 +64,10 @@ TEST_F(Pickups, HealScheduleShowsThePickupOnlyWhenTheShipNeedsItAndItIsHidden) {
         bool alreadyShown;
         bool shown;
         int counterAfter;
-    } cases[] = {{96, false, false, 10}, {100, false, false, 10}, {95, false, true, 9}, {50, true, true, 10}};
+    } cases[] = {{96, false, false, 10},
+                 {100, false, false, 10},
+                 {95, false, true, 9},
+                 {50, true, true, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE("health " + std::to_string(c.health) + (c.alreadyShown ? ", shown" : ""));
         resetClassWideState();
@@ -83,7 +87,8 @@ TEST_F(Pickups, TheShowingThatFindsZeroStopsItsSceneOnlyAndLaterLevelsNeverStop)
     // The showing at 0 still shows, and leaves -1.
     EXPECT_TRUE(heal().activeSelf());
     EXPECT_EQ(Phase_Controller::countHealItem, -1);
-    EXPECT_EQ(Phase_Controller::countSpaceCoinItem, 0) << "the spawner was still showing its first coin";
+    EXPECT_EQ(Phase_Controller::countSpaceCoinItem, 0)
+        << "the spawner was still showing its first coin";
     // This scene's heal schedule is over: a hidden pickup stays hidden.
     heal().setActive(false);
     run("run 9");
@@ -115,7 +120,7 @@ TEST_F(Pickups, CoinScheduleStopsAtZeroTheSameWay) {
 TEST_F(Pickups, TakenHealPickupHealsUpToFullHidesAndMovesToTheHealList) {
     level15();
     health().currentHealth = 90;
-    run("run 2.1");  // the first heal tick
+    run("run 2.1"); // the first heal tick
     ASSERT_TRUE(heal().activeSelf());
     health().currentHealth = 98;
     takeWithShip(heal());
@@ -128,14 +133,14 @@ TEST_F(Pickups, TakenHealPickupHealsUpToFullHidesAndMovesToTheHealList) {
 TEST_F(Pickups, OnlyTheShipTakesAPickupAndOnlyWhenItHasHealth) {
     level15();
     heal().setActive(true);
-    run("move Bola 25 -55\nframes 2");  // the ball is not the ship
+    run("move Bola 25 -55\nframes 2"); // the ball is not the ship
     EXPECT_TRUE(heal().activeSelf());
     // Something tagged as the ship but without health: nothing happens.
     run("move Bola 0 0\nframes 1");
     ship().remove(health());
     takeWithShip(heal());
     EXPECT_TRUE(heal().activeSelf());
-    run("call PhaseController activateHealItem");  // and the schedule has no health to read
+    run("call PhaseController activateHealItem"); // and the schedule has no health to read
     EXPECT_EQ(Phase_Controller::countHealItem, 10);
 }
 
@@ -164,7 +169,7 @@ TEST_F(Pickups, ASpawnerFirstShownByTheScheduleStillHoldsOneCoin) {
     run("load Menu\nset VulcanLoad_Phase.lvlSelected 15");
     rt->loadScene("Phase_Cave");
     rt->applyPendingSceneLoad();
-    spawner().setActive(false);  // hidden before its first start
+    spawner().setActive(false); // hidden before its first start
     run("frames 1");
     EXPECT_TRUE(coins().empty());
     run("run 5.1");
@@ -176,7 +181,8 @@ TEST_F(Pickups, ASpawnerFirstShownByTheScheduleStillHoldsOneCoin) {
 TEST_F(Pickups, LowHealthCoinComesFromEntryZeroUpToTwentyAndNeverAbove) {
     level15();
     SpaceCoin_Controller& sc = *spawner().get<SpaceCoin_Controller>();
-    for (Object* c : coins()) rt->destroy(*c);
+    for (Object* c : coins())
+        rt->destroy(*c);
     run("frames 1");
     for (int h : {20, -5, 21, 100}) {
         SCOPED_TRACE("health " + std::to_string(h));
@@ -216,7 +222,7 @@ TEST_F(Pickups, UntakenCoinVanishesAfterFifteenSecondsAndTheNextTickRefillsTheSa
     EXPECT_TRUE(coins().empty());
     EXPECT_FALSE(spawner().activeSelf());
     EXPECT_EQ(spawner().position(), (Vec3{45, -10, 0}));
-    run("run 5");  // the tick at 35 s
+    run("run 5"); // the tick at 35 s
     ASSERT_TRUE(spawner().activeSelf());
     Object* c = theCoin();
     ASSERT_NE(c, nullptr);
@@ -228,7 +234,7 @@ TEST_F(Pickups, SpinShowsInTheDrawingOnlyNeverInThePlayPlaneAngle) {
     Object* c = theCoin();
     ASSERT_NE(c, nullptr);
     Quat before = c->rotation();
-    run("run 4.5");  // 90 degrees: edge-on
+    run("run 4.5"); // 90 degrees: edge-on
     EXPECT_NEAR(c->get<SpaceCoinItem>()->spin, 90, 0.5f);
     EXPECT_EQ(c->rotation().x, before.x);
     EXPECT_EQ(c->rotation().y, before.y);
@@ -237,7 +243,7 @@ TEST_F(Pickups, SpinShowsInTheDrawingOnlyNeverInThePlayPlaneAngle) {
     const SpriteRenderer& s = *c->get<SpriteRenderer>();
     EXPECT_LT(s.size.x, 0.2f * s.size.y);
     EXPECT_GT(s.size.x, 0);
-    run("run 4.5");  // 180: the back, full width again
+    run("run 4.5"); // 180: the back, full width again
     EXPECT_NEAR(s.size.x, s.size.y, 0.01f);
 }
 
@@ -250,24 +256,27 @@ TEST_F(Pickups, EachCoinKindHasItsEffectAndEveryCoinCounts) {
         int weightAfter;
         float speedGain;
     } cases[] = {
-        {"SpaceCoin_Heal", 50, 65, 120, 1, 0},     {"SpaceCoin_Heal", 90, 100, 120, 1, 0},
-        {"SpaceCoin_SpeedUp", 50, 50, 120, 1, 2},  {"SpaceCoin_Time", 50, 50, 125, 1, 0},
+        {"SpaceCoin_Heal", 50, 65, 120, 1, 0},        {"SpaceCoin_Heal", 90, 100, 120, 1, 0},
+        {"SpaceCoin_SpeedUp", 50, 50, 120, 1, 2},     {"SpaceCoin_Time", 50, 50, 125, 1, 0},
         {"SpaceCoin_DoubleScore", 50, 50, 120, 2, 0}, {"Pebble", 50, 50, 120, 1, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.coin);
         resetClassWideState();
         level15();
-        for (Object* c : coins()) rt->destroy(*c);
+        for (Object* c : coins())
+            rt->destroy(*c);
         run("frames 1");
         health().currentHealth = k.health;
         PlayerCube2D& p = *ship().get<PlayerCube2D>();
         float velY = p.velY, velZ = p.velZ;
         Object* coin;
-        if (std::string(k.coin) == "Pebble") {  // a coin of a kind the game does not know still counts
+        if (std::string(k.coin) ==
+            "Pebble") { // a coin of a kind the game does not know still counts
             coin = &rt->create("Pebble");
             coin->setPosition(spawner().position());
-            coin->add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
+            coin->add<Collider>(
+                ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
             coin->add<SpaceCoinItem>();
         } else {
             coin = rt->instantiate(k.coin, spawner().position());
@@ -291,7 +300,8 @@ TEST_F(Pickups, ACoinWithNothingToActOnIsLeftUntaken) {
     for (const char* kind : {"SpaceCoin_Heal", "SpaceCoin_SpeedUp", "SpaceCoin_Time"}) {
         SCOPED_TRACE(kind);
         level15();
-        for (Object* c : coins()) rt->destroy(*c);
+        for (Object* c : coins())
+            rt->destroy(*c);
         run("frames 1");
         // The spawner has lost its ship and its timer: no effect can land.
         SpaceCoin_Controller& sc = *spawner().get<SpaceCoin_Controller>();
@@ -308,7 +318,8 @@ TEST_F(Pickups, ACoinWithNothingToActOnIsLeftUntaken) {
 
 TEST_F(Pickups, DoubleScoreCoinThenAGoalScoresTen) {
     level15();
-    for (Object* c : coins()) rt->destroy(*c);
+    for (Object* c : coins())
+        rt->destroy(*c);
     run("frames 1");
     Object* coin = rt->instantiate("SpaceCoin_DoubleScore", spawner().position());
     ASSERT_EQ(Bola::weight, 1);
@@ -322,7 +333,8 @@ TEST_F(Pickups, ThreeSpeedCoinsRaiseBothSpeedsBySix) {
     PlayerCube2D& p = *ship().get<PlayerCube2D>();
     float velY = p.velY, velZ = p.velZ;
     for (int i = 0; i < 3; ++i) {
-        for (Object* c : coins()) rt->destroy(*c);
+        for (Object* c : coins())
+            rt->destroy(*c);
         spawner().setActive(true);
         run("frames 1");
         takeWithShip(*rt->instantiate("SpaceCoin_SpeedUp", spawner().position()));
@@ -343,7 +355,7 @@ TEST_F(Pickups, CoinCountResumesFromTheStoredTotalAndOnlyATimeOutStoresIt) {
         SCOPED_TRACE("stored " + std::to_string(k.stored));
         resetClassWideState();
         run("store set scoreSpaceCoinsTotalRanking " + std::to_string(k.stored));
-        SpaceCoin_Controller::spaceCoinScore = 99;  // whatever the last level left
+        SpaceCoin_Controller::spaceCoinScore = 99; // whatever the last level left
         level15();
         EXPECT_EQ(at("Canvas/CoinCount").get<Text>()->text, k.labelOnLoad);
         takeWithShip(*theCoin());
@@ -355,22 +367,23 @@ TEST_F(Pickups, CoinCountResumesFromTheStoredTotalAndOnlyATimeOutStoresIt) {
     EXPECT_EQ(rt->store().getInt("scoreSpaceCoinsTotalRanking"), -3);
     level15();
     takeWithShip(*theCoin());
-    run("run 130");  // a time coin may have added 5 s
+    run("run 130"); // a time coin may have added 5 s
     ASSERT_EQ(rt->sceneName(), "Menu");
     EXPECT_GE(SpaceCoin_Controller::spaceCoinScore, 1);
-    EXPECT_EQ(rt->store().getInt("scoreSpaceCoinsTotalRanking"), SpaceCoin_Controller::spaceCoinScore);
+    EXPECT_EQ(rt->store().getInt("scoreSpaceCoinsTotalRanking"),
+              SpaceCoin_Controller::spaceCoinScore);
 }
 
 // --- the shield pickup -------------------------------------------------------------
 
 TEST_F(Pickups, ShieldPickupAttachesAShieldShowsItsBarAndSetsTheFlag) {
-    level15();  // any play scene: the canvas has the shield bar at child 14
+    level15(); // any play scene: the canvas has the shield bar at child 14
     Object& pickup = build::shieldPickup(*rt);
     Object& bar = *at("Canvas").child(14);
     bar.setActive(false);
     pickup.setPosition(Vec3{65, -40, 0});
     pickup.setActive(true);
-    run("move Bola 65 -40\nframes 2");  // not the ship
+    run("move Bola 65 -40\nframes 2"); // not the ship
     EXPECT_TRUE(pickup.activeSelf());
     takeWithShip(pickup);
     EXPECT_FALSE(pickup.activeSelf());
