@@ -21,11 +21,12 @@ void SpaceCoin_Controller::onLoad() {
     }
 }
 
-// Start-hook order: the level controller's object comes first in every play
-// scene, so its start has already put the spawner at entry 0 of the level's
-// coin list when this start makes the level's first coin there. Where the
-// level's load position differs from that entry (Vulcan level 15), the first
-// coin therefore stands on the spawner, not at the load position.
+// Start-hook order: starts run in the order behaviours were added, and the
+// play scenes add the level controller before they build the pickups (the
+// pickup builder is handed the controller). So the controller's start has
+// already put the spawner at entry 0 of the level's coin list when this start
+// makes the level's first coin. Where the load position differs from that
+// entry (Vulcan level 15), the first coin stands on the spawner, at entry 0.
 void SpaceCoin_Controller::onStart() {
     makeCoin(runtime().random().range(1, 4));
     player = findWithTag("Player");
@@ -33,10 +34,9 @@ void SpaceCoin_Controller::onStart() {
 }
 
 void SpaceCoin_Controller::instantiateCoin() {
-    // A hidden spawner holds no coin (its coin could not find it). Shown before
-    // its first start (a spawner that begins hidden), the start hook, due before
-    // the next step, makes this showing's one coin.
-    if (!object().activeInHierarchy() || !started()) return;
+    // Shown before its first start (a spawner that begins hidden), the start
+    // hook, due before the next step, makes this showing's one coin.
+    if (!started()) return;
     Object* ship = player.get();
     Health* health = ship ? ship->get<Health>() : nullptr;
     if (health && health->currentHealth <= 20)
