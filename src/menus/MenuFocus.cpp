@@ -118,13 +118,17 @@ void MenuFocus::onFrame() {
     else used = false;
     if (used) keyboard = true;
 
+    Object* r = ring.get();
+    if (!keyboard) {  // touch and mouse players see no focus, and pay nothing for it
+        if (r) r->setActive(false);
+        return;
+    }
     // A focus whose control was covered or closed moves to one still in reach.
     auto list = reachable();
-    if (keyboard && std::find(list.begin(), list.end(), focused.get()) == list.end()) moveFocus(0);
-    Object* r = ring.get();
+    if (std::find(list.begin(), list.end(), focused.get()) == list.end()) moveFocus(0);
     if (!r) return;
     Object* f = focused.get();
-    bool visible = keyboard && f && std::find(list.begin(), list.end(), f) != list.end();
+    bool visible = f && std::find(list.begin(), list.end(), f) != list.end();
     r->setActive(visible);
     if (!visible) return;
     Rect box = f->get<Widget>()->screenRect();
