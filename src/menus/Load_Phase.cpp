@@ -44,7 +44,8 @@ int Load_Phase::S(int level) const {
 }
 
 void Load_Phase::setScoreLvl() {
-    for (int n = 1; n <= kLevelsPerPlanet; ++n) GlobalControl::mirror(planet, n) = runtime().store().getInt(scoreKey(planet, n));
+    for (int n = 1; n <= kLevelsPerPlanet; ++n)
+        GlobalControl::mirror(planet, n) = runtime().store().getInt(scoreKey(planet, n));
 }
 
 void Load_Phase::showScore(int lvl) {
@@ -110,13 +111,15 @@ void Load_Phase::onStart() {
     refreshLockTexts();
     Ref<Load_Phase> self(this);
     if (Object* o = nextLvlButton.get())
-        if (Button* b = o->get<Button>()) b->onClick.push_back([self] {
-            if (self) self->selectNextLvlButton();
-        });
+        if (Button* b = o->get<Button>())
+            b->onClick.push_back([self] {
+                if (self) self->selectNextLvlButton();
+            });
     if (Object* o = previousLvlButton.get())
-        if (Button* b = o->get<Button>()) b->onClick.push_back([self] {
-            if (self) self->selectPreviousLvlButton();
-        });
+        if (Button* b = o->get<Button>())
+            b->onClick.push_back([self] {
+                if (self) self->selectPreviousLvlButton();
+            });
 }
 
 void Load_Phase::selectNextLvlButton() {
@@ -149,7 +152,7 @@ void Load_Phase::selectNextLvlButton() {
 
 void Load_Phase::selectPreviousLvlButton() {
     int p = nLvlPhase - 1;
-    if (p < 1) return;  // page 1 has no page before it
+    if (p < 1) return; // page 1 has no page before it
     nLvlPhase = p;
     setText(title, std::string(planetName(planet)) + " " + std::to_string(p));
     showScore(p);
@@ -160,7 +163,7 @@ void Load_Phase::selectPreviousLvlButton() {
         if (runtime().store().getInt(scoreKey(planet, f + j - 1)) > 14) {
             show(line(j), true);
             show(button(j + 1), true);
-            attachClick(j + 1);  // a shown button always starts its level
+            attachClick(j + 1); // a shown button always starts its level
         }
     show(nextLvlButton.get(), true);
     refreshLockTexts();
@@ -216,17 +219,17 @@ TETHER_DESCRIBE(Load_Phase, d) {
         .method("phaseSeedMap", phaseSeedMapByName);
 }
 
-#define TETHER_LOAD_PHASE_DESCRIBE(P)                                                        \
-    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber1, 0);                                         \
-    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber2, 0);                                         \
-    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber3, 0);                                         \
-    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber4, 0);                                         \
-    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber5, 0);                                         \
-    TETHER_DESCRIBE(P##Load_Phase, d) {                                                      \
-        d.base<Load_Phase>()                                                                      \
-            .required("txt" #P, &Load_Phase::title)                                          \
-            .required("score" #P "Lst", &Load_Phase::scoreLst)                               \
-            .method("setScoreLvl" #P, &Load_Phase::setScoreLvl);                             \
+#define TETHER_LOAD_PHASE_DESCRIBE(P)                                                                                  \
+    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber1, 0);                                                                   \
+    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber2, 0);                                                                   \
+    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber3, 0);                                                                   \
+    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber4, 0);                                                                   \
+    TETHER_CLASS_WIDE(P##Load_Phase, lvlNumber5, 0);                                                                   \
+    TETHER_DESCRIBE(P##Load_Phase, d) {                                                                                \
+        d.base<Load_Phase>()                                                                                           \
+            .required("txt" #P, &Load_Phase::title)                                                                    \
+            .required("score" #P "Lst", &Load_Phase::scoreLst)                                                         \
+            .method("setScoreLvl" #P, &Load_Phase::setScoreLvl);                                                       \
     }
 
 TETHER_LOAD_PHASE_DESCRIBE(Vulcan)

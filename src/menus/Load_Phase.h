@@ -24,12 +24,12 @@ public:
     /// the placeholder scene names it.
     static std::string plannedPlanet;
 
-    tether::Ref<tether::Object> ph1, ph2, ph3, ph4, ph5;                  // the row's buttons
-    tether::Ref<tether::Object> linePhase1, linePhase2, linePhase3, linePhase4;  // line j joins j and j+1
+    tether::Ref<tether::Object> ph1, ph2, ph3, ph4, ph5;                        // the row's buttons
+    tether::Ref<tether::Object> linePhase1, linePhase2, linePhase3, linePhase4; // line j joins j and j+1
 
-    int nLvlPhase = 1;  // the page shown, 1 ... 6
-    tether::Ref<tether::Object> title;                   // "txt<Planet>"
-    std::vector<tether::Ref<tether::Object>> scoreLst;   // "score<Planet>Lst": one text per column
+    int nLvlPhase = 1;                                 // the page shown, 1 ... 6
+    tether::Ref<tether::Object> title;                 // "txt<Planet>"
+    std::vector<tether::Ref<tether::Object>> scoreLst; // "score<Planet>Lst": one text per column
     tether::Ref<tether::Object> nextLvlButton, previousLvlButton;
     /// The texts on the locked plates behind buttons 2-5: what opens them on
     /// the page shown. Optional.
@@ -56,8 +56,8 @@ public:
     tether::Object* button(int column) const;
 
 protected:
-    tether::Planet planet = tether::Planet::Vulcan;  // set by the planet class
-    std::array<int*, 5> lvlNumbers{};                 // the planet class's lvlNumber1 ... lvlNumber5
+    tether::Planet planet = tether::Planet::Vulcan; // set by the planet class
+    std::array<int*, 5> lvlNumbers{};               // the planet class's lvlNumber1 ... lvlNumber5
 
     /// Requests the planet's play scene (or the placeholder while it is not
     /// built) and records the clicked column's level.
@@ -73,17 +73,17 @@ private:
 
 // One class per planet: its own selected level and its own row of level
 // numbers; everything else is Load_Phase's.
-#define TETHER_LOAD_PHASE_CLASS(P)                                                                   \
-    class P##Load_Phase : public Load_Phase {                                                        \
-    public:                                                                                               \
-        static inline std::optional<std::string>& lvlSelected = tether::shared::P##Load_Phase::lvlSelected; \
-        static int lvlNumber1, lvlNumber2, lvlNumber3, lvlNumber4, lvlNumber5;                            \
-        P##Load_Phase() {                                                                            \
-            planet = tether::Planet::P;                                                              \
-            lvlNumbers = {&lvlNumber1, &lvlNumber2, &lvlNumber3, &lvlNumber4, &lvlNumber5};               \
-        }                                                                                                 \
-        void phaseSeedMap(tether::Object* btn##P##Phase) override { loadLevel(btn##P##Phase); } \
-        TETHER_BEHAVIOUR(P##Load_Phase)                                                              \
+#define TETHER_LOAD_PHASE_CLASS(P)                                                                                     \
+    class P##Load_Phase : public Load_Phase {                                                                          \
+    public:                                                                                                            \
+        static inline std::optional<std::string>& lvlSelected = tether::shared::P##Load_Phase::lvlSelected;            \
+        static int lvlNumber1, lvlNumber2, lvlNumber3, lvlNumber4, lvlNumber5;                                         \
+        P##Load_Phase() {                                                                                              \
+            planet = tether::Planet::P;                                                                                \
+            lvlNumbers = {&lvlNumber1, &lvlNumber2, &lvlNumber3, &lvlNumber4, &lvlNumber5};                            \
+        }                                                                                                              \
+        void phaseSeedMap(tether::Object* btn##P##Phase) override { loadLevel(btn##P##Phase); }                        \
+        TETHER_BEHAVIOUR(P##Load_Phase)                                                                                \
     };
 
 TETHER_LOAD_PHASE_CLASS(Vulcan)

@@ -26,7 +26,7 @@ std::vector<Object*> MenuFocus::reachable() const {
     std::vector<Object*> out;
     const Runtime& rt = runtime();
     const Object* root = within.get();
-    if (!within.id().isNull() && !root) return out;  // its panel is gone
+    if (!within.id().isNull() && !root) return out; // its panel is gone
     for (Object* o : rt.allObjects()) {
         if (!o->activeInHierarchy() || o->isDestroying() || !pressable(*o)) continue;
         if (root && !under(*o, root)) continue;
@@ -77,7 +77,7 @@ void MenuFocus::moveFocusToward(Vec2 dir) {
         float along = d.x * dir.x + d.y * dir.y;
         if (along <= 1) continue;
         float across = std::abs(d.x * dir.y - d.y * dir.x);
-        float cost = along + 2 * across;  // the nearest in that direction, straight ahead first
+        float cost = along + 2 * across; // the nearest in that direction, straight ahead first
         if (!best || cost < bestCost) best = o, bestCost = cost;
     }
     if (best) focused = best;
@@ -98,7 +98,7 @@ void MenuFocus::pressFocused() {
 
 void MenuFocus::goBack() {
     Object* back = nullptr;
-    for (Object* o : reachable())  // the last one reached is the one on top
+    for (Object* o : reachable()) // the last one reached is the one on top
         if (std::find(backNames.begin(), backNames.end(), o->name()) != backNames.end()) back = o;
     if (back)
         if (Button* b = back->get<Button>()) b->click();
@@ -119,7 +119,7 @@ void MenuFocus::onFrame() {
     if (used) keyboard = true;
 
     Object* r = ring.get();
-    if (!keyboard) {  // touch and mouse players see no focus, and pay nothing for it
+    if (!keyboard) { // touch and mouse players see no focus, and pay nothing for it
         if (r) r->setActive(false);
         return;
     }

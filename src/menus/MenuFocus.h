@@ -11,14 +11,14 @@
 
 class MenuFocus : public tether::Behaviour {
 public:
-    tether::Ref<tether::Object> ring;                 // drawn around the focused control
-    std::vector<tether::Ref<tether::Object>> defaults;  // focused first when they can be reached
+    tether::Ref<tether::Object> ring;                  // drawn around the focused control
+    std::vector<tether::Ref<tether::Object>> defaults; // focused first when they can be reached
     std::vector<std::string> backNames{"NoButton", "BackButton", "PreviousButton"};
     tether::Ref<tether::Object> focused;
     /// When set, only controls under this object take the focus (a play
     /// scene's pause panel, not the flight controls).
     tether::Ref<tether::Object> within;
-    bool keyboard = false;  // the focus shows after a key, until the next touch
+    bool keyboard = false; // the focus shows after a key, until the next touch
 
     /// The controls a finger could press now, in reading order.
     std::vector<tether::Object*> reachable() const;

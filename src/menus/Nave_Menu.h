@@ -18,10 +18,10 @@ public:
     static tether::Ref<tether::Object> selectedPanel;
     static tether::Ref<tether::Object> btnSelectedNave;
 
-    tether::Ref<tether::Object> naveMenu;    // the ship-selection panel
-    tether::Ref<tether::Object> backButton;  // closes it
+    tether::Ref<tether::Object> naveMenu;   // the ship-selection panel
+    tether::Ref<tether::Object> backButton; // closes it
     tether::Ref<tether::Object> panel1, panel2, panel3, panel4, panel5, panel6;
-    std::vector<tether::TemplateRef> naves;  // the six ship templates, in order
+    std::vector<tether::TemplateRef> naves; // the six ship templates, in order
 
     void getSelectedNave();
     void selectN1();

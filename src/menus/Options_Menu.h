@@ -27,7 +27,7 @@ public:
     void onStart() override;
     TETHER_BEHAVIOUR(Options_Menu)
 
-    tether::Ref<tether::AudioSource> soundGameMusic;  // the menu music, from "MainCamera"
+    tether::Ref<tether::AudioSource> soundGameMusic; // the menu music, from "MainCamera"
 
 private:
     tether::Toggle* toggle(int child) const;

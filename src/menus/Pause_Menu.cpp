@@ -10,7 +10,7 @@ TETHER_CLASS_WIDE(Pause_Menu, GameIsPaused, false);
 void Pause_Menu::noticeEscape() {
     Runtime& rt = runtime();
     if (!rt.input().keyDown("Escape") || escapeFrame_ == rt.frameCount()) return;
-    escapeFrame_ = rt.frameCount();  // one press is one toggle
+    escapeFrame_ = rt.frameCount(); // one press is one toggle
     escapePending_ = true;
 }
 

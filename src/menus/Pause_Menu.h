@@ -11,7 +11,7 @@ class Pause_Menu : public tether::Behaviour {
 public:
     static bool GameIsPaused;
 
-    tether::Ref<tether::Object> panelConfig;  // the pause panel, hidden at first
+    tether::Ref<tether::Object> panelConfig; // the pause panel, hidden at first
     tether::Ref<tether::Object> pauseBtn, exitBtn, resumeBtn, restartBtn;
 
     void Pause();

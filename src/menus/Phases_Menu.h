@@ -12,7 +12,7 @@ public:
     /// The top panel of the stack, 0-4; -1 once the player went back to the start menu.
     static int numberPhase;
 
-    std::vector<tether::Ref<tether::Object>> selectedPhase;  // the planet panels, 0-4
+    std::vector<tether::Ref<tether::Object>> selectedPhase; // the planet panels, 0-4
     tether::Ref<tether::Object> nextButton, previousButton;
 
     void selectNextButton();
@@ -23,5 +23,5 @@ public:
     void onStart() override;
     TETHER_BEHAVIOUR(Phases_Menu)
 
-    tether::Ref<tether::Object> startMenu;  // found by its tag "Start_Menu"
+    tether::Ref<tether::Object> startMenu; // found by its tag "Start_Menu"
 };

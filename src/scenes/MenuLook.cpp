@@ -22,8 +22,9 @@ Object& panel(Runtime& rt, Object& parent, std::string name) {
 }
 
 Object& backButton(Runtime& rt, Object& parent, std::string name, std::function<void()> onClick) {
-    Object& b = button(rt, parent, std::move(name), {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -30}, .size = {200, 64}},
-                       kButton, "< BACK", 28);
+    Object& b =
+        button(rt, parent, std::move(name),
+               {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -30}, .size = {200, 64}}, kButton, "< BACK", 28);
     if (onClick) b.get<Button>()->onClick.push_back(std::move(onClick));
     return b;
 }
@@ -31,7 +32,11 @@ Object& backButton(Runtime& rt, Object& parent, std::string name, std::function<
 Object& toggle(Runtime& rt, Object& parent, std::string name, RectSpec rect, std::string text) {
     Object& o = widget(rt, parent, std::move(name), rect);
     o.add<Toggle>();
-    label(rt, o, "Label", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {rect.size.y + 24, 0}, .size = {rect.size.x - rect.size.y - 24, rect.size.y}},
+    label(rt, o, "Label",
+          {.anchor = {0, 0.5f},
+           .pivot = {0, 0.5f},
+           .position = {rect.size.y + 24, 0},
+           .size = {rect.size.x - rect.size.y - 24, rect.size.y}},
           std::move(text), 36, kText, TextAlign::Left);
     return o;
 }

@@ -59,16 +59,16 @@ Object& levelPage(Runtime& rt, Object& c, Planet p) {
     Ref<Object>* phs[5] = {&lp.ph1, &lp.ph2, &lp.ph3, &lp.ph4, &lp.ph5};
     Ref<Object>* lines[4] = {&lp.linePhase1, &lp.linePhase2, &lp.linePhase3, &lp.linePhase4};
     for (int j = 0; j < 4; ++j) {
-        Object& l = image(rt, page, "LinePhase" + std::to_string(j + 1), {.position = {(xs[j] + xs[j + 1]) / 2, 40}, .size = {80, 8}},
-                          kGold);
+        Object& l = image(rt, page, "LinePhase" + std::to_string(j + 1),
+                          {.position = {(xs[j] + xs[j + 1]) / 2, 40}, .size = {80, 8}}, kGold);
         l.setActive(false);
         *lines[j] = &l;
     }
     label(rt, page, "BestCaption", {.position = {0, -60}, .size = {600, 36}}, "best score", 24, kSoft);
     for (int k = 0; k < 5; ++k) {
         if (k > 0) {
-            Object& plate = image(rt, page, "Locked" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {150, 110}},
-                                  kLocked);
+            Object& plate = image(rt, page, "Locked" + std::to_string(k + 1),
+                                  {.position = {xs[k], 40}, .size = {150, 110}}, kLocked);
             image(rt, plate, "Padlock", {.position = {0, 26}, .size = {32, 36}}, Color::white(), "padlock");
             Object& why = label(rt, plate, "Why", {.position = {0, -22}, .size = {146, 54}}, "Locked", 21, kSoft);
             lp.lockTexts.push_back(&why);
@@ -77,25 +77,24 @@ Object& levelPage(Runtime& rt, Object& c, Planet p) {
                            planetColor(p), std::to_string(k + 1), 52);
         if (k > 0) b.setActive(false);
         *phs[k] = &b;
-        lp.scoreLst.push_back(&label(rt, page, "Score" + std::to_string(k + 1), {.position = {xs[k], -100}, .size = {170, 44}},
-                                     "0", 34));
+        lp.scoreLst.push_back(
+            &label(rt, page, "Score" + std::to_string(k + 1), {.position = {xs[k], -100}, .size = {170, 44}}, "0", 34));
     }
-    lp.previousLvlButton = &button(rt, page, "PrevPageButton", {.position = {-420, -240}, .size = {300, 70}}, kButton,
-                                   "< PAGE", 30);
+    lp.previousLvlButton =
+        &button(rt, page, "PrevPageButton", {.position = {-420, -240}, .size = {300, 70}}, kButton, "< PAGE", 30);
     // Under the next-page button: what opens it, seen while it is hidden.
     lp.nextLockText = &label(rt, page, "NextPageLocked", {.position = {420, -240}, .size = {300, 70}},
                              "next page: 15 on\nevery level here", 22, kSoft);
-    lp.nextLvlButton = &button(rt, page, "NextPageButton", {.position = {420, -240}, .size = {300, 70}}, kButton,
-                               "PAGE >", 30);
+    lp.nextLvlButton =
+        &button(rt, page, "NextPageButton", {.position = {420, -240}, .size = {300, 70}}, kButton, "PAGE >", 30);
     page.setActive(false);
     return page;
 }
 
 std::string shipStats(int n) {
-    static const char* stats[] = {
-        "Speed 15  Turn 5\nShoots forward",     "Speed 15  Turn 6\nShoots to its right",
-        "Speed 16  Turn 5\nStrong shot right",  "Speed 18  Turn 5\nShoots east, always",
-        "Speed 18  Turn 8\nStrong shot east",   "Speed 20  Turn 10\nStrong shot forward"};
+    static const char* stats[] = {"Speed 15  Turn 5\nShoots forward",    "Speed 15  Turn 6\nShoots to its right",
+                                  "Speed 16  Turn 5\nStrong shot right", "Speed 18  Turn 5\nShoots east, always",
+                                  "Speed 18  Turn 8\nStrong shot east",  "Speed 20  Turn 10\nStrong shot forward"};
     return stats[n - 1];
 }
 
@@ -132,17 +131,20 @@ void menuScene(Runtime& rt) {
         label(rt, pp, "Count", {.position = {230, 105}, .size = {560, 40}},
               "planet " + std::to_string(int(p) + 1) + " of 5  -  30 levels", 26, kSoft);
         label(rt, pp, "About", {.position = {230, 20}, .size = {520, 110}}, planetBlurb(p), 28, kText);
-        Object& open = button(rt, pp, "LevelsButton", {.position = {230, -110}, .size = {320, 84}}, planetColor(p),
-                              "LEVELS", 40);
+        Object& open =
+            button(rt, pp, "LevelsButton", {.position = {230, -110}, .size = {320, 84}}, planetColor(p), "LEVELS", 40);
         Ref<Object> openRef(&open);
         phases.selectedPhase.push_back(&pp);
         if (p != Planet::Vulcan) pp.setActive(false);
         // The page is made below, after every panel, so it covers the carousel.
         (void)openRef;
     }
-    phases.previousButton = &button(rt, carousel, "PreviousButton", {.position = {-560, -270}, .size = {120, 80}}, kButton, "<", 50);
-    phases.nextButton = &button(rt, carousel, "NextButton", {.position = {560, -270}, .size = {120, 80}}, kButton, ">", 50);
-    label(rt, carousel, "Help", {.position = {0, -280}, .size = {800, 40}}, "< back      choose a planet      more >", 24, kSoft);
+    phases.previousButton =
+        &button(rt, carousel, "PreviousButton", {.position = {-560, -270}, .size = {120, 80}}, kButton, "<", 50);
+    phases.nextButton =
+        &button(rt, carousel, "NextButton", {.position = {560, -270}, .size = {120, 80}}, kButton, ">", 50);
+    label(rt, carousel, "Help", {.position = {0, -280}, .size = {800, 40}}, "< back      choose a planet      more >",
+          24, kSoft);
 
     for (Planet p : kPlanets) {
         Object& page = levelPage(rt, c, p);
@@ -162,13 +164,18 @@ void menuScene(Runtime& rt) {
     label(rt, start, "Title", {.position = {0, 230}, .size = {900, 140}}, "TETHER", 130, kGold);
     label(rt, start, "Subtitle", {.position = {0, 140}, .size = {900, 50}}, "catch the ball, fly it home", 34, kSoft);
     sm.phaseButton = &button(rt, start, "PlayButton", {.position = {0, 40}, .size = {360, 100}}, kPlay, "PLAY", 52);
-    Object& ships = button(rt, start, "ShipsButton", {.position = {-300, -90}, .size = {270, 72}}, kButton, "SHIPS", 32);
-    sm.optionsButton = &button(rt, start, "OptionsButton", {.position = {0, -90}, .size = {270, 72}}, kButton, "OPTIONS", 32);
-    Object& rankingButton = button(rt, start, "RankingButton", {.position = {300, -90}, .size = {270, 72}}, kButton, "RANKING", 32);
-    sm.historyButton = &button(rt, start, "HistoryButton", {.position = {-300, -185}, .size = {270, 72}}, kButton, "HISTORY", 32);
-    sm.howtoplayButton = &button(rt, start, "HowToPlayButton", {.position = {0, -185}, .size = {270, 72}}, kButton, "HOW TO PLAY", 30);
-    sm.singleModeButton = &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kDim,
-                                  "SINGLE MODE", 28);
+    Object& ships =
+        button(rt, start, "ShipsButton", {.position = {-300, -90}, .size = {270, 72}}, kButton, "SHIPS", 32);
+    sm.optionsButton =
+        &button(rt, start, "OptionsButton", {.position = {0, -90}, .size = {270, 72}}, kButton, "OPTIONS", 32);
+    Object& rankingButton =
+        button(rt, start, "RankingButton", {.position = {300, -90}, .size = {270, 72}}, kButton, "RANKING", 32);
+    sm.historyButton =
+        &button(rt, start, "HistoryButton", {.position = {-300, -185}, .size = {270, 72}}, kButton, "HISTORY", 32);
+    sm.howtoplayButton =
+        &button(rt, start, "HowToPlayButton", {.position = {0, -185}, .size = {270, 72}}, kButton, "HOW TO PLAY", 30);
+    sm.singleModeButton =
+        &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kDim, "SINGLE MODE", 28);
     label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
     label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
           "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
@@ -202,9 +209,11 @@ void menuScene(Runtime& rt) {
     // Options: the two switches are the panel's first children.
     Object& options = panel(rt, c, "OptionsMenu");
     Object& musicToggle = toggle(rt, options, "MusicToggle", {.position = {-120, 60}, .size = {360, 64}}, "Music");
-    Object& effectsToggle = toggle(rt, options, "EffectsToggle", {.position = {-120, -30}, .size = {360, 64}}, "Sound effects");
+    Object& effectsToggle =
+        toggle(rt, options, "EffectsToggle", {.position = {-120, -30}, .size = {360, 64}}, "Sound effects");
     label(rt, options, "Title", {.position = {0, 230}, .size = {800, 80}}, "OPTIONS", 56, kGold);
-    label(rt, options, "Note", {.position = {0, -130}, .size = {900, 40}}, "Effects change from the next level on.", 24, kSoft);
+    label(rt, options, "Note", {.position = {0, -130}, .size = {900, 40}}, "Effects change from the next level on.", 24,
+          kSoft);
     Options_Menu& om = options.add<Options_Menu>();
     om.gameMusicToggle = &musicToggle;
     om.gameEffectToggle = &effectsToggle;
@@ -227,23 +236,29 @@ void menuScene(Runtime& rt) {
     rankingPanel.add<BackBtn_Menu>();
     label(rt, rankingPanel, "Title", {.position = {0, 265}, .size = {800, 80}}, "RANKING", 56, kGold);
     Ranking& ranking = rt.create("Ranking").add<Ranking>();
-    ranking.timeText = &label(rt, rankingPanel, "TimeText", {.position = {0, 170}, .size = {800, 56}}, "Time: 0 min ", 40);
-    ranking.scoreText = &label(rt, rankingPanel, "ScoreText", {.position = {0, 110}, .size = {800, 56}}, "Score Total: 0", 40);
-    ranking.spaceCoinText = &label(rt, rankingPanel, "SpaceCoinText", {.position = {0, 50}, .size = {800, 56}}, "Space Coins: 0", 40);
+    ranking.timeText =
+        &label(rt, rankingPanel, "TimeText", {.position = {0, 170}, .size = {800, 56}}, "Time: 0 min ", 40);
+    ranking.scoreText =
+        &label(rt, rankingPanel, "ScoreText", {.position = {0, 110}, .size = {800, 56}}, "Score Total: 0", 40);
+    ranking.spaceCoinText =
+        &label(rt, rankingPanel, "SpaceCoinText", {.position = {0, 50}, .size = {800, 56}}, "Space Coins: 0", 40);
     std::vector<Ref<Object>>* lists[5] = {&ranking.scoreVulcanLst, &ranking.scoreWindLst, &ranking.scoreWaterLst,
                                           &ranking.scoreLightLst, &ranking.scoreDarkLst};
     for (Planet p : kPlanets) {
         float x = -440.0f + 220.0f * float(int(p));
-        label(rt, rankingPanel, std::string(planetName(p)) + "Name", {.position = {x, -40}, .size = {200, 40}}, planetName(p), 30,
-              planetColor(p));
+        label(rt, rankingPanel, std::string(planetName(p)) + "Name", {.position = {x, -40}, .size = {200, 40}},
+              planetName(p), 30, planetColor(p));
         int64_t sum = 0;
         for (int n = 1; n <= kLevelsPerPlanet; ++n) sum += rt.store().getInt(scoreKey(p, n));
         lists[int(p)]->push_back(&label(rt, rankingPanel, std::string(planetName(p)) + "Total",
-                                        {.position = {x, -90}, .size = {200, 44}}, std::to_string(clampToStored(sum)), 34));
+                                        {.position = {x, -90}, .size = {200, 44}}, std::to_string(clampToStored(sum)),
+                                        34));
     }
-    Object& reset = button(rt, rankingPanel, "ResetButton", {.position = {0, -200}, .size = {340, 70}}, kDanger, "ERASE PROGRESS", 28);
+    Object& reset = button(rt, rankingPanel, "ResetButton", {.position = {0, -200}, .size = {340, 70}}, kDanger,
+                           "ERASE PROGRESS", 28);
     ranking.resetBtn = &reset;
-    backButton(rt, rankingPanel, "BackButton", [&rankingPanel] { rankingPanel.get<BackBtn_Menu>()->backOptionsMenu(); });
+    backButton(rt, rankingPanel, "BackButton",
+               [&rankingPanel] { rankingPanel.get<BackBtn_Menu>()->backOptionsMenu(); });
     rankingPanel.setActive(false);
     Ref<Object> rankingRef(&rankingPanel);
     rankingButton.get<Button>()->onClick.push_back([rankingRef] {
@@ -255,7 +270,8 @@ void menuScene(Runtime& rt) {
     confirm.add<Image>().color = Color{0, 0, 0, 0.7f};
     Object& box = image(rt, confirm, "Box", {.size = {640, 300}}, kPanel);
     label(rt, box, "Question", {.position = {0, 80}, .size = {600, 60}}, "Erase all progress?", 44, kGold);
-    label(rt, box, "Detail", {.position = {0, 20}, .size = {600, 40}}, "Best scores, ranking and coins are lost for good.", 24, kSoft);
+    label(rt, box, "Detail", {.position = {0, 20}, .size = {600, 40}},
+          "Best scores, ranking and coins are lost for good.", 24, kSoft);
     Object& no = button(rt, box, "NoButton", {.position = {-140, -80}, .size = {220, 70}}, kButton, "NO", 34);
     Object& yes = button(rt, box, "YesButton", {.position = {140, -80}, .size = {220, 70}}, kDanger, "YES, ERASE", 28);
     confirm.setActive(false);

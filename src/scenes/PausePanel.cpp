@@ -18,10 +18,12 @@ void pausePanel(Runtime& rt, Object& canvas) {
     Object& box = image(rt, p, "Box", {.size = {520, 420}}, kPanel);
     label(rt, box, "Title", {.position = {0, 145}, .size = {480, 70}}, "PAUSED", 56, kGold);
     Object& resume = button(rt, box, "ResumeButton", {.position = {0, 50}, .size = {340, 76}}, kPlay, "RESUME", 36);
-    Object& restart = button(rt, box, "RestartButton", {.position = {0, -40}, .size = {340, 70}}, kButton, "RESTART LEVEL", 30);
-    Object& exit = button(rt, box, "ExitButton", {.position = {0, -125}, .size = {340, 70}}, kButton, "EXIT TO MENU", 30);
-    label(rt, box, "Keys", {.position = {0, -190}, .size = {480, 30}}, "Tab moves  -  Return presses  -  R restarts", 20,
-          kSoft);
+    Object& restart =
+        button(rt, box, "RestartButton", {.position = {0, -40}, .size = {340, 70}}, kButton, "RESTART LEVEL", 30);
+    Object& exit =
+        button(rt, box, "ExitButton", {.position = {0, -125}, .size = {340, 70}}, kButton, "EXIT TO MENU", 30);
+    label(rt, box, "Keys", {.position = {0, -190}, .size = {480, 30}}, "Tab moves  -  Return presses  -  R restarts",
+          20, kSoft);
     restart.get<Widget>()->keys = {"R"};
     p.setActive(false);
 
@@ -43,9 +45,10 @@ void pausePanel(Runtime& rt, Object& canvas) {
     Ref<Pause_Menu> self(&pm);
     auto bind = [&](const Ref<Object>& b, void (Pause_Menu::*fn)()) {
         if (Object* o = b.get())
-            if (Button* btn = o->get<Button>()) btn->onClick.push_back([self, fn] {
-                if (Pause_Menu* m = self.get()) (m->*fn)();
-            });
+            if (Button* btn = o->get<Button>())
+                btn->onClick.push_back([self, fn] {
+                    if (Pause_Menu* m = self.get()) (m->*fn)();
+                });
     };
     bind(pm.pauseBtn, &Pause_Menu::Pause);
     bind(pm.resumeBtn, &Pause_Menu::Resume);

@@ -6,8 +6,8 @@
 #include "menus/MenuFocus.h"
 #include "menus/Nave_Menu.h"
 #include "menus/Pause_Menu.h"
-#include "player/PlayerCube2D.h"
 #include "platform/Ui.h"
+#include "player/PlayerCube2D.h"
 #include "state/Ranking.h"
 
 #include <climits>
@@ -32,7 +32,7 @@ protected:
 
 struct UnlockCase {
     std::map<int, int> scores;
-    std::array<bool, 4> buttons;  // ph2 ... ph5 (each with its line)
+    std::array<bool, 4> buttons; // ph2 ... ph5 (each with its line)
     bool next;
 };
 
@@ -49,7 +49,7 @@ TEST_F(Menus, LevelButtonsOpenByTheirRules) {
         {{{11, 15}, {12, 15}, {13, 15}}, {true, true, true, false}, false},
     };
     for (const UnlockCase& c : cases) {
-        TearDown();  // each case is a fresh program start
+        TearDown(); // each case is a fresh program start
         SetUp();
         openVulcanPage(c.scores);
         for (int j = 0; j < 4; ++j) {
@@ -76,9 +76,9 @@ TEST_F(Menus, PagesMoveAndButtonsFollowTheirLevels) {
     EXPECT_EQ(text("Canvas/VulcanLevels/Title"), "Vulcan 2");
     EXPECT_EQ(text("Canvas/VulcanLevels/Score1"), "20");
     EXPECT_EQ(VulcanLoad_Phase::lvlNumber1, 6);
-    EXPECT_TRUE(shown("Canvas/VulcanLevels/ph2"));   // S(6) = 20
-    EXPECT_FALSE(shown("Canvas/VulcanLevels/ph3"));  // S(7) = 0
-    EXPECT_TRUE(shown("Canvas/VulcanLevels/NextPageButton"));  // S(10) alone decides here
+    EXPECT_TRUE(shown("Canvas/VulcanLevels/ph2"));            // S(6) = 20
+    EXPECT_FALSE(shown("Canvas/VulcanLevels/ph3"));           // S(7) = 0
+    EXPECT_TRUE(shown("Canvas/VulcanLevels/NextPageButton")); // S(10) alone decides here
     EXPECT_TRUE(shown("Canvas/VulcanLevels/PrevPageButton"));
     run("tap Canvas/VulcanLevels/ph2\nframes 1");
     EXPECT_EQ(VulcanLoad_Phase::lvlSelected, "7");
@@ -139,13 +139,15 @@ TEST_F(Menus, SumsOfDamagedStoredValuesAreClampedNotWrapped) {
 
 struct ShipCase {
     std::map<std::string, int> store;
-    std::array<bool, 5> shipsShown;  // ships 2 ... 6
+    std::array<bool, 5> shipsShown; // ships 2 ... 6
 };
 
 TEST_F(Menus, ShipsOpenByPlanetTotals) {
     auto planets = [](int v, int w, int wt, int l, int last) {
-        std::map<std::string, int> s{{"VulcanInstanceScorePhaseVulcan", v}, {"WindInstanceScorePhaseWind", w},
-                                     {"WaterInstanceScorePhaseWater", wt}, {"LightInstanceScorePhaseLight", l}};
+        std::map<std::string, int> s{{"VulcanInstanceScorePhaseVulcan", v},
+                                     {"WindInstanceScorePhaseWind", w},
+                                     {"WaterInstanceScorePhaseWater", wt},
+                                     {"LightInstanceScorePhaseLight", l}};
         for (const char* p : {"Vulcan", "Wind", "Water", "Light"}) s[std::string("scoreLvl30") + p] = last;
         return s;
     };
@@ -158,7 +160,7 @@ TEST_F(Menus, ShipsOpenByPlanetTotals) {
         {planets(450, 450, 450, 450, 14), {false, false, false, false, false}},
     };
     for (const ShipCase& c : cases) {
-        TearDown();  // each case is a fresh program start
+        TearDown(); // each case is a fresh program start
         SetUp();
         // The ranking stores the totals from the level scores on load: give it levels that add up to them.
         for (auto& [key, value] : c.store) {
@@ -176,7 +178,8 @@ TEST_F(Menus, ShipsOpenByPlanetTotals) {
 }
 
 TEST_F(Menus, TheChosenShipStaysChosenAcrossALevel) {
-    run("store set scoreLvl30Vulcan 450\nstore set scoreLvl30Wind 450\nstore set scoreLvl30Water 450\nload Menu\nframes 1");
+    run("store set scoreLvl30Vulcan 450\nstore set scoreLvl30Wind 450\nstore set scoreLvl30Water 450\nload "
+        "Menu\nframes 1");
     run("tap Canvas/StartMenu/ShipsButton\ntap Canvas/NaveMenu/Nave4");
     EXPECT_EQ(at("Canvas/NaveMenu/Nave4").get<Image>()->color, (Color{0, 1, 0, 1}));
     EXPECT_EQ(at("Canvas/NaveMenu/Nave1").get<Image>()->color, Color::white());
@@ -191,15 +194,15 @@ TEST_F(Menus, TheChosenShipStaysChosenAcrossALevel) {
 TEST_F(Menus, EscapePausesOnceWhateverTheFrameHolds) {
     using K = InputEvent::Kind;
     struct Case {
-        double frame;  // the length of the frame in which Escape goes down
+        double frame; // the length of the frame in which Escape goes down
         const char* what;
     } cases[] = {{0.005, "a frame without a step"}, {0.02, "one step"}, {0.045, "two steps"}};
     for (const Case& c : cases) {
-        TearDown();  // each case is a fresh program start
+        TearDown(); // each case is a fresh program start
         SetUp();
         startVulcanLevel();
         run("frames 3");
-        rt->frame(0.013);  // leaves the next step due only after a short frame
+        rt->frame(0.013); // leaves the next step due only after a short frame
         rt->input().push({K::KeyDown, 0, {}, "Escape"});
         rt->frame(c.frame);
         rt->input().push({K::KeyUp, 0, {}, "Escape"});
@@ -221,10 +224,10 @@ TEST_F(Menus, EscapePausesOnceWhateverTheFrameHolds) {
 }
 
 TEST_F(Menus, FocusLossPausesARunningLevelOnly) {
-    EXPECT_FALSE(Pause_Menu::pauseRunningLevel(*rt));  // the menu has no level to pause
+    EXPECT_FALSE(Pause_Menu::pauseRunningLevel(*rt)); // the menu has no level to pause
     startVulcanLevel("3");
     EXPECT_TRUE(Pause_Menu::pauseRunningLevel(*rt));
-    EXPECT_FALSE(Pause_Menu::pauseRunningLevel(*rt));  // already paused
+    EXPECT_FALSE(Pause_Menu::pauseRunningLevel(*rt)); // already paused
     run("tap Canvas/PausePanel/Box/RestartButton\nframes 1");
     EXPECT_EQ(rt->sceneName(), "Phase_Cave");
     EXPECT_EQ(rt->timeScale(), 1);
@@ -270,7 +273,7 @@ TEST_F(MenuKeys, FocusMovesOverThePanelOnTopAndEscapeGoesBack) {
     run("tap Canvas/StartMenu/OptionsButton");
     EXPECT_FALSE(at("Canvas/FocusRing").activeSelf());
     key("Tab");
-    key("Return");  // focus starts at the top: the back button
+    key("Return"); // focus starts at the top: the back button
     EXPECT_FALSE(at("Canvas/OptionsMenu").activeSelf());
 }
 
@@ -282,14 +285,13 @@ class Ships : public test::GameFixture {};
 
 // Every ship the panel offers flies, with the speeds its name gives it.
 TEST_F(Ships, EachOfTheSixFliesWithItsOwnHandling) {
-    const struct {
-        float velY, velZ;
-    } table[] = {{15, 5}, {15, 6}, {16, 5}, {18, 5}, {18, 8}, {20, 10}};
+    const struct { float velY, velZ; } table[] = {{15, 5}, {15, 6}, {16, 5}, {18, 5}, {18, 8}, {20, 10}};
     for (int n = 1; n <= 6; ++n) {
         TearDown();
         SetUp();
         std::string name = "Nave_" + std::to_string(n);
-        run("load Menu\nframes 1\nset Nave_Menu.selectedNave " + name + "\nset VulcanLoad_Phase.lvlSelected 1\n"
+        run("load Menu\nframes 1\nset Nave_Menu.selectedNave " + name +
+            "\nset VulcanLoad_Phase.lvlSelected 1\n"
             "load Phase_Cave\nframes 2");
         Object* ship = rt->find(name + "(Clone)");
         ASSERT_NE(ship, nullptr) << name;

@@ -18,7 +18,7 @@ Shape planet(Color body, Color band, Color detail, Color glow) {
     b.circle({-.18f, .22f}, .07f, detail, 24);
     b.circle({.2f, -.05f}, .05f, detail, 24);
     b.circle({.05f, -.3f}, .04f, detail, 24);
-    b.ellipse({-.14f, .18f}, .16f, .1f, rgb(1, 1, 1, .12f), 32);  // light from the upper left
+    b.ellipse({-.14f, .18f}, .16f, .1f, rgb(1, 1, 1, .12f), 32); // light from the upper left
     return b.shape;
 }
 
@@ -42,11 +42,22 @@ Shape padlock() {
 }
 
 const ShapeRegistration shapes{
-    {"planet Vulcan", [] { return planet(rgb(.78f, .26f, .1f), rgb(.55f, .13f, .06f), rgb(1, .62f, .2f), rgb(1, .45f, .15f, .35f)); }},
-    {"planet Wind", [] { return planet(rgb(.55f, .8f, .78f), rgb(.85f, .95f, .95f, .8f), rgb(.35f, .6f, .62f), rgb(.7f, 1, .95f, .3f)); }},
-    {"planet Water", [] { return planet(rgb(.12f, .38f, .8f), rgb(.2f, .55f, .95f), rgb(.85f, .95f, 1, .8f), rgb(.3f, .6f, 1, .35f)); }},
-    {"planet Light", [] { return planet(rgb(.98f, .88f, .45f), rgb(1, .97f, .75f), rgb(.9f, .7f, .25f), rgb(1, .95f, .6f, .45f)); }},
-    {"planet Dark", [] { return planet(rgb(.2f, .12f, .32f), rgb(.32f, .18f, .48f), rgb(.6f, .35f, .85f), rgb(.55f, .3f, .9f, .4f)); }},
+    {"planet Vulcan",
+     [] { return planet(rgb(.78f, .26f, .1f), rgb(.55f, .13f, .06f), rgb(1, .62f, .2f), rgb(1, .45f, .15f, .35f)); }},
+    {"planet Wind",
+     [] {
+         return planet(rgb(.55f, .8f, .78f), rgb(.85f, .95f, .95f, .8f), rgb(.35f, .6f, .62f), rgb(.7f, 1, .95f, .3f));
+     }},
+    {"planet Water",
+     [] {
+         return planet(rgb(.12f, .38f, .8f), rgb(.2f, .55f, .95f), rgb(.85f, .95f, 1, .8f), rgb(.3f, .6f, 1, .35f));
+     }},
+    {"planet Light",
+     [] { return planet(rgb(.98f, .88f, .45f), rgb(1, .97f, .75f), rgb(.9f, .7f, .25f), rgb(1, .95f, .6f, .45f)); }},
+    {"planet Dark",
+     [] {
+         return planet(rgb(.2f, .12f, .32f), rgb(.32f, .18f, .48f), rgb(.6f, .35f, .85f), rgb(.55f, .3f, .9f, .4f));
+     }},
     {"ship card", shipCard},
     {"padlock", padlock},
 };
