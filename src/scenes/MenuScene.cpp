@@ -131,13 +131,10 @@ void menuScene(Runtime& rt) {
         label(rt, pp, "Count", {.position = {230, 105}, .size = {560, 40}},
               "planet " + std::to_string(int(p) + 1) + " of 5  -  30 levels", 26, kSoft);
         label(rt, pp, "About", {.position = {230, 20}, .size = {520, 110}}, planetBlurb(p), 28, kText);
-        Object& open =
-            button(rt, pp, "LevelsButton", {.position = {230, -110}, .size = {320, 84}}, planetColor(p), "LEVELS", 40);
-        Ref<Object> openRef(&open);
+        // It opens the planet's level page, made below after every panel so that it covers the carousel.
+        button(rt, pp, "LevelsButton", {.position = {230, -110}, .size = {320, 84}}, planetColor(p), "LEVELS", 40);
         phases.selectedPhase.push_back(&pp);
         if (p != Planet::Vulcan) pp.setActive(false);
-        // The page is made below, after every panel, so it covers the carousel.
-        (void)openRef;
     }
     phases.previousButton =
         &button(rt, carousel, "PreviousButton", {.position = {-560, -270}, .size = {120, 80}}, kButton, "<", 50);
