@@ -65,7 +65,10 @@ struct Room {
 };
 constexpr Room kStart{13, 9}, kBall{9, 6.5f}, kGoal{13, 9.5f}, kEnemy{10, 6.5f}, kPickup{9, 6.5f};
 
-constexpr float kTravel = 6.5f;  // the ship with the ball on its spring, as cavebake floods
+// The flood that decides what the start reaches goes through passages narrower than the ship
+// with the ball needs (6.5): cavebake widens every passage that a baked place needs, so the
+// design may use the whole cave rather than the part that happens to be wide from the start.
+constexpr float kTravel = 3.0f;
 
 struct Sample {
     Vec2 at;
@@ -235,11 +238,20 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, tether::
     l.ball = pos(ball);
 
     // Goal and goal list: far along the way, spread out; entry 0 is the goal.
+    // Far in flight and in a straight line too: the bake may later widen a passage that
+    // shortens the way, but it cannot move the goal away from the start.
+    auto line = [&](const Sample& s) { return std::hypot(s.at.x - start.x, s.at.y - start.y); };
     std::vector<Sample> goals = placesFor(kGoal, 10);
-    std::erase_if(goals, [&](const Sample& s) { return s.flight < 0.45f * far; });
+    float farLine = 0;
+    for (const Sample& s : goals) farLine = std::max(farLine, line(s));
+    std::vector<Sample> farGoals = goals;
+    std::erase_if(farGoals, [&](const Sample& s) { return s.flight < 0.45f * far || line(s) < 0.55f * farLine; });
     if (goals.size() < 5) goals = placesFor(kGoal, 5);
     if (goals.size() < 5) return why = "fewer than five places with room for the goal", false;
-    Vec2 goal = pickWeighted(goals, [](const Sample& s) { return s.flight + s.clearance; });
+    if (farGoals.empty()) farGoals = goals;
+    Vec2 goal = pickWeighted(farGoals, [&](const Sample& s) { return 0.5f * s.flight + line(s) + s.clearance; });
+    std::erase_if(goals, [&](const Sample& s) { return line(s) < 0.3f * farLine; });
+    if (goals.size() < 5) goals = placesFor(kGoal, 5);
     std::vector<Vec2> goalList{goal};
     taken_.push_back(goal);
     for (Vec2 g : spread(goals, 4, {goal}, 30)) goalList.push_back(g);
