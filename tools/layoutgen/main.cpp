@@ -2,8 +2,9 @@
 //
 //   layoutgen PLANET LEVEL... [--assets DIR] [--seed N] [--write] [--replace]
 //
-// PLANET is wind, water, light or dark (or vulcan); LEVEL a level number, or "missing" for
-// every level the planet's layout file has no row for. For each level the tool loads the
+// PLANET is wind, water, light or dark (or vulcan); LEVEL a level number, "missing" for
+// every level the planet's layout file has no row for, or "scene" for the scene row (the
+// places of the play scene itself, which Wind level 1 keeps). For each level the tool loads the
 // level's cave as the game turns it, finds the open space with room for each kind of object,
 // and picks places as a level designer would: the start in a roomy spot away from the middle,
 // the ball near it, the goal and its list far along the way and spread out, the enemies on
@@ -184,14 +185,17 @@ std::vector<Vec2> Designer::spread(std::vector<Sample> c, size_t n, std::vector<
     std::shuffle(c.begin(), c.end(), rng_);
     if (c.size() > 8) c.resize(c.size() / 2 + 4);
     while (out.size() < n && !c.empty()) {
-        float best = -1;
+        float best = -1, bestApart = 0;
         size_t bi = 0;
         for (size_t k = 0; k < c.size(); ++k) {
             float d = std::min(nearestTaken(c[k].at), 1e6f);
             for (Vec2 q : chosen) d = std::min(d, std::hypot(c[k].at.x - q.x, c[k].at.y - q.y));
-            if (d > best) best = d, bi = k;
+            // Roomy places first among those far enough apart: the plain farthest point
+            // would push everything against the walls and the edges of the bounds.
+            float score = std::min(d, 2 * minApart) + std::min(c[k].clearance, 12.0f) - (d < minApart ? 100 : 0);
+            if (score > best) best = score, bi = k, bestApart = d;
         }
-        if (best < minApart && !out.empty()) minApart *= 0.7f;  // a tight cave: closer is allowed
+        if (bestApart < minApart && !out.empty()) minApart *= 0.7f;  // a tight cave: closer is allowed
         out.push_back(c[bi].at);
         chosen.push_back(c[bi].at);
         c.erase(c.begin() + long(bi));
@@ -383,14 +387,22 @@ void writeRows(const fs::path& path, const std::string& text, const std::map<int
     std::istringstream in(text);
     std::vector<std::string> head;
     std::map<int, std::string> levels;
+    bool sceneWritten = false;
     for (std::string line; std::getline(in, line);) {
         std::string t = line.substr(0, line.find('|'));
         t.erase(0, t.find_first_not_of(" \t"));
-        if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0]))) levels[std::stoi(t)] = line;
-        else head.push_back(line);
+        if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0]))) {
+            levels[std::stoi(t)] = line;
+        } else if (t.rfind("scene", 0) == 0 && rows.count(0)) {
+            head.push_back(rows.at(0));  // asked for by name, so it replaces the old one
+            sceneWritten = true;
+        } else {
+            head.push_back(line);
+        }
     }
+    if (rows.count(0) && !sceneWritten) head.push_back(rows.at(0));
     for (const auto& [level, r] : rows)
-        if (replace || !levels.count(level)) levels[level] = r;
+        if (level > 0 && (replace || !levels.count(level))) levels[level] = r;
     std::ofstream out(path, std::ios::binary);
     for (const std::string& h : head) out << h << "\n";
     for (const auto& [level, r] : levels) out << r << "\n";
@@ -428,6 +440,10 @@ int main(int argc, char** argv) {
 
     std::vector<int> levels;
     for (size_t i = 1; i < rest.size(); ++i) {
+        if (rest[i] == "scene") {
+            levels.push_back(0);  // the scene row, see below
+            continue;
+        }
         if (rest[i] == "missing") {
             for (int n = 1; n <= tether::kLevelsPerPlanet; ++n)
                 if (!table.levels.count(n)) levels.push_back(n);
@@ -449,7 +465,22 @@ int main(int argc, char** argv) {
 
     std::map<int, std::string> rows;
     int failed = 0;
-    for (int level : levels) {
+    for (int wanted : levels) {
+        // "scene": the play scene's own places, which a level 1 that places nothing but its
+        // coin spawner (Wind) uses as its layout. They are designed in level 1's cave, around
+        // level 1's fixed lists; the scene's coin spawn and extra enemies stay as they are.
+        const bool sceneRow = wanted == 0;
+        const int level = sceneRow ? 1 : wanted;
+        const tether::LevelLayout* fixedOne = sceneRow && table.levels.count(1) ? &table.levels.at(1) : nullptr;
+        if (sceneRow && (!fixedOne || !table.scene)) {
+            std::cerr << "layoutgen: the scene row is designed around level 1's row and an existing scene row\n";
+            ++failed;
+            continue;
+        }
+        std::vector<Vec2> around = occupied;
+        if (fixedOne)
+            for (const auto* list : {&fixedOne->goalList, &fixedOne->healList, &fixedOne->coinList})
+                for (const tether::Position& p : *list) around.push_back({p.x, p.y});
         const std::string caveName = tether::caveTemplateName(*planet, level);
         const float turn = tether::caveTurn(*planet, level);
         const cave::TemplateLoad t = cave::loadCaveTemplate((assets / "caves" / (caveName + ".json")).string());
@@ -474,14 +505,25 @@ int main(int argc, char** argv) {
         l.caveTemplate = caveName;
         l.turn = turn;
         std::string why;
-        if (!d.design(*planet, occupied, l, why)) {
+        if (!d.design(*planet, around, l, why)) {
             std::cerr << "layoutgen: " << rest[0] << " level " << level << " (" << caveName << ", turn " << turn
                       << "): " << why << "\n";
             ++failed;
             continue;
         }
-        rows[level] = row(l);
-        std::cout << rows[level] << "\n";
+        if (sceneRow) {
+            const tether::ScenePlaces& own = *table.scene;
+            std::vector<tether::Position> enemies;
+            for (const tether::EnemyPlace& e : l.enemies) enemies.push_back(*e.at);
+            for (size_t i = enemies.size(); i < own.enemies.size(); ++i) enemies.push_back(own.enemies[i]);
+            std::string r = "scene | - | - | " + fmt(*l.start) + " | " + fmt(*l.ball) + " | " + fmt(own.coinSpawn) +
+                            " | " + list(enemies) + " | " + list(*l.ballRespawns) + " | " + fmt(*l.goal) + " | - | - | -";
+            if (*planet == Planet::Dark) r += " | -";
+            rows[0] = r;
+        } else {
+            rows[level] = row(l);
+        }
+        std::cout << rows[wanted] << "\n";
     }
     if (write && !rows.empty()) {
         writeRows(layoutPath, text, rows, replace);

@@ -25,6 +25,8 @@ PY
 done
 python3 tools/bake/make_bake_list.py
 build/cavebake tools/bake/caves.json > /dev/null
+# Wind level 1 keeps the scene's places: the scene row is designed first, around level 1's lists.
+case " $PLANETS " in *" wind "*) build/layoutgen wind scene --write --seed "${SEED:-1}" > /dev/null ;; esac
 for p in $PLANETS; do build/layoutgen "$p" missing --write --seed "${SEED:-1}" > /dev/null; done
 python3 tools/bake/make_bake_list.py
 build/cavebake tools/bake/caves.json
