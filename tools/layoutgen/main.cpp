@@ -69,7 +69,9 @@ constexpr Room kStart{13, 9}, kBall{9, 6.5f}, kGoal{13, 9.5f}, kEnemy{10, 6.5f},
 // The flood that decides what the start reaches goes through passages narrower than the ship
 // with the ball needs (6.5): cavebake widens every passage that a baked place needs, so the
 // design may use the whole cave rather than the part that happens to be wide from the start.
-constexpr float kTravel = 3.0f;
+constexpr float kTravel = 1.5f;
+// No two objects of a level closer than this (besides the entries that must be equal).
+constexpr float kApart = 10.0f;
 
 struct Sample {
     Vec2 at;
@@ -185,14 +187,17 @@ std::vector<Vec2> Designer::spread(std::vector<Sample> c, size_t n, std::vector<
     std::shuffle(c.begin(), c.end(), rng_);
     if (c.size() > 8) c.resize(c.size() / 2 + 4);
     while (out.size() < n && !c.empty()) {
-        float best = -1, bestApart = 0;
+        float best = -std::numeric_limits<float>::max(), bestApart = 0;
         size_t bi = 0;
         for (size_t k = 0; k < c.size(); ++k) {
             float d = std::min(nearestTaken(c[k].at), 1e6f);
             for (Vec2 q : chosen) d = std::min(d, std::hypot(c[k].at.x - q.x, c[k].at.y - q.y));
             // Roomy places first among those far enough apart: the plain farthest point
             // would push everything against the walls and the edges of the bounds.
-            float score = std::min(d, 2 * minApart) + std::min(c[k].clearance, 12.0f) - (d < minApart ? 100 : 0);
+            // Never on top of another object (a pickup on a turret, a respawn in the goal)
+            // while any other place is left.
+            float score = std::min(d, 2 * minApart) + std::min(c[k].clearance, 12.0f) - (d < minApart ? 100 : 0) -
+                          (d < kApart ? 1000 : 0);
             if (score > best) best = score, bi = k, bestApart = d;
         }
         if (bestApart < minApart && !out.empty()) minApart *= 0.7f;  // a tight cave: closer is allowed
