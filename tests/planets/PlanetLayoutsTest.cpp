@@ -70,7 +70,9 @@ TEST(PlanetLayouts, EveryRowKeepsTheLevelRules) {
             const LevelLayout l = resolvedLayout(t, raw);
             ASSERT_TRUE(l.start && l.ball && l.coinSpawn && l.goal && l.ballRespawns);
             EXPECT_EQ(l.goalList[0] == *l.goal, !r.goalNotFirst.count(level));
-            if (!r.coinNotFirst.count(level)) EXPECT_EQ(l.coinList[0], *l.coinSpawn);
+            if (!r.coinNotFirst.count(level)) {
+                EXPECT_EQ(l.coinList[0], *l.coinSpawn);
+            }
             EXPECT_EQ((*l.ballRespawns)[0] == *l.ball, !r.respawnNotBall.count(level));
             if (r.planet == Planet::Dark)
                 for (size_t i = 0; i < raw.enemies.size(); ++i)
