@@ -9,7 +9,7 @@
 // and the ship is flown by hand: `move tag:Player X Y`. The tornadoes follow the
 // Wind cave named by WindPhase_Controller.mapa; the lab holds one stand-in per
 // cave ("Wind1_Cave(Clone)" ... "Wind5_Cave(Clone)", "OtherCave(Clone)") and
-// starts on "Wind4_Cave(Clone)"; `set WindPhase_Controller.mapa Wind2_Cave(Clone)`
+// starts on "OtherCave(Clone)" (tornadoes from (-100, 100) to the right); `set WindPhase_Controller.mapa Wind2_Cave(Clone)`
 // picks another for the next spawn (the start column was read on start).
 #include "planets/DarkPhase_Controller.h"
 #include "platform/Physics.h"
@@ -76,7 +76,7 @@ void enemyLab(Runtime& rt) {
     const char* caves[] = {"Wind1_Cave(Clone)", "Wind2_Cave(Clone)", "Wind3_Cave(Clone)",
                            "Wind4_Cave(Clone)", "Wind5_Cave(Clone)", "OtherCave(Clone)"};
     for (const char* c : caves) rt.create(c).setPosition(Vec2{-60, 300});
-    shared::WindPhase_Controller::mapa = rt.find("Wind4_Cave(Clone)");
+    shared::WindPhase_Controller::mapa = rt.find("OtherCave(Clone)");
     place(windTurret(rt, "WindTurret", 0), {-30, 130});
     place(windTurret(rt, "WindTurret350", 0, 350), {-90, 100});
     place(tornadoSpawner(rt, "TornadoSpawner"), {-80, 150});
