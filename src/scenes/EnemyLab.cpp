@@ -10,7 +10,10 @@
 // Wind cave named by WindPhase_Controller.mapa; the lab holds one stand-in per
 // cave ("Wind1_Cave(Clone)" ... "Wind5_Cave(Clone)", "OtherCave(Clone)") and
 // starts on "OtherCave(Clone)" (tornadoes from (-100, 100) to the right); `set WindPhase_Controller.mapa Wind2_Cave(Clone)`
-// picks another for the next spawn (the start column was read on start).
+// does not take an object by name, so `call CavePicker pickCave Wind2_Cave(Clone)`
+// picks another for the next spawn (the start column was read on start);
+// "TornadoSpawnerLate" waits inactive, so that it starts on the cave picked
+// (`call CavePicker startLateSpawner`).
 #include "planets/DarkPhase_Controller.h"
 #include "platform/Physics.h"
 #include "player/Health.h"
@@ -19,6 +22,29 @@
 #include "scenes/EnemyKinds.h"
 #include "scenes/PlayCanvas.h"
 #include "state/SharedState.h"
+
+// The lab's hand on the Wind cave that the tornado spawners read.
+class LabCavePicker : public tether::Behaviour {
+public:
+    tether::Ref<tether::Object> lateSpawner;
+
+    void pickCave(std::string name) { tether::shared::WindPhase_Controller::mapa = runtime().find(name); }
+    /// Lets the late tornado spawner start, on the cave picked last.
+    void startLateSpawner() {
+        if (tether::Object* s = lateSpawner.get()) s->setActive(true);
+    }
+    TETHER_BEHAVIOUR(LabCavePicker)
+};
+
+TETHER_DESCRIBE(LabCavePicker, d) {
+    d.computed("mapa", [](const LabCavePicker&) {
+         tether::Object* m = tether::shared::WindPhase_Controller::mapa.get();
+         return m ? m->path() : std::string();
+     })
+        .field("lateSpawner", &LabCavePicker::lateSpawner)
+        .method("pickCave", &LabCavePicker::pickCave)
+        .method("startLateSpawner", &LabCavePicker::startLateSpawner);
+}
 
 namespace tether::build {
 
@@ -80,6 +106,11 @@ void enemyLab(Runtime& rt) {
     place(windTurret(rt, "WindTurret", 0), {-30, 130});
     place(windTurret(rt, "WindTurret350", 0, 350), {-90, 100});
     place(tornadoSpawner(rt, "TornadoSpawner"), {-80, 150});
+    // Waits for a script to pick a cave, then `activate TornadoSpawnerLate`: it
+    // starts then, reading the start column of that cave.
+    Object& late = place(tornadoSpawner(rt, "TornadoSpawnerLate"), {-80, 140});
+    late.setActive(false);
+    rt.create("CavePicker").add<LabCavePicker>().lateSpawner = &late;
     place(gustSpawner(rt, "GustSpawner"), {-10, 120});
 
     // Water, around (200, 0).
