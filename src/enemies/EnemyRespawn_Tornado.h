@@ -6,10 +6,10 @@
 #include "platform/Registry.h"
 
 class EnemyRespawn_Tornado : public tether::Behaviour {
-public:
+  public:
     tether::TemplateRef tornado = nullptr;
-    tether::Ref<tether::Object> tornadoObj;  // the last tornado made
-    float posX = 0, posY = 0;                // the next spawn point
+    tether::Ref<tether::Object> tornadoObj; // the last tornado made
+    float posX = 0, posY = 0;               // the next spawn point
     tether::Vec2 direction{};
 
     /// The lowest and highest speeds a tornado can get, both possible.

@@ -8,7 +8,9 @@
 
 using namespace tether;
 
-void EnemyRespawn_Wind::onStart() { invokeRepeating("respawnWind", 2, 2); }
+void EnemyRespawn_Wind::onStart() {
+    invokeRepeating("respawnWind", 2, 2);
+}
 
 void EnemyRespawn_Wind::respawnWind() {
     Object& self = object();

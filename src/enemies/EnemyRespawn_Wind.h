@@ -6,9 +6,9 @@
 #include "platform/Registry.h"
 
 class EnemyRespawn_Wind : public tether::Behaviour {
-public:
+  public:
     tether::TemplateRef wind = nullptr;
-    tether::Ref<tether::Object> windObj;  // the last gust made
+    tether::Ref<tether::Object> windObj; // the last gust made
 
     /// The lowest and highest heights a gust can start at, both possible.
     static constexpr int kMinHeight = -28, kMaxHeight = 120;

@@ -6,8 +6,8 @@
 #include "platform/Components.h"
 
 class Laser : public tether::Behaviour {
-public:
-    tether::Ref<tether::LineRenderer> lineDrawer;  // on the same object, found on start
+  public:
+    tether::Ref<tether::LineRenderer> lineDrawer; // on the same object, found on start
     tether::Ref<tether::Object> laserHit;
 
     void onStart() override;

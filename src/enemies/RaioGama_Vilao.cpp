@@ -11,4 +11,6 @@ void RaioGama_Vilao::onTriggerStay(const Contact& c) {
     if (enemy::hurt(c.other, 5)) enemy::sound(object());
 }
 
-TETHER_DESCRIBE(RaioGama_Vilao, d) { (void)d; }
+TETHER_DESCRIBE(RaioGama_Vilao, d) {
+    (void)d;
+}

@@ -5,8 +5,8 @@
 #include "platform/Behaviour.h"
 
 class Tiro_VA : public tether::Behaviour {
-public:
-    tether::Ref<tether::Object> player;  // found by tag on start
+  public:
+    tether::Ref<tether::Object> player; // found by tag on start
 
     void onStart() override;
     void onFrame() override;

@@ -7,10 +7,13 @@
 
 using namespace tether;
 
-void Vilao_Atirador::onStart() { invokeRepeating("Atirar", 2, 3); }
+void Vilao_Atirador::onStart() {
+    invokeRepeating("Atirar", 2, 3);
+}
 
 void Vilao_Atirador::Atirar() {
-    Object* shot = enemy::fire(*this, tiroTemplate, object().position(), enemy::templateRotation(tiroTemplate), 2);
+    Object* shot = enemy::fire(*this, tiroTemplate, object().position(),
+                               enemy::templateRotation(tiroTemplate), 2);
     enemy::setVelocity(shot, {-50, -50});
 }
 
@@ -19,5 +22,6 @@ void Vilao_Atirador::onTriggerEnter(const Contact& c) {
 }
 
 TETHER_DESCRIBE(Vilao_Atirador, d) {
-    d.required("tiroTemplate", &Vilao_Atirador::tiroTemplate).method("Atirar", &Vilao_Atirador::Atirar);
+    d.required("tiroTemplate", &Vilao_Atirador::tiroTemplate)
+        .method("Atirar", &Vilao_Atirador::Atirar);
 }

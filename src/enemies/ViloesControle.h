@@ -5,9 +5,9 @@
 #include "platform/Registry.h"
 
 class ViloesControle : public tether::Behaviour {
-public:
+  public:
     tether::TemplateRef meteoro = nullptr;
-    tether::Ref<tether::Object> meteoroObj;  // the last meteor launched
+    tether::Ref<tether::Object> meteoroObj; // the last meteor launched
 
     void RandomPosition();
     void onStart() override;

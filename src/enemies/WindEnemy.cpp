@@ -17,7 +17,9 @@ bool isExactly350(float degrees) {
 }
 } // namespace
 
-void WindEnemy::onStart() { invokeRepeating("Fire", 2, 2); }
+void WindEnemy::onStart() {
+    invokeRepeating("Fire", 2, 2);
+}
 
 void WindEnemy::setAngleX(float degrees) {
     angleX = degrees;
@@ -27,7 +29,7 @@ void WindEnemy::setAngleX(float degrees) {
 
 void WindEnemy::Fire() {
     Object* spawn = bulletSpawn.get();
-    if (!spawn) return;  // the muzzle is gone with its turret's parts
+    if (!spawn) return; // the muzzle is gone with its turret's parts
     Object* shot = enemy::fire(*this, bulletTemplate, spawn->position(), object().rotation(), 7);
     Vec2 v = isExactly350(angleX) ? Vec2{150, 150} : (object().right() * -50.0f).xy();
     enemy::setVelocity(shot, v);

@@ -9,10 +9,10 @@
 // and the ship is flown by hand: `move tag:Player X Y`. The tornadoes follow the
 // Wind cave named by WindPhase_Controller.mapa; the lab holds one stand-in per
 // cave ("Wind1_Cave(Clone)" ... "Wind5_Cave(Clone)", "OtherCave(Clone)") and
-// starts on "OtherCave(Clone)" (tornadoes from (-100, 100) to the right); `set WindPhase_Controller.mapa Wind2_Cave(Clone)`
-// does not take an object by name, so `call CavePicker pickCave Wind2_Cave(Clone)`
-// picks another for the next spawn (the start column was read on start);
-// "TornadoSpawnerLate" waits inactive, so that it starts on the cave picked
+// starts on "OtherCave(Clone)" (tornadoes from (-100, 100) to the right); `set
+// WindPhase_Controller.mapa Wind2_Cave(Clone)` does not take an object by name, so `call CavePicker
+// pickCave Wind2_Cave(Clone)` picks another for the next spawn (the start column was read on
+// start); "TornadoSpawnerLate" waits inactive, so that it starts on the cave picked
 // (`call CavePicker startLateSpawner`).
 #include "planets/DarkPhase_Controller.h"
 #include "platform/Physics.h"
@@ -25,10 +25,12 @@
 
 // The lab's hand on the Wind cave that the tornado spawners read.
 class LabCavePicker : public tether::Behaviour {
-public:
+  public:
     tether::Ref<tether::Object> lateSpawner;
 
-    void pickCave(std::string name) { tether::shared::WindPhase_Controller::mapa = runtime().find(name); }
+    void pickCave(std::string name) {
+        tether::shared::WindPhase_Controller::mapa = runtime().find(name);
+    }
     /// Lets the late tornado spawner start, on the cave picked last.
     void startLateSpawner() {
         if (tether::Object* s = lateSpawner.get()) s->setActive(true);
@@ -37,10 +39,11 @@ public:
 };
 
 TETHER_DESCRIBE(LabCavePicker, d) {
-    d.computed("mapa", [](const LabCavePicker&) {
-         tether::Object* m = tether::shared::WindPhase_Controller::mapa.get();
-         return m ? m->path() : std::string();
-     })
+    d.computed("mapa",
+               [](const LabCavePicker&) {
+                   tether::Object* m = tether::shared::WindPhase_Controller::mapa.get();
+                   return m ? m->path() : std::string();
+               })
         .field("lateSpawner", &LabCavePicker::lateSpawner)
         .method("pickCave", &LabCavePicker::pickCave)
         .method("startLateSpawner", &LabCavePicker::startLateSpawner);
@@ -69,7 +72,7 @@ void enemyLab(Runtime& rt) {
     Object& cam = camera(rt, 60);
     cam.setPosition(Vec3{0, 0, -10});
     Object& canvas = playCanvas(rt);
-    canvas.child(2)->setActive(false);  // no score label here to hide the goal banner
+    canvas.child(2)->setActive(false); // no score label here to hide the goal banner
 
     Object& bg = sprite(rt, "Background", "star field", {1600, 900}, Color{1, 1, 1, 1});
     bg.setPosition(Vec2{300, 60});
@@ -80,14 +83,17 @@ void enemyLab(Runtime& rt) {
     ship.setTag("Player");
     ship.get<SpriteRenderer>()->order = 5;
     ship.setPosition(Vec2{0, -22});
-    ship.add<Body>(BodyDef{.mass = 1, .gravityScale = 0, .linearDamping = 2, .fixedRotation = true});
-    ship.add<Collider>(ColliderDef{.shape = ShapeType::Polygon, .points = {{0, 2.5f}, {1.8f, -2}, {0, -1.4f}, {-1.8f, -2}}});
+    ship.add<Body>(
+        BodyDef{.mass = 1, .gravityScale = 0, .linearDamping = 2, .fixedRotation = true});
+    ship.add<Collider>(ColliderDef{.shape = ShapeType::Polygon,
+                                   .points = {{0, 2.5f}, {1.8f, -2}, {0, -1.4f}, {-1.8f, -2}}});
     ship.add<Health>();
     // As the shield pickup leaves it: a trigger under the ship, never tagged "Player".
     Object& shield = sprite(rt, "Shield", "shield", {7.5f, 7.5f}, Color::white());
     shield.get<SpriteRenderer>()->order = 6;
     shield.setParent(&ship, false);
-    shield.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
+    shield.add<Collider>(
+        ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
     shield.add<HealthShield>();
     DarkPhase_Controller::isActivatedHealthShield = true;
 
@@ -101,7 +107,8 @@ void enemyLab(Runtime& rt) {
     // Wind, around (-60, 120).
     const char* caves[] = {"Wind1_Cave(Clone)", "Wind2_Cave(Clone)", "Wind3_Cave(Clone)",
                            "Wind4_Cave(Clone)", "Wind5_Cave(Clone)", "OtherCave(Clone)"};
-    for (const char* c : caves) rt.create(c).setPosition(Vec2{-60, 300});
+    for (const char* c : caves)
+        rt.create(c).setPosition(Vec2{-60, 300});
     shared::WindPhase_Controller::mapa = rt.find("OtherCave(Clone)");
     place(windTurret(rt, "WindTurret", 0), {-30, 130});
     place(windTurret(rt, "WindTurret350", 0, 350), {-90, 100});
@@ -119,7 +126,8 @@ void enemyLab(Runtime& rt) {
     place(twinLaserTurret(rt, "TwinLaserLeft", false, true), {235, -5});
     place(twinLaserTurret(rt, "TwinLaserStill", false, false), {160, 22});
     laserBeam(rt, "LaserBeam", {200, 25}, {200, -25});
-    laserBeam(rt, "LaserUp", {215, 10}, {215, 28}).setRotation(Quat::fromZ(180));  // nothing above: the ray misses
+    laserBeam(rt, "LaserUp", {215, 10}, {215, 28})
+        .setRotation(Quat::fromZ(180)); // nothing above: the ray misses
     place(waterBomb(rt, "WaterBomb"), {185, 5});
     wall(rt, "WaterFloor", {200, -26}, {110, 2});
 

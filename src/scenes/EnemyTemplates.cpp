@@ -17,10 +17,10 @@
 #include "enemies/Tiro_VilaoRaioLaser.h"
 #include "enemies/Tiro_Wind.h"
 #include "enemies/Tornado.h"
-#include "enemies/ViloesControle.h"
 #include "enemies/Vilao_Atirador.h"
 #include "enemies/Vilao_Laser.h"
 #include "enemies/Vilao_Vulcao.h"
+#include "enemies/ViloesControle.h"
 #include "enemies/WindEnemy.h"
 #include "platform/Physics.h"
 #include "scenes/Build.h"
@@ -30,7 +30,9 @@ namespace tether::build {
 
 namespace {
 
-TemplateRef tpl(const char* name) { return Registry::instance().findTemplate(name); }
+TemplateRef tpl(const char* name) {
+    return Registry::instance().findTemplate(name);
+}
 
 void circleTrigger(Object& o, float r) {
     o.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = r, .isTrigger = true});
@@ -49,7 +51,10 @@ void voice(Object& o, const char* clip, float seconds, float volume = 0.6f) {
 Object& projectile(Runtime& rt, const char* name, const char* shape, Vec2 size, Color color) {
     Object& o = sprite(rt, name, shape, size, color);
     o.get<SpriteRenderer>()->order = 3;
-    o.add<Body>(BodyDef{.mass = 0.05f, .gravityScale = 0, .linearDamping = 0, .angularDamping = 0,
+    o.add<Body>(BodyDef{.mass = 0.05f,
+                        .gravityScale = 0,
+                        .linearDamping = 0,
+                        .angularDamping = 0,
                         .fixedRotation = true});
     return o;
 }
@@ -69,15 +74,17 @@ Object* tiroWind(Runtime& rt) {
 }
 
 Object* tiroVilaoRaioLaser(Runtime& rt) {
-    Object& o = projectile(rt, "Tiro_VilaoRaioLaser", "laser_shot", {1.2f, 3}, Color{0.4f, 1, 0.9f, 1});
+    Object& o =
+        projectile(rt, "Tiro_VilaoRaioLaser", "laser_shot", {1.2f, 3}, Color{0.4f, 1, 0.9f, 1});
     circleTrigger(o, 0.8f);
-    o.get<Body>()->setVelocity({0, -20});  // what a shot without a direction flag keeps
+    o.get<Body>()->setVelocity({0, -20}); // what a shot without a direction flag keeps
     o.add<Tiro_VilaoRaioLaser>();
     return &o;
 }
 
 Object* tiroBlackHole(Runtime& rt) {
-    Object& o = projectile(rt, "Tiro_BlackHole", "void_shot", {2.4f, 2.4f}, Color{0.75f, 0.45f, 1, 1});
+    Object& o =
+        projectile(rt, "Tiro_BlackHole", "void_shot", {2.4f, 2.4f}, Color{0.75f, 0.45f, 1, 1});
     circleTrigger(o, 1);
     o.add<Tiro_BlackHole>();
     return &o;
@@ -223,12 +230,13 @@ Object& laserBeam(Runtime& rt, const std::string& name, Vec2 at, Vec2 beamEnd) {
     o.setPosition(at);
     o.get<SpriteRenderer>()->order = 2;
     // The housing is solid and hangs below the lens, in the way of its own ray.
-    o.add<Collider>(ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
+    o.add<Collider>(
+        ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
     LineRenderer& line = o.add<LineRenderer>();
     line.points = {Vec3{at.x, at.y, 0}, Vec3{beamEnd.x, beamEnd.y, 0}};
     line.color = {1, 0.25f, 0.3f, 0.85f};
     line.width = 0.5f;
-    line.enabled = false;  // the laser switches it on
+    line.enabled = false; // the laser switches it on
     o.add<Laser>().laserHit = &hit;
     return o;
 }

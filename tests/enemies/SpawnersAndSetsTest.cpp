@@ -11,10 +11,10 @@
 #include "enemies/RaioGama_Vilao.h"
 #include "enemies/RaioLaserAtirador_Enemy.h"
 #include "enemies/SlimeWater_Vilao.h"
-#include "enemies/ViloesControle.h"
 #include "enemies/Vilao_Atirador.h"
 #include "enemies/Vilao_Laser.h"
 #include "enemies/Vilao_Vulcao.h"
+#include "enemies/ViloesControle.h"
 #include "enemies/WindEnemy.h"
 #include "level/ScoreControle.h"
 #include "planets/VulcanPhase_Controller.h"
@@ -56,7 +56,11 @@ TEST_F(Spawners, TornadoLinesFollowTheWindCave) {
              EXPECT_EQ(y, -260);
              EXPECT_TRUE(x >= 70 && x < 115 && x == std::floor(x)) << x;
          }},
-        {"Wind3_Cave(Clone)", down, [](float x, float y) { EXPECT_EQ(x, -100); EXPECT_EQ(y, 190); }},
+        {"Wind3_Cave(Clone)", down,
+         [](float x, float y) {
+             EXPECT_EQ(x, -100);
+             EXPECT_EQ(y, 190);
+         }},
         {"Wind4_Cave(Clone)", down,
          [](float x, float y) {
              EXPECT_TRUE(x == 0 || x == -115) << x;
@@ -67,7 +71,11 @@ TEST_F(Spawners, TornadoLinesFollowTheWindCave) {
              EXPECT_EQ(x, -120);
              EXPECT_TRUE(y >= 95 && y < 190) << y;
          }},
-        {"Wind9_Cave(Clone)", right, [](float x, float y) { EXPECT_EQ(x, -100); EXPECT_EQ(y, 100); }},
+        {"Wind9_Cave(Clone)", right,
+         [](float x, float y) {
+             EXPECT_EQ(x, -100);
+             EXPECT_EQ(y, 100);
+         }},
     };
     for (auto& c : cases) {
         Object& cave = rt->create(c.cave);
@@ -93,8 +101,11 @@ TEST_F(Spawners, TornadoLinesFollowTheWindCave) {
             EXPECT_TRUE(speed >= 25 - 1e-3 && speed <= 100 + 1e-3) << speed;
             expectNear(v * (1 / speed), c.direction, c.cave);
         }
-        if (std::string(c.cave) == "Wind5_Cave(Clone)") EXPECT_EQ(heights.size(), 1u) << "one height for the level";
-        if (std::string(c.cave) == "Wind4_Cave(Clone)") EXPECT_EQ(xs, (std::set<float>{-115, 0}));
+        if (std::string(c.cave) == "Wind5_Cave(Clone)")
+            EXPECT_EQ(heights.size(), 1u) << "one height for the level";
+        if (std::string(c.cave) == "Wind4_Cave(Clone)") {
+            EXPECT_EQ(xs, (std::set<float>{-115, 0}));
+        }
         rt->destroy(s);
         rt->destroy(cave);
         rt->frame(1.0 / 60);
@@ -145,7 +156,9 @@ TEST_F(Spawners, DrawsReachBothEndsOfTheirRanges) {
 
 using EnemySets = EnemyFixture;
 
-template <class B> bool has(Object& o) { return o.get<B>() != nullptr; }
+template <class B> bool has(Object& o) {
+    return o.get<B>() != nullptr;
+}
 
 TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
     struct Case {
@@ -154,29 +167,29 @@ TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
         std::vector<bool> active;
     } cases[] = {
         {Planet::Vulcan,
-         {has<Vilao_Vulcao>, has<Vilao_Atirador>, has<Vilao_Laser>, has<Vilao_Atirador>, has<ViloesControle>,
-          has<Vilao_Vulcao>, has<Vilao_Laser>},
+         {has<Vilao_Vulcao>, has<Vilao_Atirador>, has<Vilao_Laser>, has<Vilao_Atirador>,
+          has<ViloesControle>, has<Vilao_Vulcao>, has<Vilao_Laser>},
          {true, true, false, false, false, false, false}},
         {Planet::Wind,
          {has<WindEnemy>, has<EnemyRespawn_Tornado>, has<EnemyRespawn_Wind>, has<WindEnemy>},
          {true, true, true, false}},
         {Planet::Water,
-         {has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>, has<SlimeWater_Vilao>,
-          has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>, has<SlimeWater_Vilao>,
-          has<RaioLaserAtirador_Enemy>, has<Laser>},
+         {has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>,
+          has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>,
+          has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>},
          std::vector<bool>(11, true)},
         {Planet::Light,
-         {has<RaioGama_Vilao>, has<Vilao_Laser>, has<RaioGama_Vilao>, has<Vilao_Laser>, has<RaioGama_Vilao>,
-          has<Vilao_Laser>},
+         {has<RaioGama_Vilao>, has<Vilao_Laser>, has<RaioGama_Vilao>, has<Vilao_Laser>,
+          has<RaioGama_Vilao>, has<Vilao_Laser>},
          std::vector<bool>(6, true)},
         {Planet::Dark,
-         {has<BlackHole_Vilao>, has<BlackHole_Vilao>, has<BlackHole_Vilao>, has<NaveBlackHole_Atirador>,
-          has<NaveBlackHole_Atirador>},
+         {has<BlackHole_Vilao>, has<BlackHole_Vilao>, has<BlackHole_Vilao>,
+          has<NaveBlackHole_Atirador>, has<NaveBlackHole_Atirador>},
          std::vector<bool>(5, true)},
     };
     for (auto& c : cases) {
         Object& holder = rt->create("PhaseController");
-        holder.setActive(false);  // only its enemy list is wanted here
+        holder.setActive(false); // only its enemy list is wanted here
         auto& pc = holder.add<VulcanPhase_Controller>();
         enemySet(*rt, pc, c.planet);
         ASSERT_EQ(pc.enemy.size(), c.kinds.size()) << planetName(c.planet);
@@ -185,10 +198,15 @@ TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
             Object& e = *pc.enemy[i];
             EXPECT_TRUE(c.kinds[i](e)) << planetName(c.planet) << " enemy " << i;
             EXPECT_EQ(e.activeSelf(), c.active[i]) << planetName(c.planet) << " enemy " << i;
-            if (has<Vilao_Vulcao>(e)) EXPECT_EQ(e.tag(), "Vulcan");
-            if (has<Vilao_Atirador>(e)) EXPECT_EQ(e.tag(), "Vilao_Atirador");
+            if (has<Vilao_Vulcao>(e)) {
+                EXPECT_EQ(e.tag(), "Vulcan");
+            }
+            if (has<Vilao_Atirador>(e)) {
+                EXPECT_EQ(e.tag(), "Vilao_Atirador");
+            }
         }
-        for (auto& r : pc.enemy) rt->destroy(*r);
+        for (auto& r : pc.enemy)
+            rt->destroy(*r);
         rt->destroy(holder);
         rt->frame(1.0 / 60);
     }
@@ -198,11 +216,12 @@ TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
 // stops growing, and leaving the level leaves nothing behind.
 TEST_F(EnemySets, AVulcanLevelWithEveryEnemyOutHoldsSteady) {
     startVulcanLevel("3");
-    ScoreControle::score = 30;  // all seven out
+    ScoreControle::score = 30; // all seven out
     std::vector<size_t> peaks;
     size_t peak = 0;
     for (int second = 1; second <= 60; ++second) {
-        if (Object* ship = rt->findWithTag("Player")) ship->get<Health>()->currentHealth = 100;  // no game over
+        if (Object* ship = rt->findWithTag("Player"))
+            ship->get<Health>()->currentHealth = 100; // no game over
         run("run 1");
         ASSERT_EQ(rt->sceneName(), "Phase_Cave");
         peak = std::max(peak, rt->allObjects().size());
@@ -211,7 +230,8 @@ TEST_F(EnemySets, AVulcanLevelWithEveryEnemyOutHoldsSteady) {
     EXPECT_LE(peaks[2], peaks[1]);
     EXPECT_LE(peaks[1], peaks[0] + 2);
     run("load Menu");
-    for (Object* o : rt->allObjects()) EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
+    for (Object* o : rt->allObjects())
+        EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
     EXPECT_EQ(rt->pendingDestroyCount(), 0u);
 }
 
@@ -227,7 +247,8 @@ TEST_F(EnemySets, TheLabHoldsSteadyAndLeavesNothingBehind) {
     EXPECT_LE(peak, early + 12);
     EXPECT_LE(rt->pendingDestroyCount(), 80u);
     run("load Menu");
-    for (Object* o : rt->allObjects()) EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
+    for (Object* o : rt->allObjects())
+        EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
     EXPECT_EQ(rt->pendingDestroyCount(), 0u);
 }
 

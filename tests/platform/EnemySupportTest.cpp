@@ -12,20 +12,20 @@ TEST_F(EnemySupport, ARemovalAskedEveryFrameKeepsTheEarliestAndNeverPilesUp) {
     Object& shot = rt->create("Shot");
     auto& p = probe(shot, "shot");
     p.frame = [&](Probe&) { rt->destroy(shot, 5); };
-    frames(1);  // asked at t = 1/60: due at 5 + 1/60
+    frames(1); // asked at t = 1/60: due at 5 + 1/60
     EXPECT_EQ(rt->pendingDestroyCount(), 1u);
 
-    rt->setTimeScale(0);  // paused: every frame asks again at the same time
+    rt->setTimeScale(0); // paused: every frame asks again at the same time
     frames(300);
     EXPECT_EQ(rt->pendingDestroyCount(), 1u);
     rt->setTimeScale(1);
 
     Ref<Object> ref(&shot);
-    rt->destroy(shot, 0.5f);  // an earlier request wins ...
+    rt->destroy(shot, 0.5f); // an earlier request wins ...
     run(0.45);
     EXPECT_TRUE(ref);
     run(0.1);
-    EXPECT_FALSE(ref);  // ... and a later one never postponed it
+    EXPECT_FALSE(ref); // ... and a later one never postponed it
     EXPECT_EQ(rt->pendingDestroyCount(), 0u);
 }
 
@@ -41,8 +41,9 @@ TEST_F(EnemySupport, ALaterRequestDoesNotPostponeAnEarlierOne) {
 
 TEST_F(EnemySupport, ARayPassesThroughTheCollidersOfTheObjectItIsToldToIgnore) {
     Object& emitter = rt->create("Emitter");
-    emitter.add<Collider>(ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
-    Object& lens = rt->create("Lens");  // a part of the emitter, also in the way
+    emitter.add<Collider>(
+        ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
+    Object& lens = rt->create("Lens"); // a part of the emitter, also in the way
     lens.setParent(&emitter);
     lens.add<Collider>(ColliderDef{.shape = ShapeType::Box, .offset = {0, -3}, .size = {1, 1}});
     Object& floor = rt->create("Floor");
@@ -50,7 +51,7 @@ TEST_F(EnemySupport, ARayPassesThroughTheCollidersOfTheObjectItIsToldToIgnore) {
     floor.add<Collider>(ColliderDef{.shape = ShapeType::Box, .size = {40, 2}});
     frames(1);
 
-    EXPECT_NEAR(rt->raycast({0, 0}, {0, -1}).point.y, -0.5f, 1e-3);  // stops on the emitter itself
+    EXPECT_NEAR(rt->raycast({0, 0}, {0, -1}).point.y, -0.5f, 1e-3); // stops on the emitter itself
     RayHit past = rt->raycast({0, 0}, {0, -1}, 1e6f, &emitter);
     EXPECT_TRUE(past.hit);
     EXPECT_NEAR(past.point.y, -19, 1e-3);
@@ -80,7 +81,8 @@ TEST_F(EnemySupport, AColliderUnderAMovingParentMeetsTriggersThatNeverMove) {
     shield.setParent(&ship);
     for (bool trigger : {true, false}) {
         // Solid or trigger, the shield never touches its own ship.
-        Collider& c = shield.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3, .isTrigger = trigger});
+        Collider& c = shield.add<Collider>(
+            ColliderDef{.shape = ShapeType::Circle, .radius = 3, .isTrigger = trigger});
         probe(ship, "ship").triggerEnter = [&](Probe&, const Contact& ct) {
             if (&ct.other == &shield) shipSawShield++;
         };
@@ -88,11 +90,11 @@ TEST_F(EnemySupport, AColliderUnderAMovingParentMeetsTriggersThatNeverMove) {
         met.clear();
         ship.setPosition(Vec2{0, 0});
         frames(2);
-        ship.setPosition(Vec2{5.5f, 0});  // the shield reaches the hole, the ship does not
+        ship.setPosition(Vec2{5.5f, 0}); // the shield reaches the hole, the ship does not
         frames(3);
         EXPECT_EQ(holeEnters, 1) << (trigger ? "trigger" : "solid") << " shield";
         EXPECT_EQ(met, std::vector<std::string>{"Shield"});
-        frames(200);  // a follower never falls asleep and out of touch
+        frames(200); // a follower never falls asleep and out of touch
         ship.setPosition(Vec2{10, 0});
         frames(3);
         EXPECT_EQ(holeEnters, 2);

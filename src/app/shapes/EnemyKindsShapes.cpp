@@ -29,7 +29,7 @@ Shape volcano() {
     return b.shape;
 }
 
-Shape dropTurret() {  // a hanging pod that drops its shot down-left
+Shape dropTurret() { // a hanging pod that drops its shot down-left
     ShapeBuilder b;
     b.rect({0, .42f}, {.32f, .07f}, rgb(0.42f, 0.3f, 0.28f));
     b.circle({0, .02f}, .4f, rgb(0.78f, 0.36f, 0.22f));
@@ -47,7 +47,7 @@ Shape dropShot() {
     return b.shape;
 }
 
-Shape laserBar() {  // long and thin: a glowing rod with a hub
+Shape laserBar() { // long and thin: a glowing rod with a hub
     ShapeBuilder b;
     b.rect({0, 0}, {.5f, .5f}, rgb(1, 0.2f, 0.15f, 0.3f));
     b.rect({0, 0}, {.5f, .22f}, rgb(1, 0.35f, 0.25f));
@@ -57,7 +57,7 @@ Shape laserBar() {  // long and thin: a glowing rod with a hub
     return b.shape;
 }
 
-Shape meteorLauncher() {  // a mortar pointing along +x
+Shape meteorLauncher() { // a mortar pointing along +x
     ShapeBuilder b;
     b.circle({-.08f, 0}, .38f, rgb(0.4f, 0.32f, 0.3f));
     b.rect({.22f, 0}, {.28f, .14f}, rgb(0.55f, 0.46f, 0.42f));
@@ -68,9 +68,16 @@ Shape meteorLauncher() {  // a mortar pointing along +x
 
 Shape meteor() {
     ShapeBuilder b;
-    b.poly({{-.5f, .08f}, {-.2f, .3f}, {-.05f, .16f}, {-.3f, -.02f}, {-.05f, -.18f}, {-.25f, -.34f}},
-           rgb(1, 0.55f, 0.15f, 0.55f));
-    b.poly({{-.1f, .28f}, {.18f, .36f}, {.4f, .14f}, {.36f, -.18f}, {.1f, -.34f}, {-.16f, -.2f}, {-.2f, .08f}},
+    b.poly(
+        {{-.5f, .08f}, {-.2f, .3f}, {-.05f, .16f}, {-.3f, -.02f}, {-.05f, -.18f}, {-.25f, -.34f}},
+        rgb(1, 0.55f, 0.15f, 0.55f));
+    b.poly({{-.1f, .28f},
+            {.18f, .36f},
+            {.4f, .14f},
+            {.36f, -.18f},
+            {.1f, -.34f},
+            {-.16f, -.2f},
+            {-.2f, .08f}},
            rgb(0.48f, 0.34f, 0.28f));
     b.circle({.12f, .08f}, .08f, rgb(0.32f, 0.22f, 0.18f), 14);
     b.circle({.2f, -.16f}, .05f, rgb(0.32f, 0.22f, 0.18f), 12);
@@ -80,14 +87,16 @@ Shape meteor() {
 
 // --- Wind ---------------------------------------------------------------------
 
-Shape windTurret() {  // a fan whose muzzle faces -x
+Shape windTurret() { // a fan whose muzzle faces -x
     ShapeBuilder b;
     b.circle({0, 0}, .42f, rgb(0.55f, 0.7f, 0.8f));
     b.rect({-.38f, 0}, {.14f, .12f}, rgb(0.45f, 0.58f, 0.68f));
     for (int i = 0; i < 3; ++i) {
         float a = float(i) * 2 * kShapePi / 3;
         Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
-        b.poly({{0, 0}, {d.x * .34f + n.x * .12f, d.y * .34f + n.y * .12f}, {d.x * .34f - n.x * .04f, d.y * .34f - n.y * .04f}},
+        b.poly({{0, 0},
+                {d.x * .34f + n.x * .12f, d.y * .34f + n.y * .12f},
+                {d.x * .34f - n.x * .04f, d.y * .34f - n.y * .04f}},
                rgb(0.9f, 0.97f, 1));
     }
     b.circle({0, 0}, .08f, rgb(0.3f, 0.4f, 0.5f), 16);
@@ -109,7 +118,8 @@ Shape tornado() {
         float x = (i % 2 ? .05f : -.05f);
         b.ellipse({x, y}, w, .09f, rgb(0.75f + .05f * float(i), 0.82f, 0.9f, 0.85f), 28);
     }
-    b.poly({{-.06f, -.5f}, {.06f, -.5f}, {.12f, -.3f}, {-.12f, -.3f}}, rgb(0.85f, 0.88f, 0.95f, 0.8f));
+    b.poly({{-.06f, -.5f}, {.06f, -.5f}, {.12f, -.3f}, {-.12f, -.3f}},
+           rgb(0.85f, 0.88f, 0.95f, 0.8f));
     return b.shape;
 }
 
@@ -118,11 +128,12 @@ Shape stormCloud() {
     b.ellipse({-.22f, -.05f}, .28f, .3f, rgb(0.45f, 0.5f, 0.6f));
     b.ellipse({.2f, -.02f}, .3f, .34f, rgb(0.5f, 0.55f, 0.65f));
     b.ellipse({0, .12f}, .3f, .36f, rgb(0.58f, 0.62f, 0.72f));
-    b.poly({{.02f, -.2f}, {-.1f, -.5f}, {.04f, -.36f}, {.0f, -.5f}, {.14f, -.22f}}, rgb(1, 0.95f, 0.5f));
+    b.poly({{.02f, -.2f}, {-.1f, -.5f}, {.04f, -.36f}, {.0f, -.5f}, {.14f, -.22f}},
+           rgb(1, 0.95f, 0.5f));
     return b.shape;
 }
 
-Shape gust() {  // streaks blowing down-left
+Shape gust() { // streaks blowing down-left
     ShapeBuilder b;
     b.ellipse({0, .22f}, .5f, .1f, rgb(0.85f, 0.95f, 1, 0.5f), 24);
     b.ellipse({.08f, 0}, .42f, .1f, rgb(0.9f, 0.97f, 1, 0.75f), 24);
@@ -166,7 +177,7 @@ Shape laserShot() {
     return b.shape;
 }
 
-Shape laserEmitter() {  // fires along -y
+Shape laserEmitter() { // fires along -y
     ShapeBuilder b;
     b.rect({0, .1f}, {.4f, .3f}, rgb(0.35f, 0.38f, 0.45f));
     b.poly({{-.2f, -.2f}, {.2f, -.2f}, {.1f, -.45f}, {-.1f, -.45f}}, rgb(0.5f, 0.52f, 0.6f));
@@ -199,7 +210,7 @@ Shape bombChain() {
 
 // --- Light --------------------------------------------------------------------
 
-Shape gammaRay() {  // a tall column of light
+Shape gammaRay() { // a tall column of light
     ShapeBuilder b;
     b.rect({0, 0}, {.5f, .5f}, rgb(1, 0.9f, 0.3f, 0.25f));
     b.rect({0, 0}, {.3f, .5f}, rgb(1, 0.92f, 0.4f, 0.55f));
@@ -216,14 +227,15 @@ Shape blackHole() {
     b.ring({0, 0}, .3f, .5f, rgb(0.55f, 0.25f, 0.9f, 0.45f), 48);
     b.ring({0, 0}, .26f, .36f, rgb(0.85f, 0.55f, 1, 0.8f), 48);
     b.circle({0, 0}, .27f, rgb(0.02f, 0, 0.05f), 40);
-    b.rect({.42f, 0}, {.08f, .03f}, rgb(1, 0.8f, 1));  // which way it faces: shots leave along -x
+    b.rect({.42f, 0}, {.08f, .03f}, rgb(1, 0.8f, 1)); // which way it faces: shots leave along -x
     b.rect({-.42f, 0}, {.08f, .03f}, rgb(0.9f, 0.4f, 1));
     return b.shape;
 }
 
-Shape blackHoleShip() {  // nose along -y, where it fires
+Shape blackHoleShip() { // nose along -y, where it fires
     ShapeBuilder b;
-    b.mirrored({{0, .35f}, {.12f, .45f}, {.2f, .2f}, {.45f, .3f}, {.2f, -.1f}, {0, -.5f}}, rgb(0.35f, 0.2f, 0.5f));
+    b.mirrored({{0, .35f}, {.12f, .45f}, {.2f, .2f}, {.45f, .3f}, {.2f, -.1f}, {0, -.5f}},
+               rgb(0.35f, 0.2f, 0.5f));
     b.circle({0, .02f}, .14f, rgb(0.05f, 0, 0.1f), 20);
     b.ring({0, .02f}, .14f, .2f, rgb(0.8f, 0.5f, 1), 24);
     return b.shape;
@@ -244,18 +256,30 @@ Shape labWall() {
 }
 
 const ShapeRegistration shapes{
-    {"volcano", volcano},         {"drop_turret", dropTurret},
-    {"drop_shot", dropShot},      {"laser_bar", laserBar},
-    {"meteor_launcher", meteorLauncher}, {"meteor", meteor},
-    {"wind_turret", windTurret},  {"wind_shot", windShot},
-    {"tornado", tornado},         {"storm_cloud", stormCloud},
-    {"gust", gust},               {"gust_vent", gustVent},
-    {"slime", slime},             {"twin_laser_turret", twinLaserTurret},
-    {"laser_shot", laserShot},    {"laser_emitter", laserEmitter},
-    {"laser_spark", laserSpark},  {"water_bomb", waterBomb},
-    {"bomb_chain", bombChain},    {"gamma_ray", gammaRay},
-    {"black_hole", blackHole},    {"black_hole_ship", blackHoleShip},
-    {"void_shot", voidShot},      {"lab_wall", labWall},
+    {"volcano", volcano},
+    {"drop_turret", dropTurret},
+    {"drop_shot", dropShot},
+    {"laser_bar", laserBar},
+    {"meteor_launcher", meteorLauncher},
+    {"meteor", meteor},
+    {"wind_turret", windTurret},
+    {"wind_shot", windShot},
+    {"tornado", tornado},
+    {"storm_cloud", stormCloud},
+    {"gust", gust},
+    {"gust_vent", gustVent},
+    {"slime", slime},
+    {"twin_laser_turret", twinLaserTurret},
+    {"laser_shot", laserShot},
+    {"laser_emitter", laserEmitter},
+    {"laser_spark", laserSpark},
+    {"water_bomb", waterBomb},
+    {"bomb_chain", bombChain},
+    {"gamma_ray", gammaRay},
+    {"black_hole", blackHole},
+    {"black_hole_ship", blackHoleShip},
+    {"void_shot", voidShot},
+    {"lab_wall", labWall},
 };
 
 } // namespace
