@@ -101,8 +101,9 @@ TEST_F(Spawners, TornadoLinesFollowTheWindCave) {
             EXPECT_TRUE(speed >= 25 - 1e-3 && speed <= 100 + 1e-3) << speed;
             expectNear(v * (1 / speed), c.direction, c.cave);
         }
-        if (std::string(c.cave) == "Wind5_Cave(Clone)")
+        if (std::string(c.cave) == "Wind5_Cave(Clone)") {
             EXPECT_EQ(heights.size(), 1u) << "one height for the level";
+        }
         if (std::string(c.cave) == "Wind4_Cave(Clone)") {
             EXPECT_EQ(xs, (std::set<float>{-115, 0}));
         }
