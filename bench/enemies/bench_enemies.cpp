@@ -8,7 +8,9 @@
 // enemies are out). The other planets' play scenes live elsewhere, so each
 // gets a bench scene with its enemy set, every enemy active, and a ship.
 //
-//   build/bench/bench_enemies            all five planets
+// A last row runs the "Enemy_Lab", every kind at once.
+//
+//   build/bench/bench_enemies            all five planets and the lab
 #include "headless/Runner.h"
 #include "level/ScoreControle.h"
 #include "planets/VulcanPhase_Controller.h"
@@ -26,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -64,7 +67,8 @@ struct Figures {
     uint64_t steps = 0;
 };
 
-Figures play(Planet p) {
+// p empty: the "Enemy_Lab", every kind at once.
+Figures play(std::optional<Planet> p) {
     registerGameScenes();
     resetClassWideState();
     RuntimeConfig cfg;
@@ -78,12 +82,14 @@ Figures play(Planet p) {
         if (!runner.runLine(l, out, error)) throw std::runtime_error(l + ": " + error);
     };
     line("load Menu");
-    if (p == Planet::Vulcan) {
+    if (!p) {
+        line("load Enemy_Lab");
+    } else if (p == Planet::Vulcan) {
         line("set VulcanLoad_Phase.lvlSelected 3");
         line("load Phase_Cave");
         ScoreControle::score = 30;
     } else {
-        line(std::string("load ") + kBenchScenes[int(p)]);
+        line(std::string("load ") + kBenchScenes[int(*p)]);
     }
     Figures f;
     double busy = 0;
@@ -122,10 +128,13 @@ int main() {
     std::printf("120 s with every enemy out, 1/60-s frames, one core\n");
     std::printf("%-7s %12s %11s %14s %15s %13s\n", "planet", "peak objects", "peak bodies",
                 "peak 0-60 s", "peak 60-120 s", "ms per step");
-    for (Planet p : kPlanets) {
+    std::vector<std::optional<Planet>> runs(kPlanets.begin(), kPlanets.end());
+    runs.push_back(std::nullopt);
+    for (auto p : runs) {
         Figures f = play(p);
-        std::printf("%-7s %12zu %11zu %14zu %15zu %13.4f\n", planetName(p), f.peakObjects,
-                    f.peakBodies, f.peakFirstMinute, f.peakSecondMinute, f.meanStepMs);
+        std::printf("%-7s %12zu %11zu %14zu %15zu %13.4f\n", p ? planetName(*p) : "lab",
+                    f.peakObjects, f.peakBodies, f.peakFirstMinute, f.peakSecondMinute,
+                    f.meanStepMs);
     }
     return 0;
 }
