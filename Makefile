@@ -7,11 +7,11 @@ DEB_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core \
 	libbox2d-dev libsqlite3-dev nlohmann-json3-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth
+	xvfb xauth clang-format
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench clean
+.PHONY: all deps build run test test-asan bench format clean
 
 all: build
 
@@ -47,6 +47,11 @@ test-asan: deps $(BUILD_ASAN)/CMakeCache.txt
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} "$$b"; done
+
+# Lays out every C++ file as .clang-format says (in place).
+FORMAT_DIRS := src tests tools bench
+format: deps
+	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i --style=file
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)

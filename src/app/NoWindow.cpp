@@ -7,9 +7,10 @@
 
 namespace tether::app {
 
-int runWindowed(int, char**) {
-    std::cerr << "tether: built without SDL, so there is no window; running headless (script from standard input)\n";
-    return runHeadless({});
+int runWindowed(const CommandLine& opts) {
+    std::cerr << "tether: built without SDL, so there is no window; running headless (the script from --script, or "
+                 "standard input)\n";
+    return runHeadless(opts);
 }
 
 } // namespace tether::app

@@ -3,8 +3,8 @@
 #include "app/Audio.h"
 #include "app/Display.h"
 #include "app/Events.h"
-#include "app/Options.h"
 #include "headless/Runner.h"
+#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
 #include "state/ClassWideState.h"
@@ -66,9 +66,16 @@ public:
             case EventTranslator::Action::Quit: quit_ = true; break;
             case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
             case EventTranslator::Action::ToggleDebug: d_.renderer().debugView = !d_.renderer().debugView; break;
-            case EventTranslator::Action::Minimized: minimized_ = true; break;
+            case EventTranslator::Action::Minimized:
+                minimized_ = true;
+                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+                break;
             case EventTranslator::Action::Restored: minimized_ = false; break;
             case EventTranslator::Action::Resized: updateGeometry(); break;
+            case EventTranslator::Action::FocusLost:
+                // A level left running in the background would be lost: pause it.
+                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+                break;
             default: break;
             }
         }
@@ -141,13 +148,8 @@ private:
 
 } // namespace
 
-int runWindowed(int argc, char** argv) {
-    AppOptions opts;
+int runWindowed(const CommandLine& opts) {
     std::string error;
-    if (!parseAppOptions(argc, argv, opts, error)) {
-        std::cerr << "tether: " << error << "\n" << kAppUsage;
-        return 2;
-    }
     std::ifstream script;
     if (!opts.script.empty()) {
         script.open(opts.script);
@@ -167,6 +169,8 @@ int runWindowed(int argc, char** argv) {
     const bool screenshotRun = !opts.screenshot.empty();
     DisplayConfig dc;
     dc.fullscreen = opts.fullscreen && !screenshotRun;
+    dc.width = opts.windowWidth;
+    dc.height = opts.windowHeight;
     // The window's size is the screenshot's size: keep it 1280 x 720.
     std::unique_ptr<Display> display = Display::open(dc, error);
     if (!display) {

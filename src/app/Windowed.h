@@ -1,8 +1,10 @@
 // The window front end: the game as a player runs it.
 #pragma once
 
+#include "headless/CommandLine.h"
+
 namespace tether::app {
 
-int runWindowed(int argc, char** argv);
+int runWindowed(const CommandLine& opts);
 
 } // namespace tether::app

@@ -263,8 +263,61 @@ std::string writeCaveTemplate(const CaveTemplate& t) {
     return out.str();
 }
 
+namespace {
+
+using Json = nlohmann::json;
+
+// Reads the fields of a parsed template without ever throwing: each reader
+// checks presence and type before it takes a value, and the first problem is
+// kept as "field: what is wrong".
+class FieldReader {
+public:
+    std::optional<std::string> problem;
+
+    bool fail(const std::string& field, const std::string& what) {
+        if (!problem) problem = field + ": " + what;
+        return false;
+    }
+    // A number that fits a float; absent gives `fallback` when the field is optional.
+    bool number(const Json& j, const char* key, const std::string& field, float& out,
+                std::optional<float> fallback = std::nullopt) {
+        const auto it = j.find(key);
+        if (it == j.end()) {
+            if (fallback) {
+                out = *fallback;
+                return true;
+            }
+            return fail(field, "missing (expected a number)");
+        }
+        if (!it->is_number()) return fail(field, "expected a number");
+        const double v = it->get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > 1e30) return fail(field, "expected a number of a sensible size");
+        out = static_cast<float>(v);
+        return true;
+    }
+    bool whole(const Json& j, const char* key, const std::string& field, int32_t& out, bool optional = false) {
+        const auto it = j.find(key);
+        if (it == j.end()) return optional || fail(field, "missing (expected a whole number from 0 to 100000)");
+        if (!it->is_number_integer()) return fail(field, "expected a whole number from 0 to 100000");
+        // Unsigned and signed are read apart, so that a huge value cannot wrap into range.
+        const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= 100000
+                                                      : it->get<int64_t>() >= 0 && it->get<int64_t>() <= 100000;
+        if (!inRange) return fail(field, "expected a whole number from 0 to 100000");
+        out = static_cast<int32_t>(it->get<int64_t>());
+        return true;
+    }
+    bool text(const Json& j, const char* key, const std::string& field, std::string& out, bool optional) {
+        const auto it = j.find(key);
+        if (it == j.end()) return optional || fail(field, "missing (expected a text)");
+        if (!it->is_string()) return fail(field, "expected a text");
+        out = it->get<std::string>();
+        return true;
+    }
+};
+
+} // namespace
+
 TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName) {
-    using Json = nlohmann::json;
     TemplateLoad load;
     const std::string file(fileName);
     auto fail = [&](const std::string& message, int line = 0) {
@@ -276,65 +329,69 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
         doc = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         return fail("not valid JSON", lineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0));
+    } catch (const Json::exception&) {
+        // A number too large for a double ("1e999") is refused as out of range.
+        return fail("not valid JSON (a number out of range)");
     }
     if (!doc.is_object()) return fail("a cave template is a JSON object");
-    if (doc.value("format", std::string()) != "tether-cave-template")
-        return fail("\"format\" is not \"tether-cave-template\"");
-    if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"] != 1)
-        return fail("unsupported \"version\" (this game reads version 1)");
-    auto integer = [&](const Json& j, const char* key, int32_t& out) {
-        if (!j.contains(key) || !j[key].is_number_integer()) return false;
-        const int64_t v = j[key].get<int64_t>();
-        if (v < 0 || v > 100000) return false;
-        out = static_cast<int32_t>(v);
-        return true;
-    };
+    FieldReader read;
+    std::string format;
+    if (!read.text(doc, "format", "format", format, false)) return fail(*read.problem);
+    if (format != "tether-cave-template") return fail("format: expected \"tether-cave-template\"");
+    const auto version = doc.find("version");
+    if (version == doc.end()) return fail("version: missing (this game reads version 1)");
+    if (!version->is_number_integer() || *version != 1) return fail("version: unsupported (this game reads version 1)");
+
     CaveTemplate t;
-    if (doc.contains("name") && doc["name"].is_string()) t.name = doc["name"].get<std::string>();
-    if (!doc.contains("cellSize") || !doc["cellSize"].is_number())
-        return fail("\"cellSize\" must be a number");
-    t.cellSize = doc["cellSize"].get<float>();
-    if (!(t.cellSize > 0) || !std::isfinite(t.cellSize)) return fail("\"cellSize\" must be positive");
     int32_t width = 0, height = 0;
-    if (!integer(doc, "width", width) || !integer(doc, "height", height))
-        return fail("\"width\" and \"height\" must be whole numbers from 0 to 100000");
-    if (int64_t{width} * height > kMaxGridCells) return fail("grid is too large to hold");
-    if (!doc.contains("columns") || !doc["columns"].is_array() ||
-        doc["columns"].size() != static_cast<std::size_t>(width))
-        return fail("\"columns\" must list " + std::to_string(width) + " columns");
+    if (!read.text(doc, "name", "name", t.name, true) || !read.number(doc, "cellSize", "cellSize", t.cellSize) ||
+        !read.whole(doc, "width", "width", width) || !read.whole(doc, "height", "height", height))
+        return fail(*read.problem);
+    if (!(t.cellSize > 0)) return fail("cellSize: expected a positive number");
+    if (int64_t{width} * height > kMaxGridCells) return fail("width, height: grid is too large to hold");
+
+    const auto columns = doc.find("columns");
+    if (columns == doc.end()) return fail("columns: missing (expected a list of " + std::to_string(width) + ")");
+    if (!columns->is_array() || columns->size() != static_cast<std::size_t>(width))
+        return fail("columns: expected a list of " + std::to_string(width) + " columns");
     t.grid = Grid(width, height, 1);
     for (int32_t x = 0; x < width; ++x) {
-        const Json& column = doc["columns"][static_cast<std::size_t>(x)];
-        if (!column.is_string()) return fail("column " + std::to_string(x) + " is not a string");
+        const Json& column = (*columns)[static_cast<std::size_t>(x)];
+        const std::string field = "columns[" + std::to_string(x) + "]";
+        if (!column.is_string()) return fail(field + ": expected a text of '0' and '1'");
         const std::string& cells = column.get_ref<const std::string&>();
         if (cells.size() != static_cast<std::size_t>(height))
-            return fail("column " + std::to_string(x) + " has " + std::to_string(cells.size()) +
-                        " cells, expected " + std::to_string(height));
+            return fail(field + ": expected " + std::to_string(height) + " cells, found " +
+                        std::to_string(cells.size()));
         for (int32_t y = 0; y < height; ++y) {
             const char c = cells[static_cast<std::size_t>(y)];
-            if (c != '0' && c != '1')
-                return fail("column " + std::to_string(x) + ", cell " + std::to_string(y) +
-                            ": expected '0' or '1'");
+            if (c != '0' && c != '1') return fail(field + ": cell " + std::to_string(y) + ": expected '0' or '1'");
             t.grid.at(x, y) = c - '0';
         }
     }
-    if (doc.contains("points")) {
-        if (!doc["points"].is_array()) return fail("\"points\" must be a list");
-        for (const Json& p : doc["points"]) {
-            if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
-                !p["y"].is_number())
-                return fail("point " + std::to_string(t.points.size()) + " needs numbers x and y");
-            TemplatePoint point{p["x"].get<float>(), p["y"].get<float>(),
-                                p.contains("radius") && p["radius"].is_number() ? p["radius"].get<float>() : 0.0f};
+
+    if (const auto points = doc.find("points"); points != doc.end()) {
+        if (!points->is_array()) return fail("points: expected a list");
+        for (const Json& p : *points) {
+            const std::string field = "points[" + std::to_string(t.points.size()) + "]";
+            if (!p.is_object()) return fail(field + ": expected an object {\"x\", \"y\", \"radius\"}");
+            TemplatePoint point;
+            if (!read.number(p, "x", field + ".x", point.x) || !read.number(p, "y", field + ".y", point.y) ||
+                !read.number(p, "radius", field + ".radius", point.radius, 0.0f))
+                return fail(*read.problem);
+            if (point.radius < 0) return fail(field + ".radius: expected a number of at least 0");
             t.points.push_back(point);
         }
     }
-    if (doc.contains("source") && doc["source"].is_object()) {
-        const Json& s = doc["source"];
-        if (s.contains("seedFile") && s["seedFile"].is_string()) t.seedFile = s["seedFile"].get<std::string>();
-        integer(s, "width", t.sourceWidth);
-        integer(s, "height", t.sourceHeight);
-        integer(s, "fill", t.sourceFill);
+    if (const auto source = doc.find("source"); source != doc.end()) {
+        // Only a record of how the cave was baked: the game does not use it, but
+        // a wrongly typed value still says the file is not what it claims.
+        if (!source->is_object()) return fail("source: expected an object");
+        if (!read.text(*source, "seedFile", "source.seedFile", t.seedFile, true) ||
+            !read.whole(*source, "width", "source.width", t.sourceWidth, true) ||
+            !read.whole(*source, "height", "source.height", t.sourceHeight, true) ||
+            !read.whole(*source, "fill", "source.fill", t.sourceFill, true))
+            return fail(*read.problem);
     }
     load.value = std::move(t);
     return load;

@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -124,145 +125,242 @@ int ScriptRunner::touchIdFor(const std::string& p) {
     return heldTouches_[p] = nextTouchId_++;
 }
 
-bool ScriptRunner::runLine(const std::string& raw, std::ostream& out, std::string& error) {
-    std::string line = withoutComment(raw);
-    std::vector<std::string> w = split(line);
-    if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    auto need = [&](size_t n, const char* usage) {
-        if (w.size() == n) return true;
-        error = std::string("usage: ") + usage;
-        return false;
-    };
-    auto widgetCentre = [&](Object& o, Vec2& at) {
-        Widget* wd = o.get<Widget>();
-        if (!wd) {
-            error = "'" + o.path() + "' is not a widget";
-            return false;
-        }
-        at = wd->screenRect().center();
-        return true;
-    };
+struct ScriptRunner::Line {
+    std::string text;               // without its comment
+    std::vector<std::string> words; // words[0] is the command
+    const std::string& operator[](size_t i) const { return words[i]; }
+    size_t args() const { return words.size() - 1; }
+    // The text after the first `n` words, spaces kept (a text argument).
+    std::string rest(int n) const { return restAfter(text, n); }
+};
 
-    if (cmd == "seed") {
-        long long n;
-        if (!need(2, "seed N")) return false;
-        if (!integer(w[1], n)) return error = "seed: not a whole number: '" + w[1] + "'", false;
-        rt_.random().seed(uint32_t(n));
-    } else if (cmd == "store") {
-        if (w.size() == 2 && w[1] == "clear") {
-            rt_.store().deleteAll();
-        } else if (w.size() == 4 && w[1] == "set") {
-            long long n;
-            if (!integer(w[3], n) || n < INT32_MIN || n > INT32_MAX)
-                return error = "store set: not a 32-bit whole number: '" + w[3] + "'", false;
-            rt_.store().setInt(w[2], int(n));
-        } else {
-            error = "usage: store set KEY N | store clear";
-            return false;
-        }
-    } else if (cmd == "set") {
-        if (w.size() < 3) return error = "usage: set CLASS.FIELD VALUE", false;
-        if (!StateRegistry::instance().set(w[1], restAfter(line, 2), error)) return false;
-    } else if (cmd == "load") {
-        if (!need(2, "load SCENE | load #N")) return false;
-        bool ok;
-        if (w[1].starts_with("#")) {
-            long long n;
-            ok = integer(w[1].substr(1), n) && rt_.loadScene(int(n));
-        } else {
-            ok = rt_.loadScene(w[1]);
-        }
-        if (!ok) return error = "no scene '" + w[1] + "'", false;
-        // As a button would: the request takes effect at the end of the current
-        // scene's frame; then the new scene runs its first frame.
-        advance(1);
-        if (rt_.sceneLoadPending()) rt_.applyPendingSceneLoad();
-        advance(1);
-    } else if (cmd == "frames") {
-        long long n;
-        if (!need(2, "frames N")) return false;
-        if (!integer(w[1], n) || n < 0) return error = "frames: not a count: '" + w[1] + "'", false;
-        advance(int(n));
-    } else if (cmd == "run") {
-        double s;
-        if (!need(2, "run SECONDS")) return false;
-        if (!number(w[1], s) || s < 0) return error = "run: not a number of seconds: '" + w[1] + "'", false;
-        if (rt_.timeScale() <= 0) {
-            // Game time stands still; let the same span of frames go by.
-            advance(int(std::ceil(s / kFrame - 1e-6)));
-        } else {
-            double until = rt_.time() + s - 1e-9;
-            while (rt_.time() < until && !quit_) advance(1);
-        }
-    } else if (cmd == "tap" || cmd == "press" || cmd == "release") {
-        if (!need(2, "tap|press|release PATH")) return false;
-        Object* o = path(w[1], error);
-        Vec2 at;
-        if (!o || !widgetCentre(*o, at)) return false;
-        if (cmd == "tap") {
-            int id = nextTouchId_++;
-            rt_.input().push({InputEvent::Kind::TouchDown, id, at, {}});
-            advance(1);
-            rt_.input().push({InputEvent::Kind::TouchUp, id, at, {}});
-            advance(1);
-        } else if (cmd == "press") {
-            rt_.input().push({InputEvent::Kind::TouchDown, touchIdFor(w[1]), at, {}});
-            advance(1);
-        } else {
-            rt_.input().push({InputEvent::Kind::TouchUp, touchIdFor(w[1]), at, {}});
-            heldTouches_.erase(w[1]);
-            advance(1);
-        }
-    } else if (cmd == "touch") {
-        long long id;
-        double x = 0, y = 0;
-        bool ok = w.size() >= 3 && integer(w[2], id);
-        if (ok && (w[1] == "down" || w[1] == "move"))
-            ok = w.size() == 5 && number(w[3], x) && number(w[4], y);
-        else if (ok && w[1] == "up") ok = w.size() == 3;
-        else ok = false;
-        if (!ok) return error = "usage: touch down ID X Y | touch move ID X Y | touch up ID", false;
-        auto kind = w[1] == "down" ? InputEvent::Kind::TouchDown
-                    : w[1] == "move" ? InputEvent::Kind::TouchMove
-                                     : InputEvent::Kind::TouchUp;
-        rt_.input().push({kind, int(id), {float(x), float(y)}, {}});
-    } else if (cmd == "key") {
-        if (!need(3, "key down NAME | key up NAME") || (w[1] != "down" && w[1] != "up"))
-            return error = "usage: key down NAME | key up NAME", false;
-        if (!Input::isKnownKey(w[2])) return error = "unknown key '" + w[2] + "'", false;
-        rt_.input().push({w[1] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, {}, w[2]});
-    } else if (cmd == "call") {
-        if (w.size() < 3) return error = "usage: call PATH METHOD [ARG]", false;
-        Object* o = path(w[1], error);
-        if (!o) return false;
-        std::string argText = restAfter(line, 3);
-        Arg arg;
-        double d;
-        if (!argText.empty()) arg = number(argText, d) ? Arg(d) : Arg(argText);
-        if (!rt_.sendMessage(*o, w[2], arg))
-            return error = "'" + o->path() + "' has no method '" + w[2] + "'", false;
-    } else if (cmd == "move") {
-        double x, y;
-        if (!need(4, "move PATH X Y")) return false;
-        Object* o = path(w[1], error);
-        if (!o) return false;
-        if (!number(w[2], x) || !number(w[3], y)) return error = "move: X and Y must be numbers", false;
-        o->setPosition(Vec3{float(x), float(y), 0});
-    } else if (cmd == "dump") {
-        out << dump() << "\n";
-        out.flush();
-    } else if (cmd == "screenshot") {
-        if (!need(2, "screenshot FILE")) return false;
-        if (!screenshot) return error = "screenshot needs a window (run without --headless)", false;
-        if (!screenshot(w[1], error)) return false;
-    } else if (cmd == "quit") {
-        quit_ = true;
-    } else {
-        error = "unknown command '" + cmd + "'";
+struct ScriptRunner::Command {
+    const char* usage;
+    size_t minArgs, maxArgs; // words after the command's name
+    // False with `error` set on a bad line; false with `error` empty gives the usage.
+    bool (*run)(ScriptRunner& r, const Line& l, std::ostream& out, std::string& error);
+};
+
+namespace {
+constexpr size_t kAnyCount = SIZE_MAX;
+
+bool widgetCentre(Object& o, Vec2& at, std::string& error) {
+    Widget* wd = o.get<Widget>();
+    if (!wd) {
+        error = "'" + o.path() + "' is not a widget";
         return false;
     }
+    at = wd->screenRect().center();
     return true;
+}
+} // namespace
+
+const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::commands() {
+    // Handlers are written here, inside a member, so that they reach the runner's state.
+    static const std::map<std::string, Command, std::less<>> table = {
+        {"seed",
+         {"seed N", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              uint32_t n;
+              if (!parseSeed(l[1], n, error)) return error = "seed: " + error, false;
+              r.rt_.random().seed(n);
+              return true;
+          }}},
+        {"store",
+         {"store set KEY N | store clear", 1, 3,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              if (l.args() == 1 && l[1] == "clear") {
+                  r.rt_.store().deleteAll();
+                  return true;
+              }
+              if (l.args() != 3 || l[1] != "set") return false;
+              long long n;
+              if (!integer(l[3], n) || n < INT32_MIN || n > INT32_MAX)
+                  return error = "store set: not a 32-bit whole number: '" + l[3] + "'", false;
+              r.rt_.store().setInt(l[2], int(n));
+              return true;
+          }}},
+        {"set",
+         {"set CLASS.FIELD VALUE", 2, kAnyCount,
+          [](ScriptRunner&, const Line& l, std::ostream&, std::string& error) {
+              return StateRegistry::instance().set(l[1], l.rest(2), error);
+          }}},
+        {"load",
+         {"load SCENE | load #N", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              bool ok;
+              if (l[1].starts_with("#")) {
+                  long long n;
+                  ok = integer(l[1].substr(1), n) && n >= INT32_MIN && n <= INT32_MAX && r.rt_.loadScene(int(n));
+              } else {
+                  ok = r.rt_.loadScene(l[1]);
+              }
+              if (!ok) return error = "no scene '" + l[1] + "'", false;
+              // As a button would: the request takes effect at the end of the current
+              // scene's frame; then the new scene runs its first frame.
+              r.advance(1);
+              if (r.rt_.sceneLoadPending()) r.rt_.applyPendingSceneLoad();
+              r.advance(1);
+              return true;
+          }}},
+        {"frames",
+         {"frames N", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              long long n;
+              if (!integer(l[1], n) || n < 0 || n > INT32_MAX)
+                  return error = "frames: not a count: '" + l[1] + "'", false;
+              r.advance(int(n));
+              return true;
+          }}},
+        {"run",
+         {"run SECONDS", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              double s;
+              if (!number(l[1], s) || s < 0) return error = "run: not a number of seconds: '" + l[1] + "'", false;
+              if (r.rt_.timeScale() <= 0) {
+                  // Game time stands still; let the same span of frames go by.
+                  r.advance(int(std::ceil(s / kFrame - 1e-6)));
+              } else {
+                  double until = r.rt_.time() + s - 1e-9;
+                  while (r.rt_.time() < until && !r.quit_) r.advance(1);
+              }
+              return true;
+          }}},
+        {"tap",
+         {"tap PATH", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              Object* o = r.path(l[1], error);
+              Vec2 at;
+              if (!o || !widgetCentre(*o, at, error)) return false;
+              int id = r.nextTouchId_++;
+              r.rt_.input().push({InputEvent::Kind::TouchDown, id, at, {}});
+              r.advance(1);
+              r.rt_.input().push({InputEvent::Kind::TouchUp, id, at, {}});
+              r.advance(1);
+              return true;
+          }}},
+        {"press",
+         {"press PATH", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              Object* o = r.path(l[1], error);
+              Vec2 at;
+              if (!o || !widgetCentre(*o, at, error)) return false;
+              r.rt_.input().push({InputEvent::Kind::TouchDown, r.touchIdFor(l[1]), at, {}});
+              r.advance(1);
+              return true;
+          }}},
+        {"release",
+         {"release PATH", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              Object* o = r.path(l[1], error);
+              Vec2 at;
+              if (!o || !widgetCentre(*o, at, error)) return false;
+              r.rt_.input().push({InputEvent::Kind::TouchUp, r.touchIdFor(l[1]), at, {}});
+              r.heldTouches_.erase(l[1]);
+              r.advance(1);
+              return true;
+          }}},
+        {"touch",
+         {"touch down ID X Y | touch move ID X Y | touch up ID", 2, 4,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string&) {
+              long long id;
+              double x = 0, y = 0;
+              const std::string& how = l[1];
+              bool ok = integer(l[2], id) && id >= INT32_MIN && id <= INT32_MAX;
+              if (how == "down" || how == "move") ok = ok && l.args() == 4 && number(l[3], x) && number(l[4], y);
+              else ok = ok && how == "up" && l.args() == 2;
+              if (!ok) return false;
+              auto kind = how == "down"   ? InputEvent::Kind::TouchDown
+                          : how == "move" ? InputEvent::Kind::TouchMove
+                                          : InputEvent::Kind::TouchUp;
+              r.rt_.input().push({kind, int(id), {float(x), float(y)}, {}});
+              return true;
+          }}},
+        {"key",
+         {"key down NAME | key up NAME", 2, 2,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              if (l[1] != "down" && l[1] != "up") return false;
+              if (!Input::isKnownKey(l[2])) return error = "unknown key '" + l[2] + "'", false;
+              r.rt_.input().push({l[1] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, {}, l[2]});
+              return true;
+          }}},
+        {"call",
+         {"call PATH METHOD [ARG]", 2, kAnyCount,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              Object* o = r.path(l[1], error);
+              if (!o) return false;
+              std::string argText = l.rest(3);
+              Arg arg;
+              double d;
+              if (!argText.empty()) arg = number(argText, d) ? Arg(d) : Arg(argText);
+              if (!r.rt_.sendMessage(*o, l[2], arg))
+                  return error = "'" + o->path() + "' has no method '" + l[2] + "'", false;
+              return true;
+          }}},
+        {"move",
+         {"move PATH X Y", 3, 3,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              double x, y;
+              Object* o = r.path(l[1], error);
+              if (!o) return false;
+              if (!number(l[2], x) || !number(l[3], y)) return error = "move: X and Y must be numbers", false;
+              o->setPosition(Vec3{float(x), float(y), 0});
+              return true;
+          }}},
+        // As scene wiring would show or hide a panel; no frame runs, so a
+        // script sees the change in the very next dump.
+        {"activate",
+         {"activate PATH", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              Object* o = r.path(l[1], error);
+              if (o) o->setActive(true);
+              return o != nullptr;
+          }}},
+        {"deactivate",
+         {"deactivate PATH", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              Object* o = r.path(l[1], error);
+              if (o) o->setActive(false);
+              return o != nullptr;
+          }}},
+        {"dump",
+         {"dump", 0, 0,
+          [](ScriptRunner& r, const Line&, std::ostream& out, std::string&) {
+              out << r.dump() << "\n";
+              out.flush();
+              return true;
+          }}},
+        {"screenshot",
+         {"screenshot FILE", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              if (!r.screenshot) return error = "screenshot needs a window (run without --headless)", false;
+              return r.screenshot(l[1], error);
+          }}},
+        {"quit",
+         {"quit", 0, 0,
+          [](ScriptRunner& r, const Line&, std::ostream&, std::string&) {
+              r.quit_ = true;
+              return true;
+          }}},
+    };
+    return table;
+}
+
+bool ScriptRunner::runLine(const std::string& raw, std::ostream& out, std::string& error) {
+    Line l;
+    l.text = withoutComment(raw);
+    l.words = split(l.text);
+    if (l.words.empty()) return true;
+    auto it = commands().find(l[0]);
+    if (it == commands().end()) {
+        error = "unknown command '" + l[0] + "'";
+        return false;
+    }
+    const Command& c = it->second;
+    error.clear();
+    if (l.args() >= c.minArgs && l.args() <= c.maxArgs && c.run(*this, l, out, error)) return true;
+    if (error.empty()) error = std::string("usage: ") + c.usage;
+    return false;
 }
 
 std::string ScriptRunner::dump() {
@@ -305,38 +403,6 @@ std::string ScriptRunner::dump() {
     return d.dump();
 }
 
-bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                error = a + " needs a value";
-                return false;
-            }
-            into = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") continue;
-        if (a == "--script") {
-            if (!value(o.script)) return false;
-        } else if (a == "--store") {
-            if (!value(o.storePath)) return false;
-        } else if (a == "--scene") {
-            if (!value(o.scene)) return false;
-        } else if (a == "--seed") {
-            long long n;
-            if (!value(v)) return false;
-            if (!integer(v, n)) return error = "--seed needs a whole number", false;
-            o.seed = uint32_t(n);
-        } else {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
-    }
-    return true;
-}
-
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
                                       std::string& error) {
     registerGameScenes();
@@ -353,7 +419,7 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     return rt;
 }
 
-int runHeadless(const HeadlessOptions& opts) {
+int runHeadless(const CommandLine& opts) {
     std::string error;
     std::unique_ptr<Runtime> program = startProgram(opts.storePath, opts.scene, opts.seed, error);
     if (!program) {
@@ -362,7 +428,7 @@ int runHeadless(const HeadlessOptions& opts) {
     }
     Runtime& rt = *program;
     ScriptRunner runner(rt);
-    if (opts.script == "-") return runner.run(std::cin, "<stdin>", std::cout);
+    if (opts.script.empty() || opts.script == "-") return runner.run(std::cin, "<stdin>", std::cout);
     std::ifstream in(opts.script);
     if (!in) {
         std::cerr << "tether: cannot read script '" << opts.script << "'\n";

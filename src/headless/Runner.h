@@ -3,6 +3,7 @@
 // same dumps, so a script is also a replay.
 #pragma once
 
+#include "headless/CommandLine.h"
 #include "platform/Runtime.h"
 
 #include <functional>
@@ -38,6 +39,11 @@ public:
     void advance(int frames);
 
 private:
+    struct Command;
+    struct Line;
+    /// Every command by name, with its usage text and its handler.
+    static const std::map<std::string, Command, std::less<>>& commands();
+
     Object* path(const std::string& p, std::string& error) const;
     int touchIdFor(const std::string& path);
 
@@ -53,16 +59,7 @@ private:
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
                                       std::string& error);
 
-/// Options of `tether --headless`.
-struct HeadlessOptions {
-    std::string script = "-";  // "-" reads standard input
-    std::string storePath;     // empty: the default store
-    std::string scene;         // empty: scene 0
-    uint32_t seed = 0;
-};
-
-/// Parses the command line; false with `error` set on a bad option.
-bool parseHeadlessOptions(int argc, char** argv, HeadlessOptions& opts, std::string& error);
-int runHeadless(const HeadlessOptions& opts);
+/// Runs `tether --headless`: a program start, then the script; the exit status.
+int runHeadless(const CommandLine& opts);
 
 } // namespace tether

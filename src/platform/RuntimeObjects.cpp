@@ -38,7 +38,10 @@ Runtime::BuildScope::~BuildScope() {
 }
 
 Object* Runtime::instantiate(TemplateRef t, Vec3 position, Quat rotation) {
-    if (!t) return nullptr;
+    if (!t) {
+        log_.line("nothing to instantiate: the template reference is empty");
+        return nullptr;
+    }
     Object* root;
     {
         BuildScope scope(*this);

@@ -20,6 +20,19 @@ using namespace tether::app;
 
 namespace {
 
+// On a CI machine (CI set, not empty) a display is part of the setup: its
+// absence fails the run instead of quietly skipping the drawing tests.
+bool onCi() {
+    const char* ci = std::getenv("CI");
+    return ci && *ci;
+}
+
+#define SKIP_UNLESS_CI(why)                                                                                            \
+    do {                                                                                                               \
+        if (onCi()) FAIL() << why << " (CI is set, so this fails instead of skipping)";                                \
+        GTEST_SKIP() << why;                                                                                           \
+    } while (0)
+
 struct Pixel {
     int r, g, b;
 };
@@ -40,7 +53,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "no offscreen display: " << error_;
+        if (!display_) SKIP_UNLESS_CI("no offscreen display: " << error_);
         registerGameScenes();
         resetClassWideState();
         RuntimeConfig cfg;
@@ -49,7 +62,7 @@ protected:
         ASSERT_TRUE(rt_->loadScene("Health_Lab"));
         rt_->applyPendingSceneLoad();
         frames(3);
-        if (!draw()) GTEST_SKIP() << "cannot read pixels back: " << SDL_GetError();
+        if (!draw()) SKIP_UNLESS_CI("cannot read pixels back: " << SDL_GetError());
     }
 
     void frames(int n) {

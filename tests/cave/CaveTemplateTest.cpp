@@ -80,33 +80,96 @@ TEST(CaveTemplate, VerifyFindsWallsAndSeparatePoints) {
     EXPECT_NE(error->message.find("wall"), std::string::npos) << error->message;
 }
 
-TEST(CaveTemplate, BadFilesAreReportedWithFileAndCause) {
+TEST(CaveTemplate, BadFilesAreReportedWithFileFieldAndCause) {
+    // Each file is refused, never thrown over: a level that loads one goes on without a cave.
     struct Case {
-        const char* name;
         std::string text;
-        const char* cause;
-        int line;
+        const char* error;
     };
-    const std::string head = "{\"format\": \"tether-cave-template\", \"version\": 1, \"cellSize\": 1, ";
+    const std::string head = "{\"format\": \"tether-cave-template\", \"version\": 1, ";
+    const std::string sized = head + "\"cellSize\": 1, \"width\": 1, \"height\": 2, \"columns\": [\"11\"], ";
     const Case cases[] = {
-        {"broken JSON", "{\n\"format\": \n\n oops}", "not valid JSON", 4},
-        {"wrong format", "{\"format\": \"x\"}", "format", 0},
-        {"wrong version", "{\"format\": \"tether-cave-template\", \"version\": 2}", "version", 0},
-        {"short column", head + "\"width\": 2, \"height\": 2, \"columns\": [\"11\", \"1\"]}", "column 1", 0},
-        {"bad cell", head + "\"width\": 1, \"height\": 2, \"columns\": [\"1x\"]}", "'0' or '1'", 0},
-        {"missing columns", head + "\"width\": 3, \"height\": 2, \"columns\": [\"11\"]}", "3 columns", 0},
-        {"negative size", head + "\"width\": -1, \"height\": 2, \"columns\": []}", "width", 0},
-        {"zero cell size", "{\"format\": \"tether-cave-template\", \"version\": 1, \"cellSize\": 0}", "cellSize", 0},
+        {"{\n\"format\": \n\n oops}", "caves/bad.json:4: not valid JSON"},
+        {"", "caves/bad.json:1: not valid JSON"},
+        {head + "\"cellSize\": 1e999}", "caves/bad.json: not valid JSON (a number out of range)"},
+        {"[1, 2]", "caves/bad.json: a cave template is a JSON object"},
+        {"{\"format\": 5}", "caves/bad.json: format: expected a text"},
+        {"{}", "caves/bad.json: format: missing (expected a text)"},
+        {"{\"format\": \"x\"}", "caves/bad.json: format: expected \"tether-cave-template\""},
+        {"{\"format\": \"tether-cave-template\"}", "caves/bad.json: version: missing (this game reads version 1)"},
+        {"{\"format\": \"tether-cave-template\", \"version\": 2}",
+         "caves/bad.json: version: unsupported (this game reads version 1)"},
+        {"{\"format\": \"tether-cave-template\", \"version\": \"1\"}",
+         "caves/bad.json: version: unsupported (this game reads version 1)"},
+        {head + "\"name\": 3}", "caves/bad.json: name: expected a text"},
+        {head + "\"width\": 1}", "caves/bad.json: cellSize: missing (expected a number)"},
+        {head + "\"cellSize\": \"big\"}", "caves/bad.json: cellSize: expected a number"},
+        {head + "\"cellSize\": null}", "caves/bad.json: cellSize: expected a number"},
+        {head + "\"cellSize\": 1, \"height\": 2}",
+         "caves/bad.json: width: missing (expected a whole number from 0 to 100000)"},
+        {head + "\"cellSize\": 1, \"width\": 2.5, \"height\": 2}",
+         "caves/bad.json: width: expected a whole number from 0 to 100000"},
+        {head + "\"cellSize\": 1, \"width\": -1, \"height\": 2, \"columns\": []}",
+         "caves/bad.json: width: expected a whole number from 0 to 100000"},
+        {head + "\"cellSize\": 1, \"width\": 2, \"height\": 18446744073709551615}",
+         "caves/bad.json: height: expected a whole number from 0 to 100000"},
+        {head + "\"cellSize\": 1, \"width\": 2, \"height\": [2]}",
+         "caves/bad.json: height: expected a whole number from 0 to 100000"},
+        {head + "\"cellSize\": 0, \"width\": 1, \"height\": 1}",
+         "caves/bad.json: cellSize: expected a positive number"},
+        {head + "\"cellSize\": 1, \"width\": 100000, \"height\": 100000}",
+         "caves/bad.json: width, height: grid is too large to hold"},
+        {head + "\"cellSize\": 1, \"width\": 3, \"height\": 2}",
+         "caves/bad.json: columns: missing (expected a list of 3)"},
+        {head + "\"cellSize\": 1, \"width\": 3, \"height\": 2, \"columns\": [\"11\"]}",
+         "caves/bad.json: columns: expected a list of 3 columns"},
+        {head + "\"cellSize\": 1, \"width\": 1, \"height\": 2, \"columns\": \"11\"}",
+         "caves/bad.json: columns: expected a list of 1 columns"},
+        {head + "\"cellSize\": 1, \"width\": 2, \"height\": 2, \"columns\": [\"11\", 11]}",
+         "caves/bad.json: columns[1]: expected a text of '0' and '1'"},
+        {head + "\"cellSize\": 1, \"width\": 2, \"height\": 2, \"columns\": [\"11\", \"1\"]}",
+         "caves/bad.json: columns[1]: expected 2 cells, found 1"},
+        {head + "\"cellSize\": 1, \"width\": 1, \"height\": 2, \"columns\": [\"1x\"]}",
+         "caves/bad.json: columns[0]: cell 1: expected '0' or '1'"},
+        {sized + "\"points\": {}}", "caves/bad.json: points: expected a list"},
+        {sized + "\"points\": [{\"x\": 1, \"y\": 2}, 7]}",
+         "caves/bad.json: points[1]: expected an object {\"x\", \"y\", \"radius\"}"},
+        {sized + "\"points\": [{\"y\": 2}]}", "caves/bad.json: points[0].x: missing (expected a number)"},
+        {sized + "\"points\": [{\"x\": 1, \"y\": true}]}", "caves/bad.json: points[0].y: expected a number"},
+        {sized + "\"points\": [{\"x\": 1, \"y\": 1e300}]}",
+         "caves/bad.json: points[0].y: expected a number of a sensible size"},
+        {sized + "\"points\": [{\"x\": 1, \"y\": 2, \"radius\": \"3\"}]}",
+         "caves/bad.json: points[0].radius: expected a number"},
+        {sized + "\"points\": [{\"x\": 1, \"y\": 2, \"radius\": -3}]}",
+         "caves/bad.json: points[0].radius: expected a number of at least 0"},
+        {sized + "\"source\": 4}", "caves/bad.json: source: expected an object"},
+        {sized + "\"source\": {\"seedFile\": 1}}", "caves/bad.json: source.seedFile: expected a text"},
+        {sized + "\"source\": {\"fill\": \"47\"}}",
+         "caves/bad.json: source.fill: expected a whole number from 0 to 100000"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TemplateLoad load = parseCaveTemplate(c.text, "caves/bad.json");
+        SCOPED_TRACE(c.text);
+        TemplateLoad load;
+        ASSERT_NO_THROW(load = parseCaveTemplate(c.text, "caves/bad.json"));
         ASSERT_FALSE(load.value);
-        EXPECT_EQ(load.error->file, "caves/bad.json");
-        EXPECT_NE(load.error->message.find(c.cause), std::string::npos) << load.error->message;
-        EXPECT_EQ(load.error->line, c.line);
+        ASSERT_TRUE(load.error);
+        EXPECT_EQ(load.error->text(), c.error);
     }
     EXPECT_TRUE(loadCaveTemplate("/nonexistent/cave.json").error);
+}
+
+TEST(CaveTemplate, OptionalFieldsMayBeLeftOut) {
+    const TemplateLoad load = parseCaveTemplate(
+        "{\"format\": \"tether-cave-template\", \"version\": 1, \"cellSize\": 2, \"width\": 1, \"height\": 2, "
+        "\"columns\": [\"01\"], \"points\": [{\"x\": 1, \"y\": 2}]}",
+        "caves/small.json");
+    ASSERT_TRUE(load.value) << load.error->text();
+    EXPECT_EQ(load.value->name, "");
+    EXPECT_EQ(load.value->grid.at(0, 0), 0);
+    EXPECT_EQ(load.value->grid.at(0, 1), 1);
+    ASSERT_EQ(load.value->points.size(), 1u);
+    EXPECT_EQ(load.value->points[0].radius, 0.0f);
+    EXPECT_EQ(load.value->seedFile, "");
 }
 
 } // namespace

@@ -32,6 +32,52 @@ TEST_F(Lifetime, RefsEmptyAtEndOfFrameAfterDestroy) {
     EXPECT_EQ(rt->find("reused"), &reused);
 }
 
+// Generations restart with every runtime, so a handle kept from an earlier one
+// would match a new object in the same slot; the runtime's epoch tells them apart.
+TEST(LifetimeAcrossRuntimes, ARefFromAnEarlierRuntimeReadsEmpty) {
+    Ref<Object> stale;
+    Ref<Probe> staleBehaviour;
+    {
+        Runtime first(RuntimeConfig{.echoLog = false});
+        Object& o = first.create("first");
+        stale = &o;
+        staleBehaviour = &o.add<Probe>();
+        EXPECT_TRUE(stale);
+    }
+    Runtime second(RuntimeConfig{.echoLog = false});
+    Object& same = second.create("second");  // the same slot, the same generation
+    EXPECT_EQ(same.id().index, stale.id().index);
+    EXPECT_EQ(same.id().generation, stale.id().generation);
+    EXPECT_FALSE(stale);
+    EXPECT_EQ(stale.get(), nullptr);
+    EXPECT_FALSE(staleBehaviour);
+}
+
+TEST_F(Lifetime, InstantiatingAnEmptyTemplateSaysSo) {
+    EXPECT_EQ(rt->instantiate(TemplateRef(nullptr)), nullptr);
+    EXPECT_TRUE(logged("the template reference is empty"));
+}
+
+TEST_F(Lifetime, FindWithTagFollowsHierarchyOrderAndRetagging) {
+    Object& a = rt->create("a");
+    Object& b = rt->create("b");
+    Object& c = rt->create("c");
+    c.setTag("T");
+    b.setTag("T");
+    EXPECT_EQ(rt->findWithTag("T"), &b);  // b was made first
+    c.setParent(&a);                       // now a's child: a comes before b
+    EXPECT_EQ(rt->findWithTag("T"), &c);
+    EXPECT_EQ(rt->findAllWithTag("T"), (std::vector<Object*>{&c, &b}));
+    c.setTag("U");
+    EXPECT_EQ(rt->findWithTag("T"), &b);
+    EXPECT_EQ(rt->findWithTag("U"), &c);
+    b.setActive(false);
+    EXPECT_EQ(rt->findWithTag("T"), nullptr);
+    rt->destroy(c);
+    frames(1);
+    EXPECT_EQ(rt->findWithTag("U"), nullptr);
+}
+
 TEST_F(Lifetime, RemovedComponentReadsEmpty) {
     Object& o = rt->create("o");
     Probe& p = probe(o, "p");

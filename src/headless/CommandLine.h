@@ -1,0 +1,37 @@
+// The game's command line, for the window and for `--headless` alike: one
+// parser, so that an option means the same in both and is refused in both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tether {
+
+struct CommandLine {
+    bool headless = false;  // the script runner instead of the window
+    std::string scene;      // empty: scene 0
+    std::string storePath;  // empty: the default store
+    std::string script;     // empty or "-" with --headless: standard input; in the window: none
+    std::string screenshot; // window: save a PNG after `after` seconds of game time, then exit
+    double after = 0;
+    uint32_t seed = 0;
+    bool fullscreen = false;
+    bool debugView = false; // as F3 turns it on
+    int windowWidth = 1280, windowHeight = 720;  // window points (--window WxH)
+};
+
+/// Parses argv[1..]; false with `error` set on a bad, unknown or misplaced option
+/// (window-only options are refused with --headless).
+bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+
+/// A seed: a whole number from 0 to 4294967295 in decimal, nothing else. False
+/// with `error` set otherwise; `seed` is then left as it was.
+bool parseSeed(std::string_view text, uint32_t& seed, std::string& error);
+
+inline constexpr const char* kCommandLineUsage =
+    "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view] [--window WxH]\n"
+    "              [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
+    "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME]\n";
+
+} // namespace tether
