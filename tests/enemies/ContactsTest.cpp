@@ -215,6 +215,22 @@ TEST_F(Touch, BlackHoleHitsGoToTheShieldWhileItIsUp) {
     }
 }
 
+// The shield the pickup hands out, as the Dark levels get it.
+TEST_F(Touch, TheShieldFromItsTemplateIsWhatABlackHoleTouches) {
+    Object& s = ship({40, 0});
+    Object* shield = rt->instantiate("HealthShield");
+    ASSERT_NE(shield, nullptr);
+    shield->setParent(&s, false);
+    EXPECT_NE(shield->tag(), "Player");
+    shared::DarkPhase_Controller::isActivatedHealthShield = true;
+    blackHole(*rt, "Hole");
+    rt->frame(1.0 / 60);
+    s.setPosition(Vec2{0, 0});
+    for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
+    EXPECT_EQ(shield->get<HealthShield>()->currentHealth, 45);
+    EXPECT_EQ(health(s), 100);
+}
+
 TEST_F(Touch, WithTheShieldUpAShipWithoutOneTakesNothing) {
     shared::DarkPhase_Controller::isActivatedHealthShield = true;
     Object& s = ship({40, 0});

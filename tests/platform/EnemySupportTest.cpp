@@ -104,6 +104,28 @@ TEST_F(EnemySupport, AColliderUnderAMovingParentMeetsTriggersThatNeverMove) {
     EXPECT_EQ(shipSawShield, 0);
 }
 
+// A pickup makes the shield at the root and then hangs it under the ship.
+TEST_F(EnemySupport, AColliderParentedAfterItWasMadeFollowsItsNewParent) {
+    Object& hole = rt->create("Hole");
+    hole.setPosition(Vec2{10, 0});
+    hole.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
+    int enters = 0;
+    probe(hole, "hole").triggerEnter = [&](Probe&, const Contact&) { enters++; };
+    Object& ship = rt->create("Ship");
+    ship.add<Body>(BodyDef{.gravityScale = 0});
+    Object& shield = rt->create("Shield");
+    shield.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3, .isTrigger = true});
+    frames(1);
+    shield.setParent(&ship, false);
+    ship.setPosition(Vec2{5.5f, 0});
+    frames(3);
+    EXPECT_EQ(enters, 1);
+    shield.setParent(nullptr);  // at the root again it stands still
+    ship.setPosition(Vec2{-20, 0});
+    frames(3);
+    EXPECT_EQ(shield.position().x, 5.5f);
+}
+
 TEST_F(EnemySupport, AShotFasterThanOneStepsCapKeepsItsSpeed) {
     Object& shot = rt->create("Shot");
     Body& b = shot.add<Body>(BodyDef{.gravityScale = 0});
