@@ -326,10 +326,65 @@ Clip planetMusic(const PlanetTune& p) {
 }
 // --- end of planet music
 
+// --- Enemies and hazards: turret shots, drains, meteors, wind, lasers, black holes.
+Clip enemyShot() {
+    Track t(0.3f, false);
+    t.note({.start = 0, .length = 0.08f, .freq = 520, .amp = 1, .wave = Wave::Soft, .attack = 0.003f, .release = 0.18f,
+            .decay = 14, .glide = 0.2f});
+    t.noise(0, 0.1f, 0.25f, 2500, 0.002f, 0.08f, 11);
+    return t.finish(0.3f);
+}
+Clip enemyDrain() {
+    Track t(0.25f, false);
+    t.note({.start = 0, .length = 0.15f, .freq = 90, .amp = 1, .wave = Wave::Soft, .attack = 0.01f, .release = 0.08f,
+            .vibrato = 1.5f});
+    t.noise(0, 0.2f, 0.3f, 900, 0.01f, 0.1f, 23);
+    return t.finish(0.22f);
+}
+Clip meteorLaunch() {
+    Track t(0.6f, false);
+    t.noise(0, 0.55f, 0.8f, 700, 0.01f, 0.4f, 31);
+    t.note({.start = 0, .length = 0.3f, .freq = 140, .amp = 0.6f, .attack = 0.005f, .release = 0.25f, .decay = 5,
+            .glide = 0.3f});
+    return t.finish(0.35f);
+}
+Clip tornadoWhoosh() {
+    Track t(0.7f, false);
+    t.noise(0, 0.7f, 1, 1500, 0.2f, 0.4f, 41);
+    return t.finish(0.25f);
+}
+Clip laserZap() {
+    Track t(0.3f, false);
+    t.note({.start = 0, .length = 0.12f, .freq = 1800, .amp = 1, .wave = Wave::Triangle, .attack = 0.002f,
+            .release = 0.12f, .decay = 8, .glide = 0.05f});
+    return t.finish(0.25f);
+}
+Clip blackHolePulse() {
+    Track t(0.5f, false);
+    t.note({.start = 0, .length = 0.3f, .freq = 60, .amp = 1, .attack = 0.02f, .release = 0.18f, .decay = 3,
+            .glide = 0.5f});
+    t.note({.start = 0, .length = 0.2f, .freq = 240, .amp = 0.3f, .wave = Wave::Triangle, .attack = 0.01f,
+            .release = 0.15f, .decay = 6, .glide = 0.4f});
+    return t.finish(0.3f);
+}
+constexpr std::string_view kEnemyClips[] = {"enemy_shot", "enemy_drain", "meteor_launch",
+                                            "tornado_whoosh", "laser_zap", "black_hole_pulse"};
+Clip enemyClip(std::string_view name) {
+    if (name == "enemy_shot") return enemyShot();
+    if (name == "enemy_drain") return enemyDrain();
+    if (name == "meteor_launch") return meteorLaunch();
+    if (name == "tornado_whoosh") return tornadoWhoosh();
+    if (name == "laser_zap") return laserZap();
+    if (name == "black_hole_pulse") return blackHolePulse();
+    return {};
+}
+// --- end of enemies and hazards.
+
 } // namespace
 
 std::vector<std::string_view> clipNames() {
     std::vector<std::string_view> names{"thrust", "shot", "goal", "hit", "heal", "coin", "click", "menu_music", "level_music"};
+    names.insert(names.end(), std::begin(kEnemyClips), std::end(kEnemyClips));
     names.insert(names.end(), std::begin(kPickupClips), std::end(kPickupClips));
     for (const PlanetTune& p : kPlanetTunes) names.push_back(p.name);  // planet music
     return names;
@@ -347,6 +402,7 @@ Clip synthesize(std::string_view name) {
     if (name == "level_music") return levelMusic();
     for (const PlanetTune& p : kPlanetTunes)  // planet music
         if (name == p.name) return planetMusic(p);
+    if (Clip c = enemyClip(name); !c.samples.empty()) return c;
     return pickupClip(name);
 }
 
