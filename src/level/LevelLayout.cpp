@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
+#include "platform/Portability.h"
+
 #include <charconv>
 #include <sstream>
 
@@ -20,8 +22,7 @@ std::string trim(const std::string& s) {
 }
 
 bool parseNumber(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseFloatingPoint(s, out);
 }
 
 bool parsePosition(const std::string& s, Position& out) {
