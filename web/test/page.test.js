@@ -21,7 +21,10 @@ test('a touch on PLAY starts Vulcan level 1 and holding UP flies the ship', asyn
     const t = await b.open(browser, url);
     const firstFrame = await t.page.evaluate(() => window.tetherFirstFrameMs);
     console.log(`# first frame after ${firstFrame.toFixed(0)} ms`);
+    const sound = () => t.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+    assert.strictEqual(await sound(), false, 'sound started before a touch');
     await b.tapToStart(t);
+    assert.strictEqual(await sound(), true, 'the first touch did not start the sound');
     const menu = await b.pictureStats(t, shot('menu.png'));
     assert.ok(menu.colours > 50 && menu.lit > 0.01, `the menu looks blank: ${JSON.stringify(menu)}`);
     assert.strictEqual((await b.dump(t)).scene, 'Menu');
