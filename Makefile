@@ -54,7 +54,7 @@ bench: build
 # The libraries are built once, from Debian's sources, into $(BUILD_WEB)/deps.
 WEB_JOBS := $(shell n=$(JOBS); [ $$n -gt 6 ] && n=6; echo $$n)
 export NODE_PATH := /usr/share/nodejs
-web:
+web: deps
 	JOBS=$(WEB_JOBS) web/deps.sh $(BUILD_WEB)/deps
 	@[ -f $(BUILD_WEB)/game/CMakeCache.txt ] || \
 	  emcmake cmake -S web -B $(BUILD_WEB)/game -DTETHER_DEPS=$(abspath $(BUILD_WEB))/deps/prefix >/dev/null
