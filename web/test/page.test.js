@@ -202,3 +202,20 @@ test('a damaged store is moved aside with a message, and the game starts afresh'
     await browser.close();
   }
 });
+
+test('without IndexedDB the game still starts and says its progress will not be kept', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const page = await browser.newPage();
+    const log = [];
+    page.on('console', (m) => log.push(m.text()));
+    await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await page.goto(url);
+    await page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    const d = await page.evaluate(() => window.tether.dump());
+    assert.strictEqual(d.scene, 'Menu');
+    assert.ok(log.some((l) => l.includes('will not be kept')), log.join('\n'));
+  } finally {
+    await browser.close();
+  }
+});
