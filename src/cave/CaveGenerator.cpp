@@ -1,6 +1,6 @@
 #include "CaveGenerator.h"
 
-#include "../platform/Portability.h"
+#include "platform/Portability.h"
 
 #include <charconv>
 
