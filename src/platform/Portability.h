@@ -31,7 +31,7 @@ using std::experimental::suspend_never;
 
 namespace tether {
 
-#if defined(__cpp_lib_to_chars) || (defined(__GLIBCXX__) && __GLIBCXX__ >= 20210427)
+#if defined(__cpp_lib_to_chars)
 #define TETHER_HAS_FLOAT_CHARCONV 1
 #endif
 
