@@ -72,7 +72,7 @@ test-web: build web
 	@for p in chromium; do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || \
 	  { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$p; }; done
 	@[ -d web/node_modules/puppeteer-core ] || (cd web && npm ci --no-audit --no-fund)
-	TETHER_NATIVE=$(abspath $(BUILD))/tether TETHER_WEB=$(abspath $(BUILD_WEB)) node --test web/test/
+	TETHER_NATIVE=$(abspath $(BUILD))/tether TETHER_WEB=$(abspath $(BUILD_WEB)) node --test web/test/*.test.js
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)
