@@ -29,10 +29,11 @@ const b = require('./test/browser.js');
     const fps = [];
     for (let i = 0; i < 3; i++) {
       await b.sleep(1100);
-      fps.push(await t.page.evaluate(() => window.tether.fps()));
+      fps.push(await t.page.evaluate(() => [window.tether.fps(), window.tether.frameMs()]));
     }
     await b.fingerUp(t, 1);
-    console.log(`level (thrust held): ${fps.map((f) => f.toFixed(1)).join(', ')} frames per second`);
+    console.log(`level (thrust held): ${fps.map(([f]) => f.toFixed(1)).join(', ')} frames per second; ` +
+                `the game's own work ${fps.map(([, ms]) => ms.toFixed(2)).join(', ')} ms per frame`);
   } finally {
     await browser.close();
     server.close();

@@ -51,8 +51,8 @@ public:
         d_->renderer().draw(*rt_);
         SDL_RenderPresent(d_->sdlRenderer());
         updateGeometry();
-        countFrame(now);
         syncIfSaved();
+        countFrame(now, emscripten_get_now() / 1000.0 - now);
     }
 
     // A hidden tab stops: no time passes, nothing sounds, nothing stays held.
@@ -77,6 +77,7 @@ public:
     }
 
     double fps() const { return fps_; }
+    double workMs() const { return workMs_; }
 
     std::string command(const std::string& line) {
         std::ostringstream out;
@@ -117,17 +118,23 @@ private:
         translator_.setGeometry(ww, wh, Viewport::fit(ow, oh));
     }
 
-    void countFrame(double now) {
+    // Frames per second and the game's own milliseconds per frame (update,
+    // sound, drawing), over the last second.
+    void countFrame(double now, double work) {
         if (fpsStart_ < 0) {
             fpsStart_ = now;
             fpsFrames_ = 0;
+            workSum_ = 0;
             return;
         }
         ++fpsFrames_;
+        workSum_ += work;
         if (now - fpsStart_ >= 1.0) {
             fps_ = fpsFrames_ / (now - fpsStart_);
+            workMs_ = 1000.0 * workSum_ / fpsFrames_;
             fpsStart_ = now;
             fpsFrames_ = 0;
+            workSum_ = 0;
         }
     }
 
@@ -161,7 +168,7 @@ private:
     double last_ = emscripten_get_now() / 1000.0;
     bool hidden_ = false;
     std::string storeStamp_;
-    double fpsStart_ = -1, fps_ = 0;
+    double fpsStart_ = -1, fps_ = 0, workSum_ = 0, workMs_ = 0;
     int fpsFrames_ = 0;
 };
 
@@ -213,6 +220,8 @@ EMSCRIPTEN_KEEPALIVE void tether_web_start_audio() {
 }
 
 EMSCRIPTEN_KEEPALIVE double tether_web_fps() { return tether::app::game ? tether::app::game->fps() : 0; }
+
+EMSCRIPTEN_KEEPALIVE double tether_web_frame_ms() { return tether::app::game ? tether::app::game->workMs() : 0; }
 
 // For the page's tests: one runner command (dump, tap, run ...) and its output.
 EMSCRIPTEN_KEEPALIVE const char* tether_web_command(const char* line) {
