@@ -134,11 +134,16 @@ test('a hidden tab stops the game and lifts held fingers; it goes on when shown'
     await b.sleep(500);
     let d = await b.dump(t);
     assert.strictEqual(d.time, paused, 'time went on in a hidden tab');
-    // The finger that was on UP when the tab hid is not held when it shows again.
+    // The finger that was on UP when the tab hid is not held when it shows
+    // again, and the game's clock goes on from where it stopped: no more game
+    // time than wall time since showing (a catch-up would add a long frame).
+    const shown = await t.page.evaluate(() => performance.now());
     await setHidden(false);
     await b.sleep(300);
-    d = await b.dump(t);
-    assert.ok(d.time > paused && d.time - paused < 0.6, `time after showing: ${d.time - paused}`);
+    const [now, later] = await t.page.evaluate(() => [performance.now(), window.tether.dump()]);
+    d = later;
+    const wall = (now - shown) / 1000;
+    assert.ok(d.time > paused && d.time - paused <= wall + 0.05, `game time ${d.time - paused} s in ${wall} s`);
     assert.strictEqual(d.objects.find((o) => o.name === 'ThrustButton').components.Button.pressed, false);
     await b.fingerUp(t, 1);
   } finally {
