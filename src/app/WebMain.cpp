@@ -18,6 +18,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -174,7 +175,15 @@ private:
 
 WebGame* game = nullptr;  // lives as long as the page
 
-void frame() { game->frame(); }
+// An exception that reached the browser would stop the page for good: the
+// frame is dropped with a log line instead, and the game goes on.
+void frame() {
+    try {
+        game->frame();
+    } catch (const std::exception& e) {
+        std::cerr << "tether: frame dropped: " << e.what() << "\n";
+    }
+}
 
 } // namespace
 
@@ -226,7 +235,11 @@ EMSCRIPTEN_KEEPALIVE double tether_web_frame_ms() { return tether::app::game ? t
 // For the page's tests: one runner command (dump, tap, run ...) and its output.
 EMSCRIPTEN_KEEPALIVE const char* tether_web_command(const char* line) {
     static std::string result;
-    result = tether::app::game ? tether::app::game->command(line) : "error: not started";
+    try {
+        result = tether::app::game ? tether::app::game->command(line) : "error: not started";
+    } catch (const std::exception& e) {
+        result = std::string("error: ") + e.what();
+    }
     return result.c_str();
 }
 
