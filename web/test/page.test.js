@@ -151,7 +151,7 @@ test('a hidden tab stops the game and lifts held fingers; it goes on when shown'
   }
 });
 
-test('a level played to its end keeps its best score over a reload and a browser restart', async () => {
+test('a level played to its end keeps its best score in a new tab, over a reload and a browser restart', async () => {
   const profile = b.profileDir();
   let browser = await b.launch(profile);
   try {
@@ -168,8 +168,11 @@ test('a level played to its end keeps its best score over a reload and a browser
     let d = await b.dump(t);
     assert.strictEqual(d.scene, 'Menu');
     assert.strictEqual(d.store.scoreLvl1Vulcan, 5);
-    // The save reaches IndexedDB without waiting for the tab to close.
-    await t.page.waitForFunction(() => (window.tetherSyncs || 0) > 0, { timeout: 5000 });
+    // The tab closed right after the level: the score is there in a new one.
+    await t.page.close();
+    t = await b.open(browser, url);
+    d = await b.dump(t);
+    assert.strictEqual(d.store.scoreLvl1Vulcan, 5, 'the best score is gone with the closed tab');
 
     await t.page.reload();
     await t.page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
