@@ -104,6 +104,14 @@ test('a phone held sideways shows the whole screen, sharp, and PLAY answers', as
     assert.ok(stats.colours > 50, JSON.stringify(stats));
     const scroll = await t.page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
     assert.deepStrictEqual(scroll, [844, 390]);
+    // The button at the right edge asks for fullscreen.
+    const button = await t.page.evaluate(() => {
+      const r = document.getElementById('fullscreen').getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await b.tap(t, button.x, button.y);
+    await t.page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+    assert.strictEqual((await b.dump(t)).scene, 'Menu');
     const play = await b.widgetPoint(t, b.byText('PLAY'));
     await b.tap(t, play.x, play.y);
     await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
