@@ -1,6 +1,8 @@
 # Tether: the two commands for a fresh machine are `make run` and `make test`.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_WEB  ?= build-web
+WEB_PORT   ?= 8080
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config \
@@ -11,7 +13,7 @@ DEB_PACKAGES := cmake g++ make pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench format clean
+.PHONY: all deps build run test test-asan bench format clean web web-run test-web
 
 all: build
 
@@ -53,5 +55,29 @@ FORMAT_DIRS := src tests tools bench
 format: deps
 	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i --style=file
 
+# The browser build: $(BUILD_WEB)/index.html with its .js, .wasm and .data.
+# The libraries are built once, from Debian's sources, into $(BUILD_WEB)/deps.
+WEB_JOBS := $(shell n=$(JOBS); [ $$n -gt 6 ] && n=6; echo $$n)
+export NODE_PATH := /usr/share/nodejs
+web: deps
+	JOBS=$(WEB_JOBS) web/deps.sh $(BUILD_WEB)/deps
+	@[ -f $(BUILD_WEB)/game/CMakeCache.txt ] || \
+	  emcmake cmake -S web -B $(BUILD_WEB)/game -DTETHER_DEPS=$(abspath $(BUILD_WEB))/deps/prefix >/dev/null
+	cmake --build $(BUILD_WEB)/game -j $(WEB_JOBS)
+	cp $(BUILD_WEB)/game/page/index.html $(BUILD_WEB)/game/page/index.js \
+	   $(BUILD_WEB)/game/page/index.wasm $(BUILD_WEB)/game/page/index.data $(BUILD_WEB)/
+	@echo "web: $(BUILD_WEB)/index.html ($$(du -cb $(BUILD_WEB)/index.wasm $(BUILD_WEB)/index.data | tail -1 | cut -f1) bytes of .wasm + .data)"
+
+web-run: web
+	node web/serve.js $(BUILD_WEB) $(WEB_PORT)
+
+# The node runner's dumps against the native runner's, then the page in
+# Debian's headless chromium, driven by puppeteer-core with touch events.
+test-web: build web
+	@for p in chromium; do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || \
+	  { $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$p; }; done
+	@[ -d web/node_modules/puppeteer-core ] || (cd web && npm ci --no-audit --no-fund)
+	TETHER_NATIVE=$(abspath $(BUILD))/tether TETHER_WEB=$(abspath $(BUILD_WEB)) node --test web/test/*.test.js
+
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)

@@ -1,13 +1,13 @@
 #include "CaveGenerator.h"
 
+#include "platform/Portability.h"
+
 #include <charconv>
 
 namespace cave {
 
 std::string floatText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return tether::shortestText(value);
 }
 
 std::optional<CaveError> checkGenerationSize(int32_t width, int32_t height) {

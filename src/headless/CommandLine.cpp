@@ -1,5 +1,7 @@
 #include "headless/CommandLine.h"
 
+#include "platform/Portability.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -48,9 +50,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             windowOnly = "--screenshot";
         } else if (a == "--after") {
             if (!value(v)) return false;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), o.after);
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(o.after) || o.after < 0 ||
-                o.after > 3600)
+            if (!parseFloatingPoint(v, o.after) || !std::isfinite(o.after) || o.after < 0 || o.after > 3600)
                 return error = "--after needs a number of seconds from 0 to 3600, not '" + v + "'", false;
             sawAfter = true;
             windowOnly = "--after";

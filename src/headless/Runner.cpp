@@ -1,5 +1,6 @@
 #include "headless/Runner.h"
 
+#include "platform/Portability.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 #include "scenes/Scenes.h"
@@ -55,8 +56,7 @@ std::string withoutComment(const std::string& line) {
 }
 
 bool number(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    return parseFloatingPoint(s, out) && std::isfinite(out);
 }
 
 bool integer(const std::string& s, long long& out) {

@@ -1,6 +1,7 @@
 #include "level/LevelLayout.h"
 
 #include "platform/Log.h"
+#include "platform/Portability.h"
 #include "platform/Resources.h"
 
 #include <algorithm>
@@ -21,8 +22,7 @@ std::string trim(const std::string& s) {
 }
 
 bool parseNumber(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return parseFloatingPoint(s, out);
 }
 
 bool parsePosition(const std::string& s, Position& out) {

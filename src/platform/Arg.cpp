@@ -1,5 +1,7 @@
 #include "platform/Arg.h"
 
+#include "platform/Portability.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -9,8 +11,7 @@ double Arg::toNumber() const {
     if (auto* d = std::get_if<double>(&value)) return *d;
     if (auto* s = std::get_if<std::string>(&value)) {
         double d = 0;
-        auto r = std::from_chars(s->data(), s->data() + s->size(), d);
-        if (r.ec == std::errc() && r.ptr == s->data() + s->size()) return d;
+        if (parseFloatingPoint(*s, d)) return d;
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 // behaviour: deactivating or destroying the object ends it.
 #pragma once
 
-#include <coroutine>
+#include "platform/Portability.h"
 #include <exception>
 #include <utility>
 
@@ -20,14 +20,14 @@ public:
         double resumeAt = 0;   // game time at which a wait ends
         bool waitFrame = false;  // resume at the next frame's sequence phase
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : h_(h) {}

@@ -1,6 +1,7 @@
 #include "platform/StateRegistry.h"
 
 #include "platform/Object.h"
+#include "platform/Portability.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,8 +71,7 @@ bool StateRegistry::fromText(const std::string& t, bool& out, std::string& err) 
 
 bool StateRegistry::fromText(const std::string& t, float& out, std::string& err) {
     float v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) {
+    if (!parseFloatingPoint(t, v) || !std::isfinite(v)) {
         err = "expected a number, got '" + t + "'";
         return false;
     }

@@ -1,0 +1,237 @@
+// The game in headless chromium, played with touch events as on a phone.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const b = require('./browser.js');
+
+// Screenshots go to TETHER_SHOTS (docs/web/ when they are remade for the docs).
+const shots = process.env.TETHER_SHOTS || path.join(b.top, 'build-web/shots');
+fs.mkdirSync(shots, { recursive: true });
+const shot = (name) => path.join(shots, name);
+
+let server, url;
+test.before(async () => ({ server, url } = await b.startServer()));
+test.after(() => server && server.close());
+
+test('a touch on PLAY starts Vulcan level 1 and holding UP flies the ship', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, url);
+    const firstFrame = await t.page.evaluate(() => window.tetherFirstFrameMs);
+    console.log(`# first frame after ${firstFrame.toFixed(0)} ms`);
+    const sound = () => t.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+    assert.strictEqual(await sound(), false, 'sound started before a touch');
+    await b.tapToStart(t);
+    assert.strictEqual(await sound(), true, 'the first touch did not start the sound');
+    const menu = await b.pictureStats(t, shot('menu.png'));
+    assert.ok(menu.colours > 50 && menu.lit > 0.01, `the menu looks blank: ${JSON.stringify(menu)}`);
+    assert.strictEqual((await b.dump(t)).scene, 'Menu');
+
+    const play = await b.widgetPoint(t, b.byText('PLAY'));
+    await b.tap(t, play.x, play.y);
+    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    let d = await b.dump(t);
+    assert.strictEqual(d.state['VulcanLoad_Phase.lvlSelected'], '1');
+    const before = b.player(d);
+    assert.ok(before, 'no ship in the level');
+
+    // One finger holds UP; the ship climbs away from where it was.
+    const up = await b.widgetPoint(t, b.byText('UP'));
+    await b.fingerDown(t, 1, up.x, up.y);
+    await b.sleep(1200);
+    const level = await b.pictureStats(t, shot('level-thrust.png'));
+    d = await b.dump(t);
+    const flying = b.player(d);
+    const thrust = d.objects.find((o) => o.name === 'ThrustButton');
+    assert.strictEqual(thrust.components.Button.pressed, true, 'UP is not held under the finger');
+    const moved = Math.hypot(flying.position[0] - before.position[0], flying.position[1] - before.position[1]);
+    assert.ok(moved > 2, `the ship moved only ${moved.toFixed(2)} units`);
+    assert.ok(level.colours > 50 && level.lit > 0.01, `the level looks blank: ${JSON.stringify(level)}`);
+
+    // A second finger on the left arrow while UP stays held: both are down
+    // (UP wins while held, the game's own rule); lifting the first finger
+    // leaves the second one turning the ship.
+    const left = await b.widgetPoint(t, b.byText('<'));
+    await b.fingerDown(t, 2, left.x, left.y);
+    await b.sleep(200);
+    d = await b.dump(t);
+    const pressed = (name) => d.objects.find((o) => o.name === name).components.Button.pressed;
+    assert.strictEqual(pressed('ThrustButton'), true);
+    assert.strictEqual(pressed('LeftButton'), true);
+    const turnBefore = b.player(d).rotation[2];
+    await b.fingerUp(t, 1);
+    await b.sleep(400);
+    d = await b.dump(t);
+    assert.strictEqual(pressed('ThrustButton'), false);
+    assert.strictEqual(pressed('LeftButton'), true);
+    assert.notStrictEqual(b.player(d).rotation[2], turnBefore, 'the ship did not turn');
+    await b.fingerUp(t, 2);
+    await b.sleep(100);
+    d = await b.dump(t);
+    assert.strictEqual(pressed('LeftButton'), false);
+
+    await b.sleep(1000);
+    const fps = await t.page.evaluate(() => window.tether.fps());
+    console.log(`# ${fps.toFixed(1)} frames per second in the level`);
+    assert.ok(fps > 0);
+
+    // A finger drawn across the page scrolls and zooms nothing.
+    await t.touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 600, y: 300, id: 5 }] });
+    for (let y = 300; y > 50; y -= 50)
+      await t.touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 600, y, id: 5 }] });
+    await t.touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const page = await t.page.evaluate(() => ({ x: scrollX, y: scrollY, zoom: visualViewport.scale }));
+    assert.deepStrictEqual(page, { x: 0, y: 0, zoom: 1 });
+    assert.deepStrictEqual(t.log.filter((l) => l.startsWith('pageerror')), []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a phone held sideways shows the whole screen, sharp, and PLAY answers', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, url, b.phone);
+    await b.tapToStart(t);
+    const vp = await t.page.evaluate(() => window.tether.viewport());
+    // Drawn in device pixels (3 per CSS pixel), the 16:9 screen letterboxed into 844 x 390.
+    assert.strictEqual(vp.outW, 844 * 3);
+    assert.strictEqual(vp.outH, 390 * 3);
+    assert.ok(Math.abs(vp.scale - (390 * 3) / 720) < 1e-3, JSON.stringify(vp));
+    const stats = await b.pictureStats(t, shot('phone-844x390.png'));
+    assert.ok(stats.colours > 50, JSON.stringify(stats));
+    const scroll = await t.page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
+    assert.deepStrictEqual(scroll, [844, 390]);
+    // The button at the right edge asks for fullscreen.
+    const button = await t.page.evaluate(() => {
+      const r = document.getElementById('fullscreen').getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await b.tap(t, button.x, button.y);
+    await t.page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
+    assert.strictEqual((await b.dump(t)).scene, 'Menu');
+    const play = await b.widgetPoint(t, b.byText('PLAY'));
+    await b.tap(t, play.x, play.y);
+    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    await b.sleep(300);
+    await b.pictureStats(t, shot('phone-level.png'));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a hidden tab stops the game and lifts held fingers; it goes on when shown', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, url);
+    await b.tapToStart(t);
+    const play = await b.widgetPoint(t, b.byText('PLAY'));
+    await b.tap(t, play.x, play.y);
+    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    const up = await b.widgetPoint(t, b.byText('UP'));
+    await b.fingerDown(t, 1, up.x, up.y);
+    await b.sleep(200);
+    const setHidden = (hidden) => t.page.evaluate((h) => {
+      Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const paused = (await b.dump(t)).time;
+    await b.sleep(500);
+    let d = await b.dump(t);
+    assert.strictEqual(d.time, paused, 'time went on in a hidden tab');
+    // The finger that was on UP when the tab hid is not held when it shows
+    // again, and the game's clock goes on from where it stopped: no more game
+    // time than wall time since showing (a catch-up would add a long frame).
+    const shown = await t.page.evaluate(() => performance.now());
+    await setHidden(false);
+    await b.sleep(300);
+    const [now, later] = await t.page.evaluate(() => [performance.now(), window.tether.dump()]);
+    d = later;
+    const wall = (now - shown) / 1000;
+    assert.ok(d.time > paused && d.time - paused <= wall + 0.05, `game time ${d.time - paused} s in ${wall} s`);
+    assert.strictEqual(d.objects.find((o) => o.name === 'ThrustButton').components.Button.pressed, false);
+    await b.fingerUp(t, 1);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a level played to its end keeps its best score in a new tab, over a reload and a browser restart', async () => {
+  const profile = b.profileDir();
+  let browser = await b.launch(profile);
+  try {
+    let t = await b.open(browser, url);
+    await b.tapToStart(t);
+    const play = await b.widgetPoint(t, b.byText('PLAY'));
+    await b.tap(t, play.x, play.y);
+    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    // One goal, then the clock runs out and the level ends on the menu.
+    for (const line of ['move Bola -95 -35', 'frames 2', 'run 125']) {
+      const out = await b.command(t, line);
+      assert.ok(!out.startsWith('error'), `${line}: ${out}`);
+    }
+    let d = await b.dump(t);
+    assert.strictEqual(d.scene, 'Menu');
+    assert.strictEqual(d.store.scoreLvl1Vulcan, 5);
+    // The tab closed right after the level: the score is there in a new one.
+    await t.page.close();
+    t = await b.open(browser, url);
+    d = await b.dump(t);
+    assert.strictEqual(d.store.scoreLvl1Vulcan, 5, 'the best score is gone with the closed tab');
+
+    await t.page.reload();
+    await t.page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    d = await b.dump(t);
+    assert.strictEqual(d.store.scoreLvl1Vulcan, 5, 'the best score is gone after a reload');
+
+    await browser.close();
+    browser = await b.launch(profile);
+    t = await b.open(browser, url);
+    d = await b.dump(t);
+    assert.strictEqual(d.store.scoreLvl1Vulcan, 5, 'the best score is gone after a browser restart');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a damaged store is moved aside with a message, and the game starts afresh', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    let t = await b.open(browser, url);
+    await t.page.evaluate(() => new Promise((resolve, reject) => {
+      for (const f of FS.readdir('/save')) if (f.startsWith('settings.db')) FS.unlink('/save/' + f);
+      FS.writeFile('/save/settings.db', 'this is not a database, it only lies where one should be');
+      FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+    }));
+    await t.page.close();
+    const page2 = await b.open(browser, url);
+    const d = await b.dump(page2);
+    assert.strictEqual(d.scene, 'Menu');
+    assert.deepStrictEqual(d.store, {});
+    const files = await page2.page.evaluate(() => FS.readdir('/save'));
+    assert.ok(files.some((f) => f.startsWith('settings.db.damaged-')), files.join(' '));
+    assert.ok(page2.log.some((l) => l.includes('stored settings') && l.includes('moved')), page2.log.join('\n'));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('without IndexedDB the game still starts and says its progress will not be kept', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const page = await browser.newPage();
+    const log = [];
+    page.on('console', (m) => log.push(m.text()));
+    await page.evaluateOnNewDocument(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await page.goto(url);
+    await page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    const d = await page.evaluate(() => window.tether.dump());
+    assert.strictEqual(d.scene, 'Menu');
+    assert.ok(log.some((l) => l.includes('will not be kept')), log.join('\n'));
+  } finally {
+    await browser.close();
+  }
+});
