@@ -141,3 +141,14 @@ RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance) const 
 }
 
 } // namespace tether
+
+// Box2D times every step, island and contact pass with gettimeofday for a
+// profile that nothing here reads, and it has no switch to turn that off: the
+// clock calls were a sixth of the simulation's time. The library calls its
+// timer through the dynamic linker, so these definitions, in the program, take
+// the place of the library's own. The profile then reads zero.
+#include <box2d/b2_timer.h>
+
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
