@@ -94,6 +94,9 @@ public:
         if (screenshotRun_) {
             d_.renderer().simulate = true;
             d_.renderer().draw(rt_);  // particles move on even when not shown
+            // Unshown frames still queue their drawing in SDL and the GL
+            // driver until a present: without one, memory grows every frame.
+            SDL_RenderPresent(d_.sdlRenderer());
             return;
         }
         show();
