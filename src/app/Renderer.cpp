@@ -109,6 +109,7 @@ void Renderer::draw(Runtime& rt) {
 
     float dt = simulate ? std::clamp(rt.deltaTime(), 0.0f, 0.1f) : 0.0f;
     d.world.draw(rt, f, d.batch, d.particles, dt);
+    detail::drawPointers(rt, f, d.batch, rt.physicsAlpha());
     detail::drawWidgets(rt, f, d.batch, d.texts);
     if (debugView) detail::drawDebugOverlay(rt, f, d.batch, d.texts, d.frameMs);
     // The letterbox bands go on last, over anything that reached past the
