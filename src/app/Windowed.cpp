@@ -28,6 +28,9 @@ public:
         : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun) {
         period_ = 1.0 / d.refreshRate();
         updateGeometry();
+        // Pads are welcome, not needed: without the subsystem the keys still work.
+        if (!screenshotRun_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            SDL_Log("tether: no game controllers: %s", SDL_GetError());
     }
 
     // The player's loop: one runtime frame per display frame.
@@ -59,6 +62,8 @@ public:
     void pump(bool forGame) {
         SDL_Event e;
         Input scratch;
+        // A flying ship takes the pad's play buttons; menus and a pause take the menu ones.
+        if (forGame) translator_.setPlayMapping(rt_.findWithTag("Player") && rt_.timeScale() > 0, rt_.input());
         while (SDL_PollEvent(&e)) {
             auto action = translator_.translate(e, forGame ? rt_.input() : scratch);
             switch (action) {
