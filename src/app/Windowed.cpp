@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 namespace tether::app {
 
@@ -86,6 +87,12 @@ public:
         audio_.update(rt_);
         d_.renderer().simulate = true;
         d_.renderer().draw(rt_);
+        if (waitForFrames_) {
+            // One pixel read back waits until the frame is drawn.
+            Uint32 px;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        }
         SDL_RenderPresent(d_.sdlRenderer());
         updateGeometry();
     }
@@ -97,11 +104,13 @@ public:
         pump(false);
         if (quit_) return;
         if (screenshotRun_) {
+            // Particles move on even when not shown, but the frame goes
+            // nowhere: sent to SDL unshown, frames queued up in SDL and the GL
+            // driver, and memory grew with every one.
             d_.renderer().simulate = true;
-            d_.renderer().draw(rt_);  // particles move on even when not shown
-            // Unshown frames still queue their drawing in SDL and the GL
-            // driver until a present: without one, memory grows every frame.
-            SDL_RenderPresent(d_.sdlRenderer());
+            d_.renderer().submit = false;
+            d_.renderer().draw(rt_);
+            d_.renderer().submit = true;
             return;
         }
         show();
@@ -144,6 +153,9 @@ private:
     bool quit_ = false;
     bool minimized_ = false;
     double period_ = 1.0 / 60;
+    // The offscreen driver's present waits for nothing, so a software GL
+    // driver queued frame after frame (70 MB of them); there we wait ourselves.
+    const bool waitForFrames_ = SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) == "offscreen";
 };
 
 } // namespace

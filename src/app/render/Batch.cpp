@@ -6,7 +6,7 @@
 namespace tether::app::detail {
 
 void Batch::flush() {
-    if (!indices_.empty())
+    if (submit && !indices_.empty())
         SDL_RenderGeometry(r_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     vertices_.clear();
     indices_.clear();

@@ -28,6 +28,7 @@ void TextCache::beforeGeometry(float x, float y, float w, float h) {
 
 void TextCache::flush() {
     batch_.flush();
+    if (!batch_.submit) pendingTexts_.clear();
     for (const PendingText& t : pendingTexts_) {
         SDL_SetTextureColorMod(t.texture, 0, 0, 0);
         SDL_SetTextureAlphaMod(t.texture, t.shadowAlpha);
@@ -108,12 +109,14 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
 }
 
 void TextCache::evict(uint64_t frame) {
-    if (texts_.size() > 256)
-        std::erase_if(texts_, [&](auto& kv) {
-            if (frame - kv.second.lastUsed < 120) return false;
-            SDL_DestroyTexture(kv.second.texture);
-            return true;
-        });
+    // The clock makes a new text every second, so a text not drawn for two
+    // seconds goes; looked at once a second, or at once when there are many.
+    if (frame % 60 != 0 && texts_.size() <= 64) return;
+    std::erase_if(texts_, [&](auto& kv) {
+        if (frame - kv.second.lastUsed < 120) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
 }
 
 } // namespace tether::app::detail

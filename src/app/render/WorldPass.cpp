@@ -62,8 +62,12 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     const Viewport& vp = f.vp;
     SDL_Rect screen{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(kScreenWidth * vp.scale)),
                     int(std::ceil(kScreenHeight * vp.scale))};
-    if (screen.w >= vp.outW - 1 && screen.h >= vp.outH - 1) SDL_RenderClear(f.sdl);
-    else SDL_RenderFillRect(f.sdl, &screen);
+    if (!batch.submit) {
+    } else if (screen.w >= vp.outW - 1 && screen.h >= vp.outH - 1) {
+        SDL_RenderClear(f.sdl);
+    } else {
+        SDL_RenderFillRect(f.sdl, &screen);
+    }
 
     Pose cp;
     float viewHeight = 60;
