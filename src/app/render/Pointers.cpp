@@ -26,10 +26,16 @@ void edgeArrow(const Frame& f, Batch& batch, Vec2 target, Color color) {
     Vec2 centre{vp.x + kScreenWidth / 2 * vp.scale, vp.y + kScreenHeight / 2 * vp.scale};
     Vec2 d = normalized(target - centre);
     if (d == Vec2{}) return;
-    const float inset = 46 * vp.scale;
-    float halfW = kScreenWidth / 2 * vp.scale - inset, halfH = kScreenHeight / 2 * vp.scale - inset;
-    float t = std::min(std::fabs(d.x) > 1e-6f ? halfW / std::fabs(d.x) : 1e9f,
-                       std::fabs(d.y) > 1e-6f ? halfH / std::fabs(d.y) : 1e9f);
+    // Inside the edge, and below the score and clock along the top.
+    const float side = 46 * vp.scale, top = 110 * vp.scale, bottom = 46 * vp.scale;
+    float x0 = vp.x + side, x1 = vp.x + kScreenWidth * vp.scale - side;
+    float y0 = vp.y + top, y1 = vp.y + kScreenHeight * vp.scale - bottom;
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (x1 - centre.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (x0 - centre.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (y1 - centre.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (y0 - centre.y) / d.y);
+    t = std::max(t, 0.0f);
     Vec2 at = centre + d * t;
     // A slow pulse draws the eye without nagging.
     float pulse = 1 + 0.12f * std::sin(float(f.time) * 5);
