@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
         auto t0 = std::chrono::steady_clock::now();
         display->renderer().draw(rt);
         auto t1 = std::chrono::steady_clock::now();
+        // As the game does offscreen: wait for the frame to be drawn, so the
+        // driver's queue never fills up in the middle of a measured draw.
+        Uint32 px;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(display->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
         SDL_RenderPresent(display->sdlRenderer());
         if (i >= 30) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -83,6 +84,7 @@ private:
     std::vector<int> indices_;
     std::vector<Vec2> scratch_, scratch2_;
     std::set<std::string, std::less<>> unknownShapes_;
+    std::array<std::vector<Vec2>, 65> circles_;  // unit circles by number of segments
 };
 
 } // namespace tether::app::detail

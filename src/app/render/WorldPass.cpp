@@ -205,7 +205,7 @@ void WorldPass::drawStarField(const Affine& m, Color tint) {
                 Color c{0.85f + 0.15f * h2, 0.9f, 1, bright * twinkle};
                 c = mul(c, tint);
                 float radius = (0.7f + 1.4f * h3 * h1) * vp.scale;
-                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0), 6);
+                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0), 4);  // a few pixels: four sides are round enough
             }
         }
 }
