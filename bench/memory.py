@@ -7,7 +7,7 @@ on Vulcan level 1. Samples /proc/PID/smaps_rollup while the game runs.
 the GL driver's data), without the code of the libraries and the GL driver,
 which is mapped from files and could be dropped and read back at any time.
 
-usage: bench/memory.py [BUILD/tether]   (SDL_VIDEODRIVER defaults to offscreen)
+usage: bench/memory.py [BUILD/tether [SECONDS ...]]   (SDL_VIDEODRIVER defaults to offscreen)
 """
 import os
 import subprocess
@@ -52,13 +52,13 @@ def main():
     env.setdefault("SDL_AUDIODRIVER", "dummy")
     with tempfile.TemporaryDirectory() as tmp:
         store = os.path.join(tmp, "s.db")
-        for seconds in (2, 60):
+        for seconds in [float(a) for a in sys.argv[2:]] or (2, 60):
             script = os.path.join(tmp, f"window{seconds}.script")
             with open(LEVEL) as src, open(script, "w") as out:
                 out.write(src.read() + f"run {seconds}\nquit\n")
-            print(f"window, {seconds:2d} s of game time:     " +
+            print(f"window, {seconds:4g} s of game time:     " +
                   measure([game, "--store", store, "--script", script], env), flush=True)
-            print(f"screenshot, {seconds:2d} s of game time: " +
+            print(f"screenshot, {seconds:4g} s of game time: " +
                   measure([game, "--store", store, "--script", LEVEL, "--screenshot",
                            os.path.join(tmp, "shot.png"), "--after", str(seconds)], env), flush=True)
 
