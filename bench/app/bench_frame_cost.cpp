@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -48,30 +49,48 @@ int main(int argc, char** argv) {
     selectedLevel(Planet::Vulcan) = std::to_string(level);
     line("load Phase_Cave");
 
-    std::vector<double> ms;
+    // Wall time, and the drawing thread's own CPU time (which other busy
+    // processes on the machine do not inflate).
+    std::vector<double> ms, cpu;
     ms.reserve(size_t(frames));
+    cpu.reserve(size_t(frames));
+    auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
     for (int i = 0; i < frames; ++i) {
         // Thrust and turn in turns: the view wanders through the cave.
         if (i % 240 == 0) line("key down Up");
         if (i % 240 == 90) line("key up Up"), line("key down Left");
         if (i % 240 == 130) line("key up Left");
         rt.frame(1.0 / 60);
+        double c0 = threadMs();
         auto t0 = std::chrono::steady_clock::now();
         display->renderer().draw(rt);
         auto t1 = std::chrono::steady_clock::now();
+        double c1 = threadMs();
         // As the game does offscreen: wait for the frame to be drawn, so the
         // driver's queue never fills up in the middle of a measured draw.
         Uint32 px;
         SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(display->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
         SDL_RenderPresent(display->sdlRenderer());
-        if (i >= 30) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        if (i >= 30) {
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            cpu.push_back(c1 - c0);
+        }
     }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms) sum += v;
-    std::printf("frame cost, Vulcan level %d, %zu frames (%s): draw mean %.3f ms, median %.3f ms, p95 %.3f ms\n",
-                level, ms.size(), display->rendererName().c_str(), sum / double(ms.size()), ms[ms.size() / 2],
-                ms[ms.size() * 95 / 100]);
+    auto summary = [](std::vector<double> v, const char* what) {
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        for (double x : v) sum += x;
+        std::printf("  %s: mean %.3f ms, median %.3f ms, p95 %.3f ms\n", what, sum / double(v.size()), v[v.size() / 2],
+                    v[v.size() * 95 / 100]);
+    };
+    std::printf("frame cost, Vulcan level %d, %zu frames (%s), Renderer::draw:\n", level, ms.size(),
+                display->rendererName().c_str());
+    summary(ms, "wall");
+    summary(cpu, "CPU ");
     return 0;
 }

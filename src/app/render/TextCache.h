@@ -48,6 +48,7 @@ private:
     };
 
     TTF_Font* font(int pixels, bool bold);
+    static std::string key(const std::string& text, int pixels, bool bold, int wrap);
     TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame);
 
     SDL_Renderer* r_;
