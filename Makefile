@@ -12,8 +12,11 @@ DEB_PACKAGES := cmake g++ make pkg-config \
 	xvfb xauth clang-format
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX ?= /usr/local
+# What `make run` needs: the game and its tools, not the tests and benchmarks.
+RUN_TARGETS := tether cavegen cavebake
 
-.PHONY: all deps build run test test-asan bench format clean web web-run test-web
+.PHONY: all deps configure build build-game run test test-asan bench install format clean web web-run test-web
 
 all: build
 
@@ -28,22 +31,37 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configures once, after deps (so `make -j` never runs apt and cmake at once).
+# A configure that fails leaves a cache but no build files; the cache goes too,
+# so the next make configures again instead of failing with "No rule to make
+# target 'Makefile'".
+define configure_into
+	@if [ ! -f $(1)/Makefile ] && [ ! -f $(1)/build.ninja ]; then \
+	  cmake -S . -B $(1) $(2) || { rm -f $(1)/CMakeCache.txt; exit 1; }; \
+	fi
+endef
 
-build: deps $(BUILD)/CMakeCache.txt
+configure: deps
+	$(call configure_into,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+build-game: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
+
+run: build-game
 	./$(BUILD)/tether
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-$(BUILD_ASAN)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DTETHER_SANITIZE=ON
+# The game, its assets, a desktop entry and an icon under PREFIX (DESTDIR is honoured).
+install: build-game
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
-test-asan: deps $(BUILD_ASAN)/CMakeCache.txt
+test-asan: deps
+	$(call configure_into,$(BUILD_ASAN),-DCMAKE_BUILD_TYPE=Debug -DTETHER_SANITIZE=ON)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 

@@ -57,16 +57,53 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
         std::string name = keyName(e.key.keysym.sym);
         if (name.empty()) return Action::None;
         bool down = e.type == SDL_KEYDOWN;
-        if (down) {
-            if (!keys_.insert(name).second) return Action::None;
-        } else if (!keys_.erase(name)) {
-            return Action::None;
-        }
-        in.push({down ? K::KeyDown : K::KeyUp, 0, {}, name});
+        auto it = holders_.find(name);
+        bool wasHeld = it != holders_.end() && (it->second & kKeyboard);
+        if (down == wasHeld) return Action::None;
+        hold(name, kKeyboard, down, in);
         if (down && name == "F11") return Action::ToggleFullscreen;
         if (down && name == "F3") return Action::ToggleDebug;
         return Action::None;
     }
+    case SDL_CONTROLLERDEVICEADDED: {
+        SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+        if (!pad) return Action::None;
+        SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        if (controllers_.count(id)) SDL_GameControllerClose(pad);  // already open: SDL counts opens
+        else controllers_[id] = pad;
+        return Action::None;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = controllers_.find(e.cdevice.which);
+        if (it == controllers_.end()) return Action::None;
+        SDL_GameControllerClose(it->second);
+        controllers_.erase(it);
+        // What the pad held goes with it.
+        for (auto h = holders_.begin(); h != holders_.end();) {
+            auto next = std::next(h);
+            if (h->second & ~kKeyboard) hold(h->first, h->second & ~kKeyboard, false, in);
+            h = next;
+        }
+        return Action::None;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        std::string name = padButtonKey(e.cbutton.button);
+        if (!name.empty()) hold(name, buttonSource(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, in);
+        return Action::None;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: stickAxis("Left", "Right", kStickX, e.caxis.value, in); break;
+        case SDL_CONTROLLER_AXIS_LEFTY:  // down is positive
+            if (!playMapping_) stickAxis("Up", "Down", kStickY, e.caxis.value, in);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            if (playMapping_) hold("Up", kTrigger, e.caxis.value > 12000, in);
+            break;
+        default: break;
+        }
+        return Action::None;
     case SDL_FINGERDOWN: {
         int& id = fingers_[e.tfinger.fingerId];
         if (id == 0) id = nextFinger_++;
@@ -106,10 +143,72 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
     }
 }
 
+EventTranslator::~EventTranslator() {
+    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+}
+
+void EventTranslator::hold(const std::string& name, uint32_t source, bool down, Input& in) {
+    using K = InputEvent::Kind;
+    uint32_t& holders = holders_[name];
+    uint32_t before = holders;
+    holders = down ? holders | source : holders & ~source;
+    if (!before && holders) in.push({K::KeyDown, 0, {}, name});
+    if (before && !holders) in.push({K::KeyUp, 0, {}, name});
+    if (!holders) holders_.erase(name);
+}
+
+std::string EventTranslator::padButtonKey(int button) const {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_START: return "Escape";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+    default: break;
+    }
+    if (playMapping_) {
+        switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "Up";
+        case SDL_CONTROLLER_BUTTON_X:
+        case SDL_CONTROLLER_BUTTON_B: return "Space";
+        default: return {};
+        }
+    }
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
+    case SDL_CONTROLLER_BUTTON_A: return "Return";
+    case SDL_CONTROLLER_BUTTON_B: return "Escape";
+    default: return {};
+    }
+}
+
+// Half way out counts as pushed; a little less lets go, so a stick held near
+// the threshold does not flicker.
+void EventTranslator::stickAxis(const std::string& negative, const std::string& positive, uint32_t source, int value,
+                                Input& in) {
+    auto held = [&](const std::string& k) {
+        auto it = holders_.find(k);
+        return it != holders_.end() && (it->second & source);
+    };
+    bool neg = held(negative) ? value < -12000 : value < -16000;
+    bool pos = held(positive) ? value > 12000 : value > 16000;
+    hold(negative, source, neg, in);
+    hold(positive, source, pos, in);
+}
+
+void EventTranslator::setPlayMapping(bool play, Input& in) {
+    if (play == playMapping_) return;
+    playMapping_ = play;
+    for (auto h = holders_.begin(); h != holders_.end();) {
+        auto next = std::next(h);
+        if (h->second & ~kKeyboard) hold(h->first, h->second & ~kKeyboard, false, in);
+        h = next;
+    }
+}
+
 void EventTranslator::releaseAll(Input& in) {
     using K = InputEvent::Kind;
-    for (const std::string& k : keys_) in.push({K::KeyUp, 0, {}, k});
-    keys_.clear();
+    for (const auto& [k, holders] : holders_) in.push({K::KeyUp, 0, {}, k});
+    holders_.clear();
     for (auto& [finger, id] : fingers_) in.push({K::TouchUp, id, {}, {}});
     fingers_.clear();
     nextFinger_ = 1;

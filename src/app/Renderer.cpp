@@ -104,11 +104,15 @@ void Renderer::draw(Runtime& rt) {
     SDL_GetRendererOutputSize(f.sdl, &w, &h);
     f.vp = Viewport::fit(w, h);
 
-    SDL_SetRenderDrawColor(f.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(f.sdl);
+    d.batch.submit = submit;
+    if (submit) {
+        SDL_SetRenderDrawColor(f.sdl, 0, 0, 0, 255);
+        SDL_RenderClear(f.sdl);
+    }
 
     float dt = simulate ? std::clamp(rt.deltaTime(), 0.0f, 0.1f) : 0.0f;
     d.world.draw(rt, f, d.batch, d.particles, dt);
+    detail::drawPointers(rt, f, d.batch, rt.physicsAlpha());
     detail::drawWidgets(rt, f, d.batch, d.texts);
     if (debugView) detail::drawDebugOverlay(rt, f, d.batch, d.texts, d.frameMs);
     // The letterbox bands go on last, over anything that reached past the

@@ -69,6 +69,9 @@ public:
     bool debugView = false;
     /// Off: draw again without moving the particles on (a second look at one frame).
     bool simulate = true;
+    /// Off: the frame is worked out (particles move, caches fill) but nothing
+    /// goes to SDL, for frames nobody will see.
+    bool submit = true;
 
 private:
     struct Impl;

@@ -8,7 +8,7 @@
 #include "app/Audio.h"
 #include "app/Display.h"
 #include "app/Events.h"
-#include "app/Options.h"
+#include "app/Windowed.h"
 #include "app/Windowed.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
@@ -188,13 +188,8 @@ void frame() {
 } // namespace
 
 // The desktop's window loop is Windowed.cpp; the browser build takes this one.
-int runWindowed(int argc, char** argv) {
-    AppOptions opts;
+int runWindowed(const CommandLine& opts) {
     std::string error;
-    if (!parseAppOptions(argc, argv, opts, error)) {
-        std::cerr << "tether: " << error << "\n";
-        return 2;
-    }
     std::error_code ec;
     std::filesystem::create_directories(kSaveDir, ec);
     std::string store = opts.storePath.empty() ? std::string(kSaveDir) + "/settings.db" : opts.storePath;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <string>
 
 namespace tether::app {
 
@@ -29,6 +30,9 @@ public:
         : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun) {
         period_ = 1.0 / d.refreshRate();
         updateGeometry();
+        // Pads are welcome, not needed: without the subsystem the keys still work.
+        if (!screenshotRun_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            SDL_Log("tether: no game controllers: %s", SDL_GetError());
     }
 
     // The player's loop: one runtime frame per display frame.
@@ -60,6 +64,8 @@ public:
     void pump(bool forGame) {
         SDL_Event e;
         Input scratch;
+        // A flying ship takes the pad's play buttons; menus and a pause take the menu ones.
+        if (forGame) translator_.setPlayMapping(rt_.findWithTag("Player") && rt_.timeScale() > 0, rt_.input());
         while (SDL_PollEvent(&e)) {
             auto action = translator_.translate(e, forGame ? rt_.input() : scratch);
             switch (action) {
@@ -89,6 +95,12 @@ public:
         audio_.update(rt_);
         d_.renderer().simulate = true;
         d_.renderer().draw(rt_);
+        if (waitForFrames_) {
+            // One pixel read back waits until the frame is drawn.
+            Uint32 px;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        }
         SDL_RenderPresent(d_.sdlRenderer());
         updateGeometry();
     }
@@ -100,8 +112,13 @@ public:
         pump(false);
         if (quit_) return;
         if (screenshotRun_) {
+            // Particles move on even when not shown, but the frame goes
+            // nowhere: sent to SDL unshown, frames queued up in SDL and the GL
+            // driver, and memory grew with every one.
             d_.renderer().simulate = true;
-            d_.renderer().draw(rt_);  // particles move on even when not shown
+            d_.renderer().submit = false;
+            d_.renderer().draw(rt_);
+            d_.renderer().submit = true;
             return;
         }
         show();
@@ -144,6 +161,9 @@ private:
     bool quit_ = false;
     bool minimized_ = false;
     double period_ = 1.0 / 60;
+    // The offscreen driver's present waits for nothing, so a software GL
+    // driver queued frame after frame (70 MB of them); there we wait ourselves.
+    const bool waitForFrames_ = SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) == "offscreen";
 };
 
 } // namespace

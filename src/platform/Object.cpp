@@ -4,6 +4,8 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 namespace tether {
@@ -34,10 +36,17 @@ void Object::setTag(std::string t) {
 
 Runtime& Component::runtime() const { return object_->runtime(); }
 
+uint32_t detail::componentTypeIndex(const std::type_info& type) {
+    static std::unordered_map<std::type_index, uint32_t> indices;
+    return indices.try_emplace(std::type_index(type), uint32_t(indices.size())).first->second;
+}
+
 void Object::attach(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
+    uint32_t type = detail::componentTypeIndex(typeid(*raw));
     components_.push_back(std::move(c));
+    componentTypes_.push_back(type);
     raw->onAttach();
     runtime_->componentAttached(*raw);
 }

@@ -7,14 +7,41 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class b2Body;
 
 namespace tether {
+
+namespace detail {
+/// A small number per concrete component type, handed out on first sight.
+uint32_t componentTypeIndex(const std::type_info& type);
+
+/// `c` as a T, or nullptr. A dynamic_cast per component is slow where it
+/// matters (each step, each drawn frame: libstdc++ compares type names as
+/// strings), so each concrete type is cast once and the place of its T part
+/// remembered. The runtime is single-threaded.
+template <class T> T* componentAs(Component* c, uint32_t typeIndex) {
+    constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+    constexpr std::ptrdiff_t kNotT = std::numeric_limits<std::ptrdiff_t>::max();
+    static std::vector<std::ptrdiff_t> offsets;
+    if (typeIndex >= offsets.size()) offsets.resize(typeIndex + 1, kUnknown);
+    std::ptrdiff_t& offset = offsets[typeIndex];
+    if (offset == kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+        return t;
+    }
+    return offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+}
+} // namespace detail
 
 class Object {
 public:
@@ -85,16 +112,16 @@ public:
     }
     /// First live component of type T (or derived from T), or nullptr.
     template <class T> T* get() const {
-        for (auto& c : components_)
-            if (!c->isRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (!components_[i]->isRemoved())
+                if (auto* t = detail::componentAs<T>(components_[i].get(), componentTypes_[i])) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> getAll() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->isRemoved())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (!components_[i]->isRemoved())
+                if (auto* t = detail::componentAs<T>(components_[i].get(), componentTypes_[i])) out.push_back(t);
         return out;
     }
     /// First component of type T in this object or its descendants.
@@ -142,6 +169,7 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<uint32_t> componentTypes_;  // componentTypeIndex of each, in step with components_
     b2Body* body_ = nullptr;  // owned by the PhysicsWorld
     uint64_t serial_ = 0;     // creation order
 };

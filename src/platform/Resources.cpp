@@ -28,6 +28,10 @@ std::string Resources::findRoot() {
         // Test and tool binaries live in subfolders of the build directory.
         for (fs::path p = fs::path(buf).parent_path(); p.has_parent_path() && p != p.root_path(); p = p.parent_path())
             if (fs::is_directory(p / "assets", ec) && fs::exists(p / "CMakeCache.txt", ec)) return (p / "assets").string();
+        // Installed: bin/tether finds share/tether/assets beside its bin folder,
+        // whatever prefix it was installed into.
+        fs::path installed = fs::path(buf).parent_path().parent_path() / "share" / "tether" / "assets";
+        if (fs::is_directory(installed, ec)) return installed.string();
     }
     std::error_code ec;
     if (fs::is_directory(TETHER_INSTALL_ASSETS, ec)) return TETHER_INSTALL_ASSETS;

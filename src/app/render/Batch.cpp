@@ -6,7 +6,7 @@
 namespace tether::app::detail {
 
 void Batch::flush() {
-    if (!indices_.empty())
+    if (submit && !indices_.empty())
         SDL_RenderGeometry(r_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     vertices_.clear();
     indices_.clear();
@@ -134,12 +134,18 @@ void Batch::line(Vec2 a, Vec2 b, float width, Color c) {
 }
 
 void Batch::disc(Vec2 centre, float radius, Color inner, Color outer, int segments) {
+    segments = std::clamp(segments, 3, 64);
+    // Stars and particles make hundreds of discs a frame: the circle's points
+    // are worked out once per number of segments.
+    std::vector<Vec2>& circle = circles_[size_t(segments)];
+    if (circle.empty())
+        for (int i = 0; i < segments; ++i) {
+            float a = 2 * kPi * float(i) / float(segments);
+            circle.push_back({std::cos(a), std::sin(a)});
+        }
     SDL_Color ci = sdl(inner), co = sdl(outer);
     int c = vertex(centre, ci);
-    for (int i = 0; i < segments; ++i) {
-        float a = 2 * kPi * float(i) / float(segments);
-        vertex(centre + Vec2{std::cos(a), std::sin(a)} * radius, co);
-    }
+    for (Vec2 u : circle) vertex(centre + u * radius, co);
     for (int i = 0; i < segments; ++i) indices({c, c + 1 + i, c + 1 + (i + 1) % segments});
 }
 

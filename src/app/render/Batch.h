@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -60,8 +61,10 @@ public:
     void index(int i) { indices_.push_back(i); }
     void indices(std::initializer_list<int> ix) { indices_.insert(indices_.end(), ix); }
     int vertexCount() const { return int(vertices_.size()); }
-    /// Sends what is batched to SDL.
+    /// Sends what is batched to SDL (or drops it while `submit` is off).
     void flush();
+    /// Off: nothing reaches SDL (a frame worked out but never shown).
+    bool submit = true;
 
     void fillPart(const ShapePart& part, const Affine& m, Color tint, float feather = 1);
     /// A shape of the library; "" is a plain box in the tint, and a name the
@@ -81,6 +84,7 @@ private:
     std::vector<int> indices_;
     std::vector<Vec2> scratch_, scratch2_;
     std::set<std::string, std::less<>> unknownShapes_;
+    std::array<std::vector<Vec2>, 65> circles_;  // unit circles by number of segments
 };
 
 } // namespace tether::app::detail

@@ -28,6 +28,7 @@ void TextCache::beforeGeometry(float x, float y, float w, float h) {
 
 void TextCache::flush() {
     batch_.flush();
+    if (!batch_.submit) pendingTexts_.clear();
     for (const PendingText& t : pendingTexts_) {
         SDL_SetTextureColorMod(t.texture, 0, 0, 0);
         SDL_SetTextureAlphaMod(t.texture, t.shadowAlpha);
@@ -50,9 +51,13 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     return f;
 }
 
+std::string TextCache::key(const std::string& text, int pixels, bool bold, int wrap) {
+    return std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
+}
+
 TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame) {
-    std::string key = std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
-    auto it = texts_.find(key);
+    std::string k = key(text, pixels, bold, wrap);
+    auto it = texts_.find(k);
     if (it != texts_.end()) {
         it->second.lastUsed = frame;
         return &it->second;
@@ -71,7 +76,7 @@ TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixe
     SDL_FreeSurface(s);
     if (!t.texture) return nullptr;
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    return &(texts_[key] = t);
+    return &(texts_[k] = t);
 }
 
 void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
@@ -86,9 +91,12 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
     if (t.text.find('\n') != std::string::npos) {
         wrap = std::max(boxW, 1);
     } else if (boxW > 0) {
+        // The text on one line, when it is cached, tells its width without measuring it every frame.
+        auto cached = texts_.find(key(t.text, pixels, bold, 0));
         int tw = 0, th = 0;
-        if (TTF_Font* face = font(pixels, bold); face && TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) == 0 && tw > boxW * 1.05f)
-            wrap = boxW;  // too wide for its box: break it into lines
+        if (cached != texts_.end()) tw = cached->second.w;
+        else if (TTF_Font* face = font(pixels, bold); !face || TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) != 0) tw = 0;
+        if (tw > boxW * 1.05f) wrap = boxW;  // too wide for its box: break it into lines
     }
     TextTexture* tex = textTexture(t.text, pixels, bold, wrap, f.number);
     if (!tex) return;
@@ -108,12 +116,14 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
 }
 
 void TextCache::evict(uint64_t frame) {
-    if (texts_.size() > 256)
-        std::erase_if(texts_, [&](auto& kv) {
-            if (frame - kv.second.lastUsed < 120) return false;
-            SDL_DestroyTexture(kv.second.texture);
-            return true;
-        });
+    // The clock makes a new text every second, so a text not drawn for two
+    // seconds goes; looked at once a second, or at once when there are many.
+    if (frame % 60 != 0 && texts_.size() <= 64) return;
+    std::erase_if(texts_, [&](auto& kv) {
+        if (frame - kv.second.lastUsed < 120) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
 }
 
 } // namespace tether::app::detail

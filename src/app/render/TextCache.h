@@ -31,7 +31,7 @@ public:
     void beforeGeometry(float x, float y, float w, float h);
     /// The batch, then the queued text.
     void flush();
-    /// Drops textures not used lately once there are many.
+    /// Drops textures not drawn for two seconds, so a changing text (the clock) does not pile up.
     void evict(uint64_t frame);
 
 private:
@@ -48,6 +48,7 @@ private:
     };
 
     TTF_Font* font(int pixels, bool bold);
+    static std::string key(const std::string& text, int pixels, bool bold, int wrap);
     TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame);
 
     SDL_Renderer* r_;

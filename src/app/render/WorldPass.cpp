@@ -62,8 +62,12 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     const Viewport& vp = f.vp;
     SDL_Rect screen{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(kScreenWidth * vp.scale)),
                     int(std::ceil(kScreenHeight * vp.scale))};
-    if (screen.w >= vp.outW - 1 && screen.h >= vp.outH - 1) SDL_RenderClear(f.sdl);
-    else SDL_RenderFillRect(f.sdl, &screen);
+    if (!batch.submit) {
+    } else if (screen.w >= vp.outW - 1 && screen.h >= vp.outH - 1) {
+        SDL_RenderClear(f.sdl);
+    } else {
+        SDL_RenderFillRect(f.sdl, &screen);
+    }
 
     Pose cp;
     float viewHeight = 60;
@@ -201,9 +205,79 @@ void WorldPass::drawStarField(const Affine& m, Color tint) {
                 Color c{0.85f + 0.15f * h2, 0.9f, 1, bright * twinkle};
                 c = mul(c, tint);
                 float radius = (0.7f + 1.4f * h3 * h1) * vp.scale;
-                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0), 6);
+                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0), 4);  // a few pixels: four sides are round enough
             }
         }
+}
+
+// Bins of this many units a side: a view of about 107 x 60 units touches a few
+// dozen of them in a cave of hundreds.
+constexpr float kBinSize = 24;
+
+void WorldPass::buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& mr) {
+    look = MeshLook{};
+    look.vertexCount = mesh.vertices.size();
+    look.triangleCount = mesh.triangles.size();
+    look.color = mr.color;
+    look.secondary = mr.secondaryColor;
+    const int n = int(mesh.vertices.size());
+    std::vector<SDL_Color> colors;
+    colors.reserve(size_t(n));
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const Vec3& v : mesh.vertices) {
+        // The palette's accent as a soft speckle across the rock.
+        float k = noise(v.x * 0.18f, v.y * 0.18f) * 0.7f + noise(v.x * 0.6f, v.y * 0.6f) * 0.3f;
+        colors.push_back(sdl(mix(mr.color, withAlpha(mr.secondaryColor, mr.color.a), k * 0.45f)));
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
+    }
+    if (n == 0) return;
+    const int cols = std::clamp(int((hi.x - lo.x) / kBinSize) + 1, 1, 256);
+    const int rows = std::clamp(int((hi.y - lo.y) / kBinSize) + 1, 1, 256);
+    auto binOf = [&](Vec2 p) {
+        int cx = std::clamp(int((p.x - lo.x) / kBinSize), 0, cols - 1);
+        int cy = std::clamp(int((p.y - lo.y) / kBinSize), 0, rows - 1);
+        return size_t(cy * cols + cx);
+    };
+    // Valid triangles by bin, and the outline: edges of one triangle only.
+    std::vector<std::vector<int>> binTriangles(size_t(cols * rows));
+    std::map<std::pair<int, int>, int> edges;
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        Vec2 centre = (mesh.vertices[size_t(a)].xy() + mesh.vertices[size_t(b)].xy() + mesh.vertices[size_t(c)].xy()) *
+                      (1.0f / 3);
+        binTriangles[binOf(centre)].insert(binTriangles[binOf(centre)].end(), {a, b, c});
+        for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) edges[{std::min(u, v), std::max(u, v)}]++;
+    }
+    std::vector<std::vector<std::pair<int, int>>> binRims(binTriangles.size());
+    for (auto& [e, count] : edges)
+        if (count == 1)
+            binRims[binOf((mesh.vertices[size_t(e.first)].xy() + mesh.vertices[size_t(e.second)].xy()) * 0.5f)].push_back(e);
+
+    remap_.assign(size_t(n), -1);
+    for (size_t i = 0; i < binTriangles.size(); ++i) {
+        if (binTriangles[i].empty() && binRims[i].empty()) continue;
+        MeshBin bin;
+        bin.lo = {1e30f, 1e30f};
+        bin.hi = {-1e30f, -1e30f};
+        auto point = [&](int v) {
+            if (remap_[size_t(v)] < 0) {
+                remap_[size_t(v)] = int(bin.points.size());
+                Vec2 p = mesh.vertices[size_t(v)].xy();
+                bin.points.push_back(p);
+                bin.colors.push_back(colors[size_t(v)]);
+                bin.lo = {std::min(bin.lo.x, p.x), std::min(bin.lo.y, p.y)};
+                bin.hi = {std::max(bin.hi.x, p.x), std::max(bin.hi.y, p.y)};
+            }
+            return remap_[size_t(v)];
+        };
+        for (int v : binTriangles[i]) bin.triangles.push_back(point(v));
+        for (auto [u, v] : binRims[i]) bin.rim.push_back({point(u), point(v)});
+        for (int v : binTriangles[i]) remap_[size_t(v)] = -1;
+        for (auto [u, v] : binRims[i]) remap_[size_t(u)] = remap_[size_t(v)] = -1;
+        look.bins.push_back(std::move(bin));
+    }
 }
 
 void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr, float alpha) {
@@ -211,43 +285,45 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
     if (!mesh || mesh->vertices.empty() || mr.color.a <= 0) return;
     MeshLook& look = meshes_[mesh];
     if (look.vertexCount != mesh->vertices.size() || look.triangleCount != mesh->triangles.size() ||
-        look.color != mr.color || look.secondary != mr.secondaryColor) {
-        look = MeshLook{};
-        look.vertexCount = mesh->vertices.size();
-        look.triangleCount = mesh->triangles.size();
-        look.color = mr.color;
-        look.secondary = mr.secondaryColor;
-        for (const Vec3& v : mesh->vertices) {
-            // The palette's accent as a soft speckle across the rock.
-            float n = noise(v.x * 0.18f, v.y * 0.18f) * 0.7f + noise(v.x * 0.6f, v.y * 0.6f) * 0.3f;
-            look.colors.push_back(sdl(mix(mr.color, withAlpha(mr.secondaryColor, mr.color.a), n * 0.45f)));
-        }
-        std::map<std::pair<int, int>, int> edges;
-        int n = int(mesh->vertices.size());
-        for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3) {
-            int a = mesh->triangles[t], b = mesh->triangles[t + 1], c = mesh->triangles[t + 2];
-            if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-            look.triangles.insert(look.triangles.end(), {a, b, c});
-            for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) edges[{std::min(u, v), std::max(u, v)}]++;
-        }
-        for (auto& [e, count] : edges)
-            if (count == 1) look.rim.push_back(e);
-    }
+        look.color != mr.color || look.secondary != mr.secondaryColor)
+        buildLook(look, *mesh, mr);
     look.lastUsed = f_->number;
 
     Pose p = drawPose(o, alpha);
     Affine m = f_->world * Affine::translate(p.position) * Affine::rotate(p.degrees) * Affine::scale(p.scale);
-    int base = batch_->vertexCount();
-    if (base + int(mesh->vertices.size()) > 1 << 20) batch_->flush(), base = 0;
-    for (size_t i = 0; i < mesh->vertices.size(); ++i)
-        batch_->vertex(m.apply(mesh->vertices[i].xy()), look.colors[i]);
-    for (int idx : look.triangles) batch_->index(base + idx);
+    float det = m.det();
+    if (std::fabs(det) < 1e-12f) return;
+    // The screen in the mesh's own space, with room for the rim's width.
+    const Viewport& vp = f_->vp;
+    Affine inv{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
+    Vec2 t = inv.applyVector({m.tx, m.ty});
+    inv.tx = -t.x;
+    inv.ty = -t.y;
+    const float pad = 8;
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 corner : {Vec2{vp.x - pad, vp.y - pad}, Vec2{vp.x + kScreenWidth * vp.scale + pad, vp.y - pad},
+                        Vec2{vp.x - pad, vp.y + kScreenHeight * vp.scale + pad},
+                        Vec2{vp.x + kScreenWidth * vp.scale + pad, vp.y + kScreenHeight * vp.scale + pad}}) {
+        Vec2 u = inv.apply(corner);
+        lo = {std::min(lo.x, u.x), std::min(lo.y, u.y)};
+        hi = {std::max(hi.x, u.x), std::max(hi.y, u.y)};
+    }
     // A bright rim where rock meets open space.
-    Color rim = mix(mr.color, Color::white(), 0.35f);
-    rim.a = mr.color.a * 0.9f;
+    Color rimColor = mix(mr.color, Color::white(), 0.35f);
+    rimColor.a = mr.color.a * 0.9f;
     float width = std::max(1.5f, f_->vp.scale * 2.0f);
-    for (auto [a, b] : look.rim)
-        batch_->line(m.apply(mesh->vertices[size_t(a)].xy()), m.apply(mesh->vertices[size_t(b)].xy()), width, rim);
+    for (const MeshBin& bin : look.bins) {
+        if (bin.hi.x < lo.x || bin.lo.x > hi.x || bin.hi.y < lo.y || bin.lo.y > hi.y) continue;
+        int base = batch_->vertexCount();
+        if (base + int(bin.points.size()) > 1 << 20) batch_->flush(), base = 0;
+        scratch_.resize(bin.points.size());
+        for (size_t i = 0; i < bin.points.size(); ++i) {
+            scratch_[i] = m.apply(bin.points[i]);
+            batch_->vertex(scratch_[i], bin.colors[i]);
+        }
+        for (int idx : bin.triangles) batch_->index(base + idx);
+        for (auto [a, b] : bin.rim) batch_->line(scratch_[size_t(a)], scratch_[size_t(b)], width, rimColor);
+    }
 }
 
 // The spring that holds the ball, drawn as a glowing cord: the game's tether.

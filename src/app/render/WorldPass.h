@@ -44,10 +44,19 @@ private:
         const Component* component;
         DrawableKind kind;
     };
-    struct MeshLook {
+    // A square of the mesh's own space and the triangles whose centres lie in
+    // it, with their own copies of the vertices: a frame transforms and sends
+    // only the bins it can see.
+    struct MeshBin {
+        Vec2 lo, hi;  // what the bin's triangles and rim cover
+        std::vector<Vec2> points;
         std::vector<SDL_Color> colors;
-        std::vector<int> triangles;            // only valid ones
-        std::vector<std::pair<int, int>> rim;  // edges of one triangle only: the outline
+        std::vector<int> triangles;                // into points
+        std::vector<std::pair<int, int>> rim;      // into points
+    };
+    // A mesh's looks, built once per mesh (and again if it or its colours change).
+    struct MeshLook {
+        std::vector<MeshBin> bins;
         size_t vertexCount = 0, triangleCount = 0;
         Color color, secondary;
         uint64_t lastUsed = 0;
@@ -56,6 +65,7 @@ private:
     void collect(Runtime& rt);
     void drawSprite(const Object& o, const SpriteRenderer& s, float alpha);
     void drawStarField(const Affine& m, Color tint);
+    void buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& mr);
     void drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr, float alpha);
     void drawTether(const Object& o, const SpringJoint& j, float alpha);
     void drawLine(const LineRenderer& l);
@@ -67,6 +77,7 @@ private:
     std::vector<Drawable> items_;
     std::map<const Mesh*, MeshLook> meshes_;
     std::vector<Vec2> scratch_;
+    std::vector<int> remap_;  // mesh vertex to bin point while the bins are built
 };
 
 } // namespace tether::app::detail

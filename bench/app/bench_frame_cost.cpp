@@ -1,0 +1,96 @@
+// The game's own drawing CPU per frame on Vulcan level 1 with its enemies: the
+// time spent in Renderer::draw (walking the scene, building and submitting the
+// triangles), apart from the driver's work at present. The ship flies about
+// so the view moves over the cave. Runs offscreen unless SDL_VIDEODRIVER says
+// otherwise; prints the mean, the median and the 95th percentile.
+#include "app/Display.h"
+#include "headless/Runner.h"
+#include "platform/Runtime.h"
+#include "scenes/Scenes.h"
+#include "state/ClassWideState.h"
+#include "state/Planet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+using namespace tether;
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    int level = argc > 1 ? std::atoi(argv[1]) : 1;
+    int frames = argc > 2 ? std::atoi(argv[2]) : 1200;
+    std::string error;
+    app::DisplayConfig c;
+    c.hidden = true;
+    c.vsync = false;
+    auto display = app::Display::open(c, error);
+    if (!display) {
+        std::fprintf(stderr, "bench_frame_cost: %s\n", error.c_str());
+        return 1;
+    }
+    registerGameScenes();
+    resetClassWideState();
+    RuntimeConfig cfg;
+    cfg.echoLog = false;
+    cfg.assetsRoot = TETHER_ASSETS_DIR;
+    Runtime rt(cfg);
+    ScriptRunner runner(rt);
+    auto line = [&](const std::string& l) {
+        std::ostringstream out;
+        std::string err;
+        if (!runner.runLine(l, out, err)) std::fprintf(stderr, "%s: %s\n", l.c_str(), err.c_str());
+    };
+    line("load Menu");
+    selectedLevel(Planet::Vulcan) = std::to_string(level);
+    line("load Phase_Cave");
+
+    // Wall time, and the drawing thread's own CPU time (which other busy
+    // processes on the machine do not inflate).
+    std::vector<double> ms, cpu;
+    ms.reserve(size_t(frames));
+    cpu.reserve(size_t(frames));
+    auto threadMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    for (int i = 0; i < frames; ++i) {
+        // Thrust and turn in turns: the view wanders through the cave.
+        if (i % 240 == 0) line("key down Up");
+        if (i % 240 == 90) line("key up Up"), line("key down Left");
+        if (i % 240 == 130) line("key up Left");
+        rt.frame(1.0 / 60);
+        double c0 = threadMs();
+        auto t0 = std::chrono::steady_clock::now();
+        display->renderer().draw(rt);
+        auto t1 = std::chrono::steady_clock::now();
+        double c1 = threadMs();
+        // As the game does offscreen: wait for the frame to be drawn, so the
+        // driver's queue never fills up in the middle of a measured draw.
+        Uint32 px;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(display->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        SDL_RenderPresent(display->sdlRenderer());
+        if (i >= 30) {
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            cpu.push_back(c1 - c0);
+        }
+    }
+    auto summary = [](std::vector<double> v, const char* what) {
+        std::sort(v.begin(), v.end());
+        double sum = 0;
+        for (double x : v) sum += x;
+        std::printf("  %s: mean %.3f ms, median %.3f ms, p95 %.3f ms\n", what, sum / double(v.size()), v[v.size() / 2],
+                    v[v.size() * 95 / 100]);
+    };
+    std::printf("frame cost, Vulcan level %d, %zu frames (%s), Renderer::draw:\n", level, ms.size(),
+                display->rendererName().c_str());
+    summary(ms, "wall");
+    summary(cpu, "CPU ");
+    return 0;
+}

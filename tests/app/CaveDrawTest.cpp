@@ -1,0 +1,97 @@
+// The cave mesh is drawn from bins, only those in view: however the view is
+// placed and turned over a large mesh, the whole screen is covered, and a mesh
+// out of view leaves it empty.
+#include "app/Display.h"
+#include "platform/Components.h"
+#include "platform/Runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+using namespace tether;
+using namespace tether::app;
+
+namespace {
+
+class CaveDraw : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        DisplayConfig c;
+        c.hidden = true;
+        c.vsync = false;
+        std::string error;
+        display_ = Display::open(c, error).release();
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << "no offscreen display";
+        RuntimeConfig cfg;
+        cfg.echoLog = false;
+        rt_ = std::make_unique<Runtime>(cfg);
+        cam_ = &rt_->create("MainCamera");
+        cam_->setTag("MainCamera");
+        cam_->add<Camera>().background = Color::black();
+        // Solid rock, 300 x 300 units of 3-unit squares, its corner at the origin.
+        auto mesh = std::make_shared<Mesh>();
+        const int n = 100;
+        for (int y = 0; y <= n; ++y)
+            for (int x = 0; x <= n; ++x) mesh->vertices.push_back({float(x) * 3, float(y) * 3, 0});
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                int a = y * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+                mesh->triangles.insert(mesh->triangles.end(), {a, b, d, a, d, c});
+            }
+        Object& rock = rt_->create("Rock");
+        rock.add<MeshHolder>().mesh = mesh;
+        rock.add<MeshRenderer>().color = {0.8f, 0.3f, 0.1f, 1};
+        rock_ = &rock;
+    }
+    // How many of the screen's corners, edge middles and centre show rock.
+    int rockPoints() {
+        rt_->frame(1.0 / 60);
+        display_->renderer().draw(*rt_);
+        int count = 0;
+        for (auto [x, y] : {std::array{3, 3}, {1276, 3}, {3, 716}, {1276, 716}, {640, 3}, {640, 716}, {3, 360},
+                            {1276, 360}, {640, 360}}) {
+            Uint32 p = 0;
+            SDL_Rect one{x, y, 1, 1};
+            SDL_RenderReadPixels(display_->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+            if (int(p >> 16 & 255) > 100) ++count;
+        }
+        return count;
+    }
+
+    static inline Display* display_ = nullptr;
+    std::unique_ptr<Runtime> rt_;
+    Object *cam_ = nullptr, *rock_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(CaveDraw, EveryViewOverTheRockIsFullAndAViewAwayFromItEmpty) {
+    struct View {
+        Vec2 at;
+        float camDegrees, rockDegrees;
+    };
+    for (View v : {View{{150, 150}, 0, 0}, View{{60, 40}, 0, 0}, View{{220, 230}, 37, 0}, View{{150, 150}, 0, 90},
+                   View{{100, 200}, -20, 45}}) {
+        // The rock turned about its corner, and the view moved with it.
+        rock_->setRotation(Quat::axisAngle({0, 0, 1}, v.rockDegrees));
+        Vec2 at = Affine::rotate(v.rockDegrees).applyVector(v.at);
+        cam_->setPosition(Vec3{at.x, at.y, -10});
+        cam_->setRotation(Quat::axisAngle({0, 0, 1}, v.camDegrees));
+        EXPECT_EQ(rockPoints(), 9) << "view at " << v.at.x << "," << v.at.y << " turned " << v.camDegrees
+                                   << ", rock turned " << v.rockDegrees;
+    }
+    rock_->setRotation(Quat{});
+    cam_->setRotation(Quat{});
+    cam_->setPosition(Vec3{-200, -200, -10});
+    EXPECT_EQ(rockPoints(), 0);
+}
