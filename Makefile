@@ -53,5 +53,9 @@ FORMAT_DIRS := src tests tools bench
 format: deps
 	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i --style=file
 
+# Every built level flown by the autopilot, a table per planet (SHIP=1..6, SEED=N).
+levels: build
+	./$(BUILD)/levelproof --ship $(or $(SHIP),1) --seed $(or $(SEED),0) --jobs 6
+
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN)
