@@ -1,6 +1,7 @@
 #include "headless/Runner.h"
 
 #include "autopilot/LevelRun.h"
+#include "headless/Replay.h"
 
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -465,6 +466,19 @@ int runAutopilotLevel(const CommandLine& opts) {
 
 int runHeadless(const CommandLine& opts) {
     if (opts.autopilot) return runAutopilotLevel(opts);
+    if (!opts.replay.empty()) {
+        // A replay brings its own stored settings: it plays on a scratch store.
+        std::string error;
+        std::unique_ptr<Runtime> program = startProgram(":memory:", "", opts.seed, error);
+        if (!program) {
+            std::cerr << "tether: " << error << "\n";
+            return 2;
+        }
+        ScriptRunner runner(*program);
+        if (!playReplay(runner, opts.replay, std::cout, std::cerr)) return 1;
+        std::cout << runner.dump() << "\n";
+        return 0;
+    }
     std::string error;
     std::unique_ptr<Runtime> program = startProgram(opts.storePath, opts.scene, opts.seed, error);
     if (!program) {
