@@ -1,8 +1,10 @@
 #include "app/Windowed.h"
 
 #include "app/Audio.h"
+#include "app/Demo.h"
 #include "app/Display.h"
 #include "app/Events.h"
+#include "headless/Replay.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
@@ -25,19 +27,24 @@ constexpr double kMaxFrame = 0.25;
 class Game {
 public:
     Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun)
-        : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun) {
+        : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun), demo_(rt) {
         period_ = 1.0 / d.refreshRate();
         updateGeometry();
     }
 
-    // The player's loop: one runtime frame per display frame.
-    int play() {
+    // The player's loop: runtime frames of 1/60 s, as the runner's, so that every attempt is
+    // recorded as a replay that the runner plays again exactly; about one per display frame.
+    int play(const std::string& replayFolder) {
         uint64_t last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
+        ReplayRecorder recorder(rt_, replayFolder);
+        double owed = 0;
         while (!quit_) {
             uint64_t start = SDL_GetPerformanceCounter();
-            pump(true);
+            // While the demo plays, input only ends it: nothing of it reaches the game.
+            const bool input = pump(!demo_.playing());
             if (quit_) break;
+            if (input && demo_.playing()) demo_.stop();
             if (minimized_) {
                 // Nothing to show: sleep until the window comes back, then go
                 // on from there rather than catching up.
@@ -48,19 +55,36 @@ public:
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = std::clamp(double(now - last) / freq, 0.0, kMaxFrame);
             last = now;
-            rt_.frame(dt);
+            owed += dt;
+            // Half a frame of slack keeps one frame per refresh when the clock jitters.
+            for (int n = 0; owed > kFrame * 0.5 && n < 4; ++n, owed -= kFrame) {
+                demo_.beforeFrame(kFrame);
+                if (!demo_.playing()) recorder.beforeFrame();
+                rt_.frame(kFrame);
+                demo_.afterFrame();
+                if (!demo_.playing()) recorder.afterFrame();
+            }
+            owed = std::max(owed, -kFrame);
             show();
             pace(start);
         }
+        demo_.stop();
         return 0;
     }
 
-    // Handles the window's events; the game's input only when `forGame`.
-    void pump(bool forGame) {
+    Demo& demo() { return demo_; }
+
+    // Handles the window's events; the game's input only when `forGame`. True when there was
+    // input (a touch, click or key), for the game or not.
+    bool pump(bool forGame) {
         SDL_Event e;
         Input scratch;
+        bool input = false;
         while (SDL_PollEvent(&e)) {
-            auto action = translator_.translate(e, forGame ? rt_.input() : scratch);
+            Input& target = forGame ? rt_.input() : scratch;
+            const size_t before = target.queued().size();
+            auto action = translator_.translate(e, target);
+            if (target.queued().size() > before) input = true;
             switch (action) {
             case EventTranslator::Action::Quit: quit_ = true; break;
             case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
@@ -74,6 +98,7 @@ public:
         if (!forGame) {  // a replay must not be disturbed by the mouse
             updateGeometry();
         }
+        return input;
     }
 
     // Draws and presents the runtime's current frame.
@@ -94,6 +119,9 @@ public:
         if (screenshotRun_) {
             d_.renderer().simulate = true;
             d_.renderer().draw(rt_);  // particles move on even when not shown
+            // Unshown frames still queue their drawing in SDL and the GL
+            // driver until a present: without one, memory grows every frame.
+            SDL_RenderPresent(d_.sdlRenderer());
             return;
         }
         show();
@@ -136,6 +164,8 @@ private:
     bool quit_ = false;
     bool minimized_ = false;
     double period_ = 1.0 / 60;
+    Demo demo_;
+    static constexpr double kFrame = ScriptRunner::kFrame;
 };
 
 } // namespace
@@ -151,7 +181,10 @@ int runWindowed(const CommandLine& opts) {
         }
     }
 
-    std::unique_ptr<Runtime> program = startProgram(opts.storePath, opts.scene, opts.seed, error);
+    // A replay brings its own stored settings: it plays on a scratch store.
+    const bool replayRun = !opts.replay.empty();
+    std::unique_ptr<Runtime> program =
+        startProgram(replayRun ? ":memory:" : opts.storePath, replayRun ? "" : opts.scene, opts.seed, error);
     if (!program) {
         std::cerr << "tether: " << error << "\n";
         return 2;
@@ -174,6 +207,15 @@ int runWindowed(const CommandLine& opts) {
 
     Game game(rt, *display, audio, screenshotRun);
     int result = 0;
+    if (replayRun) {
+        ScriptRunner runner(rt);
+        runner.frameHook = [&] {
+            game.scriptFrame();
+            std::string ignored;
+            if (game.quitRequested()) runner.runLine("quit", std::cout, ignored);
+        };
+        return playReplay(runner, opts.replay, std::cout, std::cerr) ? 0 : 1;
+    }
     if (!opts.script.empty()) {
         ScriptRunner runner(rt);
         runner.frameHook = [&] {
@@ -196,7 +238,10 @@ int runWindowed(const CommandLine& opts) {
             bool frozen = rt.timeScale() <= 0;
             if (frozen ? i >= frames : rt.time() >= until) break;
             if (i >= 20 * frames + 600) break;  // slow motion: enough is enough
+            // The demo starts here as in play (a shot of it waits 30 s on the menu).
+            game.demo().beforeFrame(kFrame);
             rt.frame(kFrame);
+            game.demo().afterFrame();
             game.scriptFrame();
         }
         if (!game.screenshot(opts.screenshot, error)) {
@@ -205,7 +250,7 @@ int runWindowed(const CommandLine& opts) {
         }
         return 0;
     }
-    return game.play();
+    return game.play(replayFolderFor(rt.store().path()));
 }
 
 } // namespace tether::app

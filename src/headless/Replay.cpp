@@ -60,6 +60,19 @@ std::string eventLine(const InputEvent& e) {
 
 } // namespace
 
+std::vector<std::pair<std::string, std::string>> settableState() {
+    std::vector<std::pair<std::string, std::string>> out;
+    StateRegistry& state = StateRegistry::instance();
+    const Json all = state.dump();
+    for (const auto& [name, value] : all.items()) {
+        std::string text, error;
+        // Setting the value it has now must leave it unchanged.
+        if (!asText(value, text) || !state.set(name, text, error) || state.dump()[name] != value) continue;
+        out.emplace_back(name, text);
+    }
+    return out;
+}
+
 std::string replayFolderFor(const std::string& storePath) {
     std::string store = storePath.empty() || storePath == ":memory:" ? Store::defaultPath() : storePath;
     return (fs::path(store).parent_path() / "replays").string();
@@ -121,15 +134,7 @@ void ReplayRecorder::start() {
     for (const auto& [key, value] : rt_.store().all())
         if (!key.empty() && key.find_first_of(" \t#") == std::string::npos)
             script_ << "store set " << key << " " << value << "\n";
-    StateRegistry& state = StateRegistry::instance();
-    const Json all = state.dump();
-    for (const auto& [name, value] : all.items()) {
-        std::string text, error;
-        // Only what the runner can set back as it stands: setting the value it has now must
-        // leave it unchanged.
-        if (!asText(value, text) || !state.set(name, text, error) || state.dump()[name] != value) continue;
-        script_ << "set " << name << " " << text << "\n";
-    }
+    for (const auto& [name, text] : settableState()) script_ << "set " << name << " " << text << "\n";
     script_ << "seed " << seed << "\nload " << sceneName_ << "\n";
     // The scene's first frame, which the `load` line runs in the replay, with no input.
     rt_.frame(ScriptRunner::kFrame);

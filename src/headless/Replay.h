@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tether {
 
@@ -17,6 +19,10 @@ class ScriptRunner;
 
 inline constexpr const char* kReplayHeader = "# tether replay 1";
 inline constexpr int kReplaysKept = 20;
+
+/// Every class-wide field that a runner `set` line can give back its present value, with that
+/// line's text (object references and texts a line would change are left out).
+std::vector<std::pair<std::string, std::string>> settableState();
 
 /// The folder replays go to beside a store file ("<folder of store>/replays").
 std::string replayFolderFor(const std::string& storePath);
