@@ -12,6 +12,7 @@ std::string keyName(SDL_Keycode key) {
     case SDLK_LEFT: return "Left";
     case SDLK_RIGHT: return "Right";
     case SDLK_SPACE: return "Space";
+    case SDLK_TAB: return "Tab";
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "Return";
     case SDLK_F3: return "F3";

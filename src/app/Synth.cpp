@@ -215,10 +215,70 @@ Clip levelMusic() {
     return t.finish(0.3f);
 }
 
+// --- Pickups: one short clip per kind of coin taken, and the shield going up.
+// Rising for what helps the ship, quick for speed, a tick-tock for time.
+Clip coinHeal() {
+    Track t(0.55f, false);
+    for (int i = 0; i < 3; ++i)
+        t.note({.start = 0.07f * float(i), .length = 0.12f, .freq = midi(79.f + 4 * float(i)), .amp = 0.7f,
+                .wave = Wave::Soft, .attack = 0.005f, .release = 0.2f, .decay = 5, .vibrato = 0.12f});
+    return t.finish(0.3f);
+}
+
+Clip coinSpeed() {
+    Track t(0.4f, false);
+    t.note({.start = 0, .length = 0.2f, .freq = midi(76), .amp = 0.8f, .wave = Wave::Soft, .attack = 0.004f,
+            .release = 0.12f, .glide = 4.0f});
+    t.noise(0, 0.22f, 0.25f, 4000, 0.01f, 0.12f, 17);
+    return t.finish(0.3f);
+}
+
+Clip coinTime() {
+    Track t(0.5f, false);
+    for (int i = 0; i < 2; ++i)
+        t.note({.start = 0.16f * float(i), .length = 0.03f, .freq = midi(i ? 84.f : 91.f), .amp = 0.9f,
+                .attack = 0.001f, .release = 0.1f, .decay = 30});
+    t.note({.start = 0.3f, .length = 0.08f, .freq = midi(88), .amp = 0.5f, .wave = Wave::Soft, .attack = 0.004f,
+            .release = 0.12f, .decay = 8});
+    return t.finish(0.3f);
+}
+
+Clip coinScore() {
+    Track t(0.6f, false);
+    for (int i = 0; i < 2; ++i)
+        t.note({.start = 0.1f * float(i), .length = 0.09f, .freq = midi(88), .amp = 0.75f, .wave = Wave::Soft,
+                .attack = 0.003f, .release = 0.2f, .decay = 6});
+    t.note({.start = 0.2f, .length = 0.15f, .freq = midi(95), .amp = 0.6f, .wave = Wave::Soft, .attack = 0.003f,
+            .release = 0.22f, .decay = 5});
+    return t.finish(0.3f);
+}
+
+Clip shieldUp() {
+    Track t(0.75f, false);
+    t.note({.start = 0, .length = 0.45f, .freq = midi(60), .amp = 0.6f, .wave = Wave::Triangle, .attack = 0.05f,
+            .release = 0.25f, .glide = 2.0f, .vibrato = 0.2f});
+    t.note({.start = 0.05f, .length = 0.4f, .freq = midi(67), .amp = 0.3f, .wave = Wave::Triangle, .attack = 0.06f,
+            .release = 0.25f, .glide = 2.0f});
+    return t.finish(0.3f);
+}
+
+Clip pickupClip(std::string_view name) {
+    if (name == "coin_heal") return coinHeal();
+    if (name == "coin_speed") return coinSpeed();
+    if (name == "coin_time") return coinTime();
+    if (name == "coin_score") return coinScore();
+    if (name == "shield_up") return shieldUp();
+    return {};
+}
+const std::string_view kPickupClips[] = {"coin_heal", "coin_speed", "coin_time", "coin_score", "shield_up"};
+// --- end of the pickup clips.
+
 } // namespace
 
 std::vector<std::string_view> clipNames() {
-    return {"thrust", "shot", "goal", "hit", "heal", "coin", "click", "menu_music", "level_music"};
+    std::vector<std::string_view> names{"thrust", "shot", "goal", "hit", "heal", "coin", "click", "menu_music", "level_music"};
+    names.insert(names.end(), std::begin(kPickupClips), std::end(kPickupClips));
+    return names;
 }
 
 Clip synthesize(std::string_view name) {
@@ -231,7 +291,7 @@ Clip synthesize(std::string_view name) {
     if (name == "click") return click();
     if (name == "menu_music") return menuMusic();
     if (name == "level_music") return levelMusic();
-    return {};
+    return pickupClip(name);
 }
 
 } // namespace tether::app

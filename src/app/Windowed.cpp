@@ -6,6 +6,7 @@
 #include "app/Events.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
+#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
 #include "state/ClassWideState.h"
@@ -89,9 +90,16 @@ public:
             case EventTranslator::Action::Quit: quit_ = true; break;
             case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
             case EventTranslator::Action::ToggleDebug: d_.renderer().debugView = !d_.renderer().debugView; break;
-            case EventTranslator::Action::Minimized: minimized_ = true; break;
+            case EventTranslator::Action::Minimized:
+                minimized_ = true;
+                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+                break;
             case EventTranslator::Action::Restored: minimized_ = false; break;
             case EventTranslator::Action::Resized: updateGeometry(); break;
+            case EventTranslator::Action::FocusLost:
+                // A level left running in the background would be lost: pause it.
+                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+                break;
             default: break;
             }
         }
@@ -194,6 +202,8 @@ int runWindowed(const CommandLine& opts) {
     const bool screenshotRun = !opts.screenshot.empty();
     DisplayConfig dc;
     dc.fullscreen = opts.fullscreen && !screenshotRun;
+    dc.width = opts.windowWidth;
+    dc.height = opts.windowHeight;
     // The window's size is the screenshot's size: keep it 1280 x 720.
     std::unique_ptr<Display> display = Display::open(dc, error);
     if (!display) {

@@ -57,6 +57,22 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
             windowOnly = "--fullscreen";
+        } else if (a == "--window") {
+            // A window of another shape (a phone held upright, a wide phone): the
+            // game's screen is fitted into it.
+            if (!value(v)) return false;
+            int w = 0, h = 0;
+            size_t x = v.find('x');
+            auto okPart = [](std::string_view t, int& n) {
+                auto r = std::from_chars(t.data(), t.data() + t.size(), n);
+                return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && n >= 160 && n <= 8192;
+            };
+            if (x == std::string::npos || !okPart(std::string_view(v).substr(0, x), w) ||
+                !okPart(std::string_view(v).substr(x + 1), h))
+                return error = "--window needs WIDTHxHEIGHT, each from 160 to 8192, not '" + v + "'", false;
+            o.windowWidth = w;
+            o.windowHeight = h;
+            windowOnly = "--window";
         } else if (a == "--debug-view") {
             o.debugView = true;
             windowOnly = "--debug-view";

@@ -24,6 +24,7 @@ struct CommandLine {
     int level = 0;
     int ship = 1;
     std::string replay;     // a recorded attempt to play back
+    int windowWidth = 1280, windowHeight = 720;  // window points (--window WxH)
 };
 
 /// Parses argv[1..]; false with `error` set on a bad, unknown or misplaced option
@@ -35,7 +36,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
 bool parseSeed(std::string_view text, uint32_t& seed, std::string& error);
 
 inline constexpr const char* kCommandLineUsage =
-    "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view]\n"
+    "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view] [--window WxH]\n"
     "              [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
     "              [--replay FILE]\n"
     "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME]\n"

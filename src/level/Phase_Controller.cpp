@@ -8,6 +8,7 @@
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 #include "player/Bola.h"
+#include "player/Health.h"
 #include "player/PlayerCube2D.h"
 #include "state/SharedState.h"
 
@@ -96,9 +97,29 @@ void Phase_Controller::resetGameObjectsPhase() {
         if (Object* start = playerPos.get()) ship->resetPlayerPosition(start->position().x, start->position().y);
 }
 
-// The pickup schedules come with the pickups; until then they show nothing.
-void Phase_Controller::activateHealItem() {}
-void Phase_Controller::activateSpaceCoinItem() {}
+// The counters outlive the scene and are tested for 0 only: the one showing that
+// finds 0 stops this scene's schedule, and from -1 on no scene's ever stops.
+void Phase_Controller::activateHealItem() {
+    Object* heal = healItem.get();
+    Object* ship = player.get();
+    Health* health = ship ? ship->get<Health>() : nullptr;
+    // Without a ship's health there is nothing to heal.
+    if (!heal || !health) return;
+    if (health->currentHealth > 95 || heal->activeSelf()) return;
+    if (countHealItem == 0) cancelInvoke("activateHealItem");
+    heal->setActive(true);
+    --countHealItem;
+}
+
+void Phase_Controller::activateSpaceCoinItem() {
+    Object* spawner = spaceCoinRespawn.get();
+    if (!spawner || spawner->activeSelf()) return;
+    if (countSpaceCoinItem == 0) cancelInvoke("activateSpaceCoinItem");
+    spawner->setActive(true);
+    // The spawner's class lives above this folder: reach its instantiateCoin by name.
+    runtime().sendMessage(*spawner, "instantiateCoin");
+    --countSpaceCoinItem;
+}
 
 TETHER_CLASS_WIDE(Phase_Controller, countHealItem, 10);
 TETHER_CLASS_WIDE(Phase_Controller, countSpaceCoinItem, 10);

@@ -13,7 +13,7 @@ std::string Input::normalizeKey(const std::string& name) {
 }
 
 bool Input::isKnownKey(const std::string& name) {
-    static const char* named[] = {"Escape", "Up", "Down", "Left", "Right", "Space", "Return", "F3", "F11"};
+    static const char* named[] = {"Escape", "Up", "Down", "Left", "Right", "Space", "Return", "Tab", "F3", "F11"};
     std::string k = normalizeKey(name);
     if (k.size() == 1 && std::isupper(static_cast<unsigned char>(k[0]))) return true;
     return std::any_of(std::begin(named), std::end(named), [&](const char* n) { return k == n; });

@@ -1,13 +1,111 @@
+// "Menu", the game's front door: the start menu, the carousel of the five
+// planets with a level page each, ship selection, options, the ranking with
+// its guarded reset, the story of the planets and how to play. Panels are
+// drawn in the order they are made, so each one opened from another is made
+// after it and covers it.
+#include "menus/BackBtn_Menu.h"
 #include "menus/Load_Phase.h"
+#include "menus/MenuFocus.h"
 #include "menus/Nave_Menu.h"
 #include "menus/Options_Menu.h"
+#include "menus/Phases_Menu.h"
+#include "menus/Start_Menu.h"
 #include "scenes/Build.h"
+#include "scenes/MenuLook.h"
 #include "state/GlobalControl.h"
+#include "state/Ranking.h"
 
 namespace tether::build {
 
-// The start screen. Its play button starts Vulcan level 1; the carousel, the
-// level pages and the ship panel come with the menus.
+namespace {
+
+using namespace menulook;
+
+Load_Phase& addLevelPage(Object& o, Planet p) {
+    switch (p) {
+    case Planet::Vulcan: return o.add<VulcanLoad_Phase>();
+    case Planet::Wind: return o.add<WindLoad_Phase>();
+    case Planet::Water: return o.add<WaterLoad_Phase>();
+    case Planet::Light: return o.add<LightLoad_Phase>();
+    case Planet::Dark: return o.add<DarkLoad_Phase>();
+    }
+    return o.add<VulcanLoad_Phase>();
+}
+
+const char* planetBlurb(Planet p) {
+    switch (p) {
+    case Planet::Vulcan: return "Lava caves and turrets that never sleep. Learn to carry the ball here.";
+    case Planet::Wind: return "Storm caves where tornadoes wander and gusts push the ship off course.";
+    case Planet::Water: return "Flooded tunnels full of guards. Tight turns, long carries.";
+    case Planet::Light: return "Bright crystal halls crossed by gamma rays and sweeping lasers.";
+    case Planet::Dark: return "The last planet. Black holes pull at everything; a shield helps.";
+    }
+    return "";
+}
+
+// A planet's level page: a row of five level buttons joined by lines, with a
+// locked plate behind buttons 2-5, the best scores under them, and the page
+// buttons.
+Object& levelPage(Runtime& rt, Object& c, Planet p) {
+    std::string name = planetName(p);
+    Object& page = panel(rt, c, name + "Levels");
+    page.add<BackBtn_Menu>();
+    backButton(rt, page, "BackButton", [&page] { page.get<BackBtn_Menu>()->backOptionsMenu(); });
+    Load_Phase& lp = addLevelPage(page, p);
+    lp.title = &label(rt, page, "Title", {.position = {0, 250}, .size = {800, 80}}, name + " 1", 60, kGold);
+    label(rt, page, "Hint", {.position = {0, 175}, .size = {1100, 44}},
+          "Score 15 on a level to open the next. 15 on every level of a page opens the next page.", 24, kSoft);
+    const float xs[5] = {-440, -220, 0, 220, 440};
+    Ref<Object>* phs[5] = {&lp.ph1, &lp.ph2, &lp.ph3, &lp.ph4, &lp.ph5};
+    Ref<Object>* lines[4] = {&lp.linePhase1, &lp.linePhase2, &lp.linePhase3, &lp.linePhase4};
+    for (int j = 0; j < 4; ++j) {
+        Object& l = image(rt, page, "LinePhase" + std::to_string(j + 1),
+                          {.position = {(xs[j] + xs[j + 1]) / 2, 40}, .size = {80, 8}}, kGold);
+        l.setActive(false);
+        *lines[j] = &l;
+    }
+    label(rt, page, "BestCaption", {.position = {0, -60}, .size = {600, 36}}, "best score", 24, kSoft);
+    for (int k = 0; k < 5; ++k) {
+        if (k > 0) {
+            Object& plate = image(rt, page, "Locked" + std::to_string(k + 1),
+                                  {.position = {xs[k], 40}, .size = {150, 110}}, kLocked);
+            image(rt, plate, "Padlock", {.position = {0, 26}, .size = {32, 36}}, Color::white(), "padlock");
+            Object& why = label(rt, plate, "Why", {.position = {0, -22}, .size = {146, 54}}, "Locked", 21, kSoft);
+            lp.lockTexts.push_back(&why);
+        }
+        Object& b = button(rt, page, "ph" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {150, 110}},
+                           planetColor(p), std::to_string(k + 1), 52);
+        if (k > 0) b.setActive(false);
+        *phs[k] = &b;
+        lp.scoreLst.push_back(
+            &label(rt, page, "Score" + std::to_string(k + 1), {.position = {xs[k], -100}, .size = {170, 44}}, "0", 34));
+    }
+    lp.previousLvlButton =
+        &button(rt, page, "PrevPageButton", {.position = {-420, -240}, .size = {300, 70}}, kButton, "< PAGE", 30);
+    // Under the next-page button: what opens it, seen while it is hidden.
+    lp.nextLockText = &label(rt, page, "NextPageLocked", {.position = {420, -240}, .size = {300, 70}},
+                             "next page: 15 on\nevery level here", 22, kSoft);
+    lp.nextLvlButton =
+        &button(rt, page, "NextPageButton", {.position = {420, -240}, .size = {300, 70}}, kButton, "PAGE >", 30);
+    page.setActive(false);
+    return page;
+}
+
+std::string shipStats(int n) {
+    static const char* stats[] = {"Speed 15  Turn 5\nShoots forward",    "Speed 15  Turn 6\nShoots to its right",
+                                  "Speed 16  Turn 5\nStrong shot right", "Speed 18  Turn 5\nShoots east, always",
+                                  "Speed 18  Turn 8\nStrong shot east",  "Speed 20  Turn 10\nStrong shot forward"};
+    return stats[n - 1];
+}
+
+std::string shipLock(int n) {
+    if (n <= 3) return "Vulcan and Wind:\n15 on level 30 of each,\n900 points together";
+    if (n <= 5) return "Vulcan, Wind and Water:\n15 on level 30 of each,\n1350 points together";
+    return "Vulcan, Wind, Water, Light:\n15 on level 30 of each,\n1800 points together";
+}
+
+} // namespace
+
 void menuScene(Runtime& rt) {
     Object& cam = camera(rt);
     AudioSource& music = cam.add<AudioSource>();
@@ -15,38 +113,192 @@ void menuScene(Runtime& rt) {
     music.loop = true;
     music.playOnLoad = true;
     music.volume = 0.6f;
-    if (!Options_Menu::gameMusic) music.mute = true;
     Object& bg = sprite(rt, "Background", "star field", {900, 900});
     bg.get<SpriteRenderer>()->order = -100;
 
     rt.create("GlobalControl").add<GlobalControl>();
-
     Object& c = canvas(rt);
-    c.setTag("canvas");
-    label(rt, c, "Title", {.anchor = {0.5f, 0.5f}, .position = {0, 150}, .size = {900, 150}}, "TETHER", 130,
-          Color{1, 0.85f, 0.3f, 1});
-    label(rt, c, "Subtitle", {.anchor = {0.5f, 0.5f}, .position = {0, 50}, .size = {900, 60}},
-          "catch the ball, fly it home", 36, Color{0.8f, 0.85f, 1, 1});
-    Object& play = button(rt, c, "StartButton", {.anchor = {0.5f, 0.5f}, .position = {0, -90}, .size = {320, 96}},
-                          Color{1, 0.55f, 0.15f, 1}, "PLAY", 46);
-    play.setTag("Start_Menu");
-    play.get<Widget>()->keys = {"Return", "Space"};
-    AudioSource& click = play.add<AudioSource>();
-    click.clip = "click";
-    click.clipLength = 0.15f;
-    Runtime* runtime = &rt;
-    Ref<AudioSource> clickRef(&click);
-    play.get<Button>()->onClick.push_back([runtime, clickRef] {
-        if (clickRef) clickRef->play();
-        VulcanLoad_Phase::lvlSelected = "1";
-        runtime->loadScene("Phase_Cave");
-    });
-    label(rt, c, "Hint", {.anchor = {0.5f, 0}, .position = {0, 40}, .size = {1100, 40}},
-          "Vulcan, level 1  -  keys: arrows or A/D turn, W or Up thrust, Space shoots", 24,
-          Color{0.7f, 0.75f, 0.9f, 1});
 
-    Nave_Menu& ships = rt.create("ShipMenu").add<Nave_Menu>();
-    for (int n = 1; n <= 6; ++n) ships.naves.push_back(Registry::instance().findTemplate("Nave_" + std::to_string(n)));
+    // The carousel, under everything: the start menu covers it until play.
+    Object& carousel = widget(rt, c, "PlanetCarousel", fullScreen());
+    Phases_Menu& phases = carousel.add<Phases_Menu>();
+    std::vector<Object*> pages;
+    for (Planet p : kPlanets) {
+        std::string name = planetName(p);
+        Object& pp = panel(rt, carousel, "Planet" + name);
+        image(rt, pp, "Planet", {.position = {-300, 20}, .size = {380, 380}}, Color::white(), "planet " + name);
+        label(rt, pp, "Name", {.position = {230, 170}, .size = {560, 90}}, name, 76, planetColor(p));
+        label(rt, pp, "Count", {.position = {230, 105}, .size = {560, 40}},
+              "planet " + std::to_string(int(p) + 1) + " of 5  -  30 levels", 26, kSoft);
+        label(rt, pp, "About", {.position = {230, 20}, .size = {520, 110}}, planetBlurb(p), 28, kText);
+        // It opens the planet's level page, made below after every panel so that it covers the carousel.
+        button(rt, pp, "LevelsButton", {.position = {230, -110}, .size = {320, 84}}, planetColor(p), "LEVELS", 40);
+        phases.selectedPhase.push_back(&pp);
+        if (p != Planet::Vulcan) pp.setActive(false);
+    }
+    phases.previousButton =
+        &button(rt, carousel, "PreviousButton", {.position = {-560, -270}, .size = {120, 80}}, kButton, "<", 50);
+    phases.nextButton =
+        &button(rt, carousel, "NextButton", {.position = {560, -270}, .size = {120, 80}}, kButton, ">", 50);
+    label(rt, carousel, "Help", {.position = {0, -280}, .size = {800, 40}}, "< back      choose a planet      more >",
+          24, kSoft);
+
+    for (Planet p : kPlanets) {
+        Object& page = levelPage(rt, c, p);
+        Object* panelOfPlanet = phases.selectedPhase[size_t(int(p))].get();
+        Object* open = panelOfPlanet->findChild("LevelsButton");
+        Ref<Object> pageRef(&page);
+        open->get<Button>()->onClick.push_back([pageRef] {
+            if (Object* o = pageRef.get()) o->setActive(true);
+        });
+        pages.push_back(&page);
+    }
+
+    // The start menu.
+    Object& start = panel(rt, c, "StartMenu");
+    start.setTag("Start_Menu");
+    Start_Menu& sm = start.add<Start_Menu>();
+    label(rt, start, "Title", {.position = {0, 230}, .size = {900, 140}}, "TETHER", 130, kGold);
+    label(rt, start, "Subtitle", {.position = {0, 140}, .size = {900, 50}}, "catch the ball, fly it home", 34, kSoft);
+    sm.phaseButton = &button(rt, start, "PlayButton", {.position = {0, 40}, .size = {360, 100}}, kPlay, "PLAY", 52);
+    Object& ships =
+        button(rt, start, "ShipsButton", {.position = {-300, -90}, .size = {270, 72}}, kButton, "SHIPS", 32);
+    sm.optionsButton =
+        &button(rt, start, "OptionsButton", {.position = {0, -90}, .size = {270, 72}}, kButton, "OPTIONS", 32);
+    Object& rankingButton =
+        button(rt, start, "RankingButton", {.position = {300, -90}, .size = {270, 72}}, kButton, "RANKING", 32);
+    sm.historyButton =
+        &button(rt, start, "HistoryButton", {.position = {-300, -185}, .size = {270, 72}}, kButton, "HISTORY", 32);
+    sm.howtoplayButton =
+        &button(rt, start, "HowToPlayButton", {.position = {0, -185}, .size = {270, 72}}, kButton, "HOW TO PLAY", 30);
+    sm.singleModeButton =
+        &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kDim, "SINGLE MODE", 28);
+    label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
+    label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
+          "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
+
+    // Ship selection: six cards; a locked card's plate shows what opens it.
+    Object& naves = panel(rt, c, "NaveMenu");
+    label(rt, naves, "Title", {.position = {0, 285}, .size = {800, 70}}, "CHOOSE YOUR SHIP", 48, kGold);
+    Nave_Menu& nm = ships.add<Nave_Menu>();
+    nm.naveMenu = &naves;
+    Ref<Object>* cards[6] = {&nm.panel1, &nm.panel2, &nm.panel3, &nm.panel4, &nm.panel5, &nm.panel6};
+    for (int n = 1; n <= 6; ++n) {
+        Vec2 at{-390.0f + 390.0f * float((n - 1) % 3), n <= 3 ? 105.0f : -155.0f};
+        std::string k = std::to_string(n);
+        if (n > 1) {
+            Object& plate = image(rt, naves, "Locked" + k, {.position = at, .size = {350, 230}}, kLocked);
+            image(rt, plate, "Padlock", {.position = {0, 50}, .size = {48, 54}}, Color::white(), "padlock");
+            label(rt, plate, "Why", {.position = {0, -40}, .size = {320, 110}}, shipLock(n), 22, kSoft);
+        }
+        Object& card = image(rt, naves, "Nave" + k, {.position = at, .size = {350, 230}}, Color::white(), "ship card");
+        card.add<Button>();
+        image(rt, card, "Ship", {.position = {-100, 10}, .size = {90, 120}}, Color::white(), "ship" + k);
+        label(rt, card, "Name", {.position = {60, 60}, .size = {210, 50}}, "Nave " + k, 38, kGold);
+        label(rt, card, "Stats", {.position = {60, -20}, .size = {210, 90}}, shipStats(n), 20, kText);
+        label(rt, card, "Choose", {.position = {0, -92}, .size = {330, 30}}, "green: chosen", 20, kSoft);
+        *cards[n - 1] = &card;
+        nm.naves.push_back(Registry::instance().findTemplate("Nave_" + k));
+    }
+    nm.backButton = &backButton(rt, naves, "BackButton", {});
+    naves.setActive(false);
+
+    // Options: the two switches are the panel's first children.
+    Object& options = panel(rt, c, "OptionsMenu");
+    Object& musicToggle = toggle(rt, options, "MusicToggle", {.position = {-120, 60}, .size = {360, 64}}, "Music");
+    Object& effectsToggle =
+        toggle(rt, options, "EffectsToggle", {.position = {-120, -30}, .size = {360, 64}}, "Sound effects");
+    label(rt, options, "Title", {.position = {0, 230}, .size = {800, 80}}, "OPTIONS", 56, kGold);
+    label(rt, options, "Note", {.position = {0, -130}, .size = {900, 40}}, "Effects change from the next level on.", 24,
+          kSoft);
+    Options_Menu& om = options.add<Options_Menu>();
+    om.gameMusicToggle = &musicToggle;
+    om.gameEffectToggle = &effectsToggle;
+    om.backButton = &backButton(rt, options, "BackButton", {});
+    Ref<Options_Menu> omRef(&om);
+    musicToggle.get<Toggle>()->onValueChanged.push_back([omRef](bool) {
+        if (omRef) omRef->gameMusicOnOff();
+    });
+    effectsToggle.get<Toggle>()->onValueChanged.push_back([omRef](bool) {
+        if (omRef) omRef->gameEffectsOnOff();
+    });
+    options.setActive(false);
+    sm.optionsMenu = &options;
+
+    // The ranking. Its behaviour loads with the menu scene, not when the
+    // panel opens: the per-planet totals it stores are what ships unlock
+    // from, so every return from a level refreshes them before the ship
+    // cards are decided.
+    Object& rankingPanel = panel(rt, c, "RankingMenu");
+    rankingPanel.add<BackBtn_Menu>();
+    label(rt, rankingPanel, "Title", {.position = {0, 265}, .size = {800, 80}}, "RANKING", 56, kGold);
+    Ranking& ranking = rt.create("Ranking").add<Ranking>();
+    ranking.timeText =
+        &label(rt, rankingPanel, "TimeText", {.position = {0, 170}, .size = {800, 56}}, "Time: 0 min ", 40);
+    ranking.scoreText =
+        &label(rt, rankingPanel, "ScoreText", {.position = {0, 110}, .size = {800, 56}}, "Score Total: 0", 40);
+    ranking.spaceCoinText =
+        &label(rt, rankingPanel, "SpaceCoinText", {.position = {0, 50}, .size = {800, 56}}, "Space Coins: 0", 40);
+    std::vector<Ref<Object>>* lists[5] = {&ranking.scoreVulcanLst, &ranking.scoreWindLst, &ranking.scoreWaterLst,
+                                          &ranking.scoreLightLst, &ranking.scoreDarkLst};
+    for (Planet p : kPlanets) {
+        float x = -440.0f + 220.0f * float(int(p));
+        label(rt, rankingPanel, std::string(planetName(p)) + "Name", {.position = {x, -40}, .size = {200, 40}},
+              planetName(p), 30, planetColor(p));
+        int64_t sum = 0;
+        for (int n = 1; n <= kLevelsPerPlanet; ++n) sum += rt.store().getInt(scoreKey(p, n));
+        lists[int(p)]->push_back(&label(rt, rankingPanel, std::string(planetName(p)) + "Total",
+                                        {.position = {x, -90}, .size = {200, 44}}, std::to_string(clampToStored(sum)),
+                                        34));
+    }
+    Object& reset = button(rt, rankingPanel, "ResetButton", {.position = {0, -200}, .size = {340, 70}}, kDanger,
+                           "ERASE PROGRESS", 28);
+    ranking.resetBtn = &reset;
+    backButton(rt, rankingPanel, "BackButton",
+               [&rankingPanel] { rankingPanel.get<BackBtn_Menu>()->backOptionsMenu(); });
+    rankingPanel.setActive(false);
+    Ref<Object> rankingRef(&rankingPanel);
+    rankingButton.get<Button>()->onClick.push_back([rankingRef] {
+        if (Object* o = rankingRef.get()) o->setActive(true);
+    });
+
+    // Erasing asks first; "No" is where the keyboard starts.
+    Object& confirm = widget(rt, c, "ConfirmReset", fullScreen());
+    confirm.add<Image>().color = Color{0, 0, 0, 0.7f};
+    Object& box = image(rt, confirm, "Box", {.size = {640, 300}}, kPanel);
+    label(rt, box, "Question", {.position = {0, 80}, .size = {600, 60}}, "Erase all progress?", 44, kGold);
+    label(rt, box, "Detail", {.position = {0, 20}, .size = {600, 40}},
+          "Best scores, ranking and coins are lost for good.", 24, kSoft);
+    Object& no = button(rt, box, "NoButton", {.position = {-140, -80}, .size = {220, 70}}, kButton, "NO", 34);
+    Object& yes = button(rt, box, "YesButton", {.position = {140, -80}, .size = {220, 70}}, kDanger, "YES, ERASE", 28);
+    confirm.setActive(false);
+    Ref<Object> confirmRef(&confirm);
+    Ref<Ranking> rankingBehaviour(&ranking);
+    reset.get<Button>()->onClick.push_back([confirmRef] {
+        if (Object* o = confirmRef.get()) o->setActive(true);
+    });
+    no.get<Button>()->onClick.push_back([confirmRef] {
+        if (Object* o = confirmRef.get()) o->setActive(false);
+    });
+    yes.get<Button>()->onClick.push_back([confirmRef, rankingBehaviour] {
+        if (Ranking* r = rankingBehaviour.get()) r->resetScore();
+        if (Object* o = confirmRef.get()) o->setActive(false);
+    });
+
+    sm.historyMenu = &textPanel(rt, c, "HistoryMenu", "THE FIVE PLANETS", historyText());
+    sm.howtoplayMenu = &textPanel(rt, c, "HowToPlayMenu", "HOW TO PLAY", howToPlayText());
+
+    // The keyboard's focus, drawn over everything.
+    Object& ring = widget(rt, c, "FocusRing", {});
+    for (const char* side : {"Bottom", "Top", "Left", "Right"})
+        image(rt, ring, side, {}, kGold).get<Image>()->raycastTarget = false;
+    ring.setActive(false);
+    MenuFocus& focus = rt.create("MenuFocus").add<MenuFocus>();
+    focus.ring = &ring;
+    // Where the keyboard starts on each panel: the safe answer, the next step forward.
+    focus.defaults = {Ref<Object>(&no), sm.phaseButton};
+    for (Object* page : pages) focus.defaults.push_back(page->get<Load_Phase>()->ph1);
+    for (auto& pp : phases.selectedPhase) focus.defaults.push_back(pp.get()->findChild("LevelsButton"));
 }
 
 TETHER_SCENE("Menu", sceneOrder::menu, menuScene);

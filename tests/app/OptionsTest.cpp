@@ -18,7 +18,7 @@ TEST(CommandLine, ScreenshotRun) {
     CommandLine o;
     std::string error;
     ASSERT_TRUE(parse({"--screenshot", "a.png", "--after", "1.5", "--scene", "Health_Lab", "--seed", "7", "--store",
-                       "/tmp/x.db", "--script", "s.txt", "--fullscreen", "--debug-view"},
+                       "/tmp/x.db", "--script", "s.txt", "--fullscreen", "--debug-view", "--window", "720x1280"},
                       o, error))
         << error;
     EXPECT_FALSE(o.headless);
@@ -30,6 +30,8 @@ TEST(CommandLine, ScreenshotRun) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_TRUE(o.fullscreen);
     EXPECT_TRUE(o.debugView);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
 }
 
 TEST(CommandLine, HeadlessTakesTheSameOptionsWhereverItStands) {
@@ -107,6 +109,10 @@ TEST(CommandLine, BadLinesAreRefusedWithAReason) {
         {{"--headless", "--fullscreen"}, "--fullscreen needs the window, not --headless"},
         {{"--screenshot", "a.png", "--headless"}, "--screenshot needs the window, not --headless"},
         {{"--headless", "--debug-view"}, "--debug-view needs the window, not --headless"},
+        {{"--window", "720"}, "--window needs WIDTHxHEIGHT, each from 160 to 8192, not '720'"},
+        {{"--window", "720x-5"}, "--window needs WIDTHxHEIGHT, each from 160 to 8192, not '720x-5'"},
+        {{"--window", "99999x720"}, "--window needs WIDTHxHEIGHT, each from 160 to 8192, not '99999x720'"},
+        {{"--headless", "--window", "720x1280"}, "--window needs the window, not --headless"},
     };
     for (const Case& c : cases) {
         CommandLine o;

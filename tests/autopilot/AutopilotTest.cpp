@@ -3,7 +3,10 @@
 #include "GameFixture.h"
 #include "autopilot/LevelRun.h"
 #include "headless/CommandLine.h"
+#include "platform/Physics.h"
 #include "player/PlayerButton.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -97,9 +100,10 @@ TEST_F(Autopilot, TheRunnerHandsOverTheControls) {
     for (const char* b : {"Canvas/ThrustButton", "Canvas/RightButton", "Canvas/LeftButton"})
         EXPECT_FALSE(at(b).get<PlayerButton>()->IsPressed) << b;
     EXPECT_EQ(rt->input().touchCount(), 0);
-    const Vec3 parked = at("tag:Player").position();
     run("run 1");
-    EXPECT_LT(at("tag:Player").position().y, parked.y + 0.01f);  // nobody thrusts: it sinks or rests
+    // Nobody thrusts: the ship coasts, slower than the thrust's 15 units per second.
+    const Vec2 v = at("tag:Player").get<Body>()->velocity();
+    EXPECT_LT(std::sqrt(v.x * v.x + v.y * v.y), 13.0f);
     std::string error;
     std::ostringstream out;
     EXPECT_FALSE(runner->runLine("autopilot maybe", out, error));

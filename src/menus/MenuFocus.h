@@ -1,0 +1,34 @@
+// Keyboard use of the menus: arrows (by direction) or Tab (in reading order) move a visible focus over the
+// controls a finger could reach now (those not covered by a panel), Return or
+// Space presses the focused one, Escape presses the back control of the panel
+// on top. A touch or a click hides the focus again.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <string>
+#include <vector>
+
+class MenuFocus : public tether::Behaviour {
+public:
+    tether::Ref<tether::Object> ring;                  // drawn around the focused control
+    std::vector<tether::Ref<tether::Object>> defaults; // focused first when they can be reached
+    std::vector<std::string> backNames{"NoButton", "BackButton", "PreviousButton"};
+    tether::Ref<tether::Object> focused;
+    /// When set, only controls under this object take the focus (a play
+    /// scene's pause panel, not the flight controls).
+    tether::Ref<tether::Object> within;
+    bool keyboard = false; // the focus shows after a key, until the next touch
+
+    /// The controls a finger could press now, in reading order.
+    std::vector<tether::Object*> reachable() const;
+    /// Tab order: `by` places on in reading order (0: only make sure something is focused).
+    void moveFocus(int by);
+    /// Arrows: the nearest control in that screen direction.
+    void moveFocusToward(tether::Vec2 dir);
+    void pressFocused();
+    void goBack();
+
+    void onFrame() override;
+    TETHER_BEHAVIOUR(MenuFocus)
+};

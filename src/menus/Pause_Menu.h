@@ -1,0 +1,38 @@
+// Pausing a level: Escape or the pause button stops game time and shows the
+// pause panel; resume, restart (the same level again) and exit (to the menu)
+// set the time going again.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+#include <cstdint>
+
+class Pause_Menu : public tether::Behaviour {
+public:
+    static bool GameIsPaused;
+
+    tether::Ref<tether::Object> panelConfig; // the pause panel, hidden at first
+    tether::Ref<tether::Object> pauseBtn, exitBtn, resumeBtn, restartBtn;
+
+    void Pause();
+    void Resume();
+    void Exit();
+    /// The same level from its start: the selected level is kept.
+    void Restart();
+
+    /// Pauses the running level of the current scene, if there is one that is
+    /// not paused already (the window lost focus). True if it paused.
+    static bool pauseRunningLevel(tether::Runtime& rt);
+
+    void onFrame() override;
+    void onPhysicsStep() override;
+    TETHER_BEHAVIOUR(Pause_Menu)
+
+private:
+    void noticeEscape();
+    // An Escape press waits here for the next physics step, so a frame
+    // without a step does not lose it and a frame with two steps does not
+    // act on it twice.
+    bool escapePending_ = false;
+    uint64_t escapeFrame_ = UINT64_MAX;
+};

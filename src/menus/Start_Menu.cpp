@@ -1,0 +1,46 @@
+#include "menus/Start_Menu.h"
+
+#include "menus/MenuWidgets.h"
+#include "menus/Options_Menu.h"
+#include "menus/Phases_Menu.h"
+#include "platform/Components.h"
+#include "platform/Runtime.h"
+
+using namespace tether;
+using namespace tether::menus;
+
+void Start_Menu::onStart() {
+    if (Object* cam = findWithTag("MainCamera"))
+        if (AudioSource* music = cam->get<AudioSource>()) music->mute = !Options_Menu::gameMusic;
+    onClick(phaseButton, this, &Start_Menu::selectPhaseMenu);
+    onClick(singleModeButton, this, &Start_Menu::selectSingleModeMenu);
+    onClick(optionsButton, this, &Start_Menu::ShowOptionsMenu);
+    onClick(historyButton, this, &Start_Menu::showHistoryMenu);
+    onClick(howtoplayButton, this, &Start_Menu::showHowToPlayMenu);
+}
+
+void Start_Menu::selectPhaseMenu() {
+    object().setActive(false);
+    Phases_Menu::numberPhase = 0;
+}
+
+void Start_Menu::selectSingleModeMenu() {}
+void Start_Menu::ShowOptionsMenu() { show(optionsMenu, true); }
+void Start_Menu::showHistoryMenu() { show(historyMenu, true); }
+void Start_Menu::showHowToPlayMenu() { show(howtoplayMenu, true); }
+
+TETHER_DESCRIBE(Start_Menu, d) {
+    d.required("phaseButton", &Start_Menu::phaseButton)
+        .required("singleModeButton", &Start_Menu::singleModeButton)
+        .required("optionsButton", &Start_Menu::optionsButton)
+        .required("historyButton", &Start_Menu::historyButton)
+        .required("howtoplayButton", &Start_Menu::howtoplayButton)
+        .required("optionsMenu", &Start_Menu::optionsMenu)
+        .required("historyMenu", &Start_Menu::historyMenu)
+        .required("howtoplayMenu", &Start_Menu::howtoplayMenu)
+        .method("selectPhaseMenu", &Start_Menu::selectPhaseMenu)
+        .method("selectSingleModeMenu", &Start_Menu::selectSingleModeMenu)
+        .method("ShowOptionsMenu", &Start_Menu::ShowOptionsMenu)
+        .method("showHistoryMenu", &Start_Menu::showHistoryMenu)
+        .method("showHowToPlayMenu", &Start_Menu::showHowToPlayMenu);
+}

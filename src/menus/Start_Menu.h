@@ -1,0 +1,21 @@
+// The start menu, the first panel of the menu scene: play (to the planet
+// carousel), options, history, how to play, and single mode. It also sets the
+// menu music's mute from the music switch.
+#pragma once
+
+#include "platform/Behaviour.h"
+
+class Start_Menu : public tether::Behaviour {
+public:
+    tether::Ref<tether::Object> phaseButton, singleModeButton, optionsButton, historyButton, howtoplayButton;
+    tether::Ref<tether::Object> optionsMenu, historyMenu, howtoplayMenu;
+
+    void selectPhaseMenu();
+    void selectSingleModeMenu();
+    void ShowOptionsMenu();
+    void showHistoryMenu();
+    void showHowToPlayMenu();
+
+    void onStart() override;
+    TETHER_BEHAVIOUR(Start_Menu)
+};
