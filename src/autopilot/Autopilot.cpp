@@ -129,11 +129,16 @@ void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     std::vector<Vec2> avoid;
     for (Object* o : rt_.roots())
         if (o->activeInHierarchy() && isEnemy(*o)) avoid.push_back(v2(o->position()));
-    // Narrower passages only when the wide ones do not reach the ship.
-    for (float room : {minRoom, minRoom - 1.0f, 2.6f}) {
-        field_ = map_->field(target, room, avoid, ship);
-        fieldRoom_ = room;
-        if (std::isfinite(map_->costAt(field_, ship))) break;
+    // Narrower passages only when the wide ones do not reach the ship; a wider way in when
+    // the target lies in a pocket.
+    bool reached = false;
+    for (float seeds : {5.0f, 14.0f}) {
+        for (float room : {minRoom, minRoom - 1.0f, 2.6f}) {
+            field_ = map_->field(target, room, avoid, ship, seeds);
+            fieldRoom_ = room;
+            if ((reached = std::isfinite(map_->costAt(field_, ship)))) break;
+        }
+        if (reached) break;
     }
     plannedAt_ = frame_;
     bestCost_ = map_->costAt(field_, ship);
@@ -246,7 +251,7 @@ void Autopilot::beforeFrame() {
     // A target in plain sight needs no plan; a moving one is planned for again now and then.
     const bool inSight = len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f);
     if (intent != plannedFor_ || !field_.valid() || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
-        (!inSight && len(sub(target, field_.target)) > 4 && frame_ - plannedAt_ >= 20)) {
+        (!inSight && len(sub(target, field_.target)) > 6 && frame_ - plannedAt_ >= 30)) {
         plan(target, room, ship);
         plannedFor_ = intent;
     }
@@ -257,7 +262,7 @@ void Autopilot::beforeFrame() {
     if (cost < bestCost_ - 1.5f) {
         bestCost_ = cost;
         bestAt_ = frame_;
-    } else if (frame_ - bestAt_ > 180 && frame_ >= unstickUntil_) {
+    } else if (frame_ > bestAt_ + 180 && frame_ >= unstickUntil_) {
         // Fly for a moment towards the most open space nearby, then plan afresh.
         float best = -1;
         for (int a = 0; a < 16; ++a) {
@@ -283,8 +288,10 @@ void Autopilot::beforeFrame() {
         // Pull the ball through the goal: aim past it, as seen from the ball.
         const Vec2 past = add(goal, mul(unit(sub(goal, ball)), 5));
         waypoint = map_->room(past) >= 3 ? past : goal;
-    } else if (!inSight) {
-        if (!map_->waypoint(field_, ship, 24, std::max(2.5f, fieldRoom_ - 1.0f), waypoint)) waypoint = target;
+    } else if (!inSight && !map_->waypoint(field_, ship, 24, std::max(2.5f, fieldRoom_ - 1.0f), waypoint)) {
+        // Cut off from the plan: straight for the target; the progress watch and the next
+        // plan take it from there.
+        waypoint = target;
     }
     steer(ship, up, waypoint);
 }

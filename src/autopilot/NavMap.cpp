@@ -52,14 +52,15 @@ float NavMap::room(Vec2 p) const {
     return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
 }
 
-DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from) const {
+DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
+                           float seedRadius) const {
     DistanceField f;
     f.target = target;
     if (empty()) return f;
     f.cost.assign(room_.size(), kInf);
     using Item = std::pair<float, int32_t>;
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    for (float radius : {5.0f, 10.0f, 16.0f}) {
+    for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
         int32_t ci, cj;
         cellOf(target, ci, cj);
         const int32_t r = int32_t(std::ceil(radius / kStep));
@@ -67,7 +68,13 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
                 const int32_t k = index(i, j);
                 const float d = dist(position(i, j), target);
-                if (d > radius || room_[size_t(k)] < 1.6f || !clearLine(position(i, j), target, 1.2f)) continue;
+                if (d > radius || room_[size_t(k)] < 1.6f) continue;
+                // The line stops short of the target: a ball resting against a wall has rock
+                // among the samples around it.
+                const Vec2 p = position(i, j);
+                const float t = d > 2.5f ? 2.5f / d : 1.0f;
+                const Vec2 nearTarget{target.x + (p.x - target.x) * t, target.y + (p.y - target.y) * t};
+                if (!clearLine(p, nearTarget, 1.2f)) continue;
                 f.cost[size_t(k)] = d;
                 open.emplace(d, k);
             }

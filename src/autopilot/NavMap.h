@@ -39,8 +39,11 @@ public:
 
     /// Dijkstra from the samples near `target` through samples with at least `minRoom`;
     /// `avoid` are points (enemies) whose surroundings cost more. It settles the samples up to
-    /// a margin beyond `from` (the ship) and leaves farther ones unreached.
-    DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from) const;
+    /// a margin beyond `from` (the ship) and leaves farther ones unreached. The way in starts
+    /// from the samples within `seedRadius` of the target that see it (or within a wider ring
+    /// when there are none).
+    DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
+                        float seedRadius = 5) const;
     /// Straight flight from a to b keeps at least `minRoom` from the walls (sampled).
     bool clearLine(Vec2 a, Vec2 b, float minRoom) const;
     /// The field's value at p: the best neighbouring sample's cost plus the way to it.
