@@ -273,11 +273,120 @@ Clip pickupClip(std::string_view name) {
 const std::string_view kPickupClips[] = {"coin_heal", "coin_speed", "coin_time", "coin_score", "shield_up"};
 // --- end of the pickup clips.
 
+// --- Planet music: Wind, Water, Light and Dark each have a loop of their own,
+// made from one pattern with the planet's key, tempo and voice.
+struct PlanetTune {
+    const char* name;
+    float bpm;
+    float chords[4][3];
+    float tune[8];
+    Wave lead;
+    float vibrato;
+    bool beat;  // a soft kick and hat under it
+};
+
+const PlanetTune kPlanetTunes[] = {
+    {"wind_music", 104, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}},  // Em C G D
+     {71, 74, 76, 74, 72, 71, 67, 69}, Wave::Triangle, 0.2f, true},
+    {"water_music", 76, {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}},  // F Dm Bb C
+     {72, 69, 70, 72, 74, 72, 69, 67}, Wave::Soft, 0.12f, false},
+    {"light_music", 120, {{48, 52, 55}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}},  // C G Am F
+     {76, 79, 84, 83, 81, 79, 77, 76}, Wave::Triangle, 0.05f, true},
+    {"dark_music", 88, {{45, 48, 52}, {41, 45, 48}, {44, 47, 50}, {40, 44, 47}},  // Am F G#dim E
+     {64, 63, 64, 67, 65, 64, 60, 59}, Wave::Soft, 0.25f, true},
+};
+
+Clip planetMusic(const PlanetTune& p) {
+    const float beat = 60.0f / p.bpm;
+    Track t(16 * beat, true);
+    for (int bar = 0; bar < 4; ++bar) {
+        float at = float(bar) * 4 * beat;
+        for (float n : p.chords[bar])
+            t.note({.start = at, .length = 4 * beat - 0.2f, .freq = midi(n), .amp = 0.13f, .wave = Wave::Triangle,
+                    .attack = 0.5f, .release = 0.7f, .vibrato = 0.05f});
+        for (int e = 0; e < 8; ++e) {
+            float s = at + float(e) * beat / 2;
+            t.note({.start = s, .length = beat * 0.3f, .freq = midi(p.chords[bar][e % 3] + 12), .amp = 0.1f,
+                    .wave = p.lead, .attack = 0.005f, .release = 0.15f, .decay = 5});
+            if (p.beat && e % 2) t.noise(s, 0.05f, 0.04f, 5000, 0.002f, 0.04f, uint32_t(bar * 8 + e + 17));
+        }
+        for (int b = 0; b < 4; ++b)
+            t.note({.start = at + float(b) * beat, .length = beat * 0.5f, .freq = midi(p.chords[bar][0] - 12),
+                    .amp = 0.3f, .attack = 0.02f, .release = 0.15f, .decay = 2});
+        if (p.beat)
+            for (int b = 0; b < 4; b += 2)
+                t.note({.start = at + float(b) * beat, .length = 0.08f, .freq = 100, .amp = 0.45f, .attack = 0.002f,
+                        .release = 0.1f, .decay = 12, .glide = 0.1f});
+        for (int h = 0; h < 2; ++h)
+            t.note({.start = at + float(h) * 2 * beat, .length = 1.7f * beat, .freq = midi(p.tune[bar * 2 + h]),
+                    .amp = 0.17f, .wave = p.lead, .attack = 0.04f, .release = 0.35f, .decay = 0.7f,
+                    .vibrato = p.vibrato});
+    }
+    return t.finish(0.3f);
+}
+// --- end of planet music
+
+// --- Enemies and hazards: turret shots, drains, meteors, wind, lasers, black holes.
+Clip enemyShot() {
+    Track t(0.3f, false);
+    t.note({.start = 0, .length = 0.08f, .freq = 520, .amp = 1, .wave = Wave::Soft, .attack = 0.003f, .release = 0.18f,
+            .decay = 14, .glide = 0.2f});
+    t.noise(0, 0.1f, 0.25f, 2500, 0.002f, 0.08f, 11);
+    return t.finish(0.3f);
+}
+Clip enemyDrain() {
+    Track t(0.25f, false);
+    t.note({.start = 0, .length = 0.15f, .freq = 90, .amp = 1, .wave = Wave::Soft, .attack = 0.01f, .release = 0.08f,
+            .vibrato = 1.5f});
+    t.noise(0, 0.2f, 0.3f, 900, 0.01f, 0.1f, 23);
+    return t.finish(0.22f);
+}
+Clip meteorLaunch() {
+    Track t(0.6f, false);
+    t.noise(0, 0.55f, 0.8f, 700, 0.01f, 0.4f, 31);
+    t.note({.start = 0, .length = 0.3f, .freq = 140, .amp = 0.6f, .attack = 0.005f, .release = 0.25f, .decay = 5,
+            .glide = 0.3f});
+    return t.finish(0.35f);
+}
+Clip tornadoWhoosh() {
+    Track t(0.7f, false);
+    t.noise(0, 0.7f, 1, 1500, 0.2f, 0.4f, 41);
+    return t.finish(0.25f);
+}
+Clip laserZap() {
+    Track t(0.3f, false);
+    t.note({.start = 0, .length = 0.12f, .freq = 1800, .amp = 1, .wave = Wave::Triangle, .attack = 0.002f,
+            .release = 0.12f, .decay = 8, .glide = 0.05f});
+    return t.finish(0.25f);
+}
+Clip blackHolePulse() {
+    Track t(0.5f, false);
+    t.note({.start = 0, .length = 0.3f, .freq = 60, .amp = 1, .attack = 0.02f, .release = 0.18f, .decay = 3,
+            .glide = 0.5f});
+    t.note({.start = 0, .length = 0.2f, .freq = 240, .amp = 0.3f, .wave = Wave::Triangle, .attack = 0.01f,
+            .release = 0.15f, .decay = 6, .glide = 0.4f});
+    return t.finish(0.3f);
+}
+constexpr std::string_view kEnemyClips[] = {"enemy_shot", "enemy_drain", "meteor_launch",
+                                            "tornado_whoosh", "laser_zap", "black_hole_pulse"};
+Clip enemyClip(std::string_view name) {
+    if (name == "enemy_shot") return enemyShot();
+    if (name == "enemy_drain") return enemyDrain();
+    if (name == "meteor_launch") return meteorLaunch();
+    if (name == "tornado_whoosh") return tornadoWhoosh();
+    if (name == "laser_zap") return laserZap();
+    if (name == "black_hole_pulse") return blackHolePulse();
+    return {};
+}
+// --- end of enemies and hazards.
+
 } // namespace
 
 std::vector<std::string_view> clipNames() {
     std::vector<std::string_view> names{"thrust", "shot", "goal", "hit", "heal", "coin", "click", "menu_music", "level_music"};
+    names.insert(names.end(), std::begin(kEnemyClips), std::end(kEnemyClips));
     names.insert(names.end(), std::begin(kPickupClips), std::end(kPickupClips));
+    for (const PlanetTune& p : kPlanetTunes) names.push_back(p.name);  // planet music
     return names;
 }
 
@@ -291,6 +400,9 @@ Clip synthesize(std::string_view name) {
     if (name == "click") return click();
     if (name == "menu_music") return menuMusic();
     if (name == "level_music") return levelMusic();
+    for (const PlanetTune& p : kPlanetTunes)  // planet music
+        if (name == p.name) return planetMusic(p);
+    if (Clip c = enemyClip(name); !c.samples.empty()) return c;
     return pickupClip(name);
 }
 

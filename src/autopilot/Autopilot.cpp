@@ -83,6 +83,45 @@ bool isEnemy(const Object& o) {
            t.starts_with("Tiro") || t == "Hazard";
 }
 
+// Triggers that belong to neither the player's things nor the pickups hurt: rays, lasers,
+// shots, hazards.
+bool hurts(const Object& o) {
+    const std::string& t = o.tag();
+    const std::string& n = o.name();
+    if (t == "Player" || t == "Bola" || t == "Goal_Area" || t == "SpaceCoins_Respawn" || t == "canvas") return false;
+    for (const char* friendly : {"HealItem", "HealShield", "SpaceCoin", "Shield", "Goal"})
+        if (n.find(friendly) != std::string::npos) return false;
+    for (const Object* p = o.parent(); p; p = p->parent())
+        if (p->tag() == "Player" || p->tag() == "Bola") return false;
+    return true;
+}
+
+void addZones(const Object& o, std::vector<Zone>& zones) {
+    for (const Collider* c : o.getAll<Collider>()) {
+        const ColliderDef& d = c->def();
+        if (!d.isTrigger) continue;
+        const Vec3 s = o.localScale();
+        const Vec3 right = o.right();
+        const Vec2 axis = unit(Vec2{right.x, right.y});
+        const Vec2 offset{d.offset.x * s.x, d.offset.y * s.y};
+        Zone z;
+        z.centre = add(v2(o.position()), Vec2{offset.x * axis.x - offset.y * axis.y, offset.x * axis.y + offset.y * axis.x});
+        z.axis = axis;
+        if (d.shape == ShapeType::Box) {
+            z.half = {std::fabs(d.size.x * s.x) / 2, std::fabs(d.size.y * s.y) / 2};
+        } else if (d.shape == ShapeType::Circle) {
+            z.radius = d.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        } else if (d.shape == ShapeType::Polygon && !d.points.empty()) {
+            float r = 0;
+            for (const tether::Vec2& p : d.points) r = std::max(r, std::hypot(p.x * s.x, p.y * s.y));
+            z.radius = r;
+        } else {
+            continue;
+        }
+        zones.push_back(z);
+    }
+}
+
 } // namespace
 
 bool Autopilot::findScene() {
@@ -127,14 +166,19 @@ void Autopilot::releaseAll() {
 
 void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     std::vector<Vec2> avoid;
-    for (Object* o : rt_.roots())
-        if (o->activeInHierarchy() && isEnemy(*o)) avoid.push_back(v2(o->position()));
+    std::vector<Zone> zones;
+    for (Object* o : rt_.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
+        if (hurts(*o)) addZones(*o, zones);
+    }
+    hazards_ = !zones.empty();
     // Narrower passages only when the wide ones do not reach the ship; a wider way in when
     // the target lies in a pocket.
     bool reached = false;
     for (float seeds : {5.0f, 14.0f}) {
         for (float room : {minRoom, minRoom - 1.0f, 2.6f}) {
-            field_ = map_->field(target, room, avoid, ship, seeds);
+            field_ = map_->field(target, room, avoid, ship, seeds, zones);
             fieldRoom_ = room;
             if ((reached = std::isfinite(map_->costAt(field_, ship)))) break;
         }
@@ -250,7 +294,7 @@ void Autopilot::beforeFrame() {
 
     // A target in plain sight needs no plan; a moving one is planned for again now and then.
     const bool inSight = len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f);
-    if (intent != plannedFor_ || !field_.valid() || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
+    if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 60) || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
         (!inSight && len(sub(target, field_.target)) > 6 && frame_ - plannedAt_ >= 30)) {
         plan(target, room, ship);
         plannedFor_ = intent;

@@ -38,6 +38,7 @@ private:
     std::unique_ptr<NavMap> map_;
     DistanceField field_;
     float fieldRoom_ = 0;
+    bool hazards_ = false;  // something that hurts moves about: plan again now and then
     uint64_t frame_ = 0;
     uint64_t plannedAt_ = 0;
     std::string intent_;

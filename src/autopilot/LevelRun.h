@@ -19,7 +19,8 @@ struct LevelRun {
     int healthLost = 0;
     std::string ending;     // "time-out", "game over", or "stopped" when the level did not end
     double seconds = 0;     // game time the level ran
-    bool passed() const { return score >= kPassScore; }
+    /// The best score is kept only when the clock runs out: a game over saves nothing.
+    bool passed() const { return score >= kPassScore && ending == "time-out"; }
     static constexpr int kPassScore = 15;
 };
 

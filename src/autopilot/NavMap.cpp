@@ -53,7 +53,7 @@ float NavMap::room(Vec2 p) const {
 }
 
 DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
-                           float seedRadius) const {
+                           float seedRadius, const std::vector<Zone>& zones) const {
     DistanceField f;
     f.target = target;
     if (empty()) return f;
@@ -92,6 +92,31 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
                     const float d = dist(position(i, j), e);
                     if (d < kAvoidRadius) penalty[size_t(index(i, j))] += kStep * 4 * (1 - d / kAvoidRadius);
+                }
+        }
+    }
+    // A zone that hurts, and the ship's reach around it, costs as much as a long way round.
+    if (!zones.empty()) {
+        if (penalty.empty()) penalty.assign(room_.size(), 0.0f);
+        constexpr float kReach = 3.5f;
+        for (const Zone& z : zones) {
+            const float extent = (z.half.x > 0 || z.half.y > 0 ? std::hypot(z.half.x, z.half.y) : z.radius) + kReach;
+            int32_t ci, cj;
+            cellOf(z.centre, ci, cj);
+            const int32_t r = int32_t(std::ceil(extent / kStep));
+            for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
+                for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
+                    const Vec2 p = position(i, j);
+                    const float dx = p.x - z.centre.x, dy = p.y - z.centre.y;
+                    bool inside;
+                    if (z.half.x > 0 || z.half.y > 0) {
+                        const float u = std::fabs(dx * z.axis.x + dy * z.axis.y);
+                        const float v = std::fabs(-dx * z.axis.y + dy * z.axis.x);
+                        inside = u <= z.half.x + kReach && v <= z.half.y + kReach;
+                    } else {
+                        inside = dx * dx + dy * dy <= (z.radius + kReach) * (z.radius + kReach);
+                    }
+                    if (inside) penalty[size_t(index(i, j))] += kStep * 12;
                 }
         }
     }

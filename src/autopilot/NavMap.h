@@ -12,6 +12,15 @@ namespace tether::autopilot {
 
 using cave::Vec2;
 
+/// A place that hurts (a trigger of an enemy or hazard), in world coordinates: a box turned
+/// by `axis` with half sizes `half`, or a circle of `radius` when `half` is zero.
+struct Zone {
+    Vec2 centre{};
+    Vec2 axis{1, 0};
+    Vec2 half{};
+    float radius = 0;
+};
+
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
 struct DistanceField {
     std::vector<float> cost;  ///< per sample; +inf where the target cannot be reached
@@ -43,7 +52,7 @@ public:
     /// from the samples within `seedRadius` of the target that see it (or within a wider ring
     /// when there are none).
     DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
-                        float seedRadius = 5) const;
+                        float seedRadius = 5, const std::vector<Zone>& zones = {}) const;
     /// Straight flight from a to b keeps at least `minRoom` from the walls (sampled).
     bool clearLine(Vec2 a, Vec2 b, float minRoom) const;
     /// The field's value at p: the best neighbouring sample's cost plus the way to it.

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -58,37 +59,126 @@ bool parseList(const std::string& field, const char* what, std::array<Position, 
     return true;
 }
 
-bool parseRow(const std::vector<std::string>& f, Planet planet, LevelLayout& l, std::string& error) {
-    if (f.size() != 12) {
-        error = "expected 12 fields separated by '|', found " + std::to_string(f.size());
+// "-" (or an en dash, as the level design writes it) leaves the object where the scene put it.
+bool isDash(const std::string& s) { return s == "-" || s == "\u2013"; }
+
+bool parseOne(const std::string& field, const char* what, Position& out, std::string& error) {
+    std::vector<Position> one;
+    if (!parsePositions(field, 1, what, one, error)) return false;
+    out = one[0];
+    return true;
+}
+
+bool parseOptional(const std::string& field, const char* what, std::optional<Position>& out, std::string& error) {
+    out.reset();
+    if (isDash(field)) return true;
+    Position p;
+    if (!parseOne(field, what, p, error)) return false;
+    out = p;
+    return true;
+}
+
+// Enemies: a position each, "-" for one the level does not place, "hidden" after a
+// position for one that is placed and then deactivated; or "-" alone for none at all.
+bool parseEnemies(const std::string& field, size_t expected, std::vector<EnemyPlace>& out, std::string& error) {
+    out.clear();
+    if (isDash(field)) return true;
+    std::istringstream in(field);
+    for (std::string w; in >> w;) {
+        if (w == "hidden") {
+            if (out.empty() || !out.back().at || out.back().hidden)
+                return error = "enemy positions: 'hidden' must follow a position", false;
+            out.back().hidden = true;
+            continue;
+        }
+        EnemyPlace e;
+        if (!isDash(w)) {
+            Position p;
+            if (!parsePosition(w, p)) return error = "enemy positions: '" + w + "' is not a position x,y", false;
+            e.at = p;
+        }
+        out.push_back(e);
+    }
+    if (out.size() != expected) {
+        error = "expected " + std::to_string(expected) + " enemy positions, found " + std::to_string(out.size());
         return false;
     }
+    return true;
+}
+
+bool parseSceneRow(const std::vector<std::string>& f, Planet planet, ScenePlaces& s, std::string& error) {
+    for (size_t i = 1; i < f.size(); ++i)
+        if ((i < 3 || i > 8) && !isDash(f[i])) return error = "the scene row has no cave, turn or lists: field " + std::to_string(i + 1) + " must be '-'", false;
+    if (!parseOne(f[3], "start position", s.start, error) || !parseOne(f[4], "ball position", s.ball, error) ||
+        !parseOne(f[5], "coin spawn position", s.coinSpawn, error))
+        return false;
+    std::istringstream in(f[6]);
+    s.enemies.clear();
+    for (std::string w; in >> w;) {
+        Position p;
+        if (!parsePosition(w, p)) return error = "enemy positions: '" + w + "' is not a position x,y", false;
+        s.enemies.push_back(p);
+    }
+    if (s.enemies.size() < size_t(enemyCount(planet))) {
+        error = "the scene row needs at least " + std::to_string(enemyCount(planet)) + " enemy positions, found " +
+                std::to_string(s.enemies.size());
+        return false;
+    }
+    return parseList(f[7], "ball respawn positions", s.ballRespawns, error) &&
+           parseOne(f[8], "goal position", s.goal, error);
+}
+
+bool parseShieldList(const std::vector<std::string>& f, LevelLayout& l, std::string& error) {
+    l.shieldList.reset();
+    if (f.size() < 13) return true;
+    PositionList<2> s{};
+    if (!parseList(f[12], "shield list positions", s, error)) return false;
+    l.shieldList = s;
+    return true;
+}
+
+bool parseRow(const std::vector<std::string>& f, Planet planet, LevelLayout& l, std::string& error) {
     float level;
     if (!parseNumber(f[0], level) || level != int(level) || level < 1 || level > kLevelsPerPlanet) {
-        error = "level '" + f[0] + "' is not a level number 1 to 30";
+        error = "level '" + f[0] + "' is not a level number 1 to 30 (or 'scene')";
         return false;
     }
     l.level = int(level);
     l.caveTemplate = f[1];
-    if (l.caveTemplate.empty()) return error = "the cave template is empty", false;
+    if (l.caveTemplate.empty() || isDash(l.caveTemplate)) return error = "the cave template is empty", false;
     if (!parseNumber(f[2], l.turn)) return error = "turn '" + f[2] + "' is not a number", false;
-    std::vector<Position> one;
-    if (!parsePositions(f[3], 1, "start position", one, error)) return false;
-    l.start = one[0];
-    if (!parsePositions(f[4], 1, "ball position", one, error)) return false;
-    l.ball = one[0];
-    if (!parsePositions(f[5], 1, "coin spawn position", one, error)) return false;
-    l.coinSpawn = one[0];
-    if (!parsePositions(f[6], size_t(enemyCount(planet)), "enemy positions", l.enemies, error)) return false;
-    if (!parseList(f[7], "ball respawn positions", l.ballRespawns, error)) return false;
-    if (!parsePositions(f[8], 1, "goal position", one, error)) return false;
-    l.goal = one[0];
-    return parseList(f[9], "goal list positions", l.goalList, error) &&
+    if (!parseOptional(f[3], "start position", l.start, error) || !parseOptional(f[4], "ball position", l.ball, error) ||
+        !parseOptional(f[5], "coin spawn position", l.coinSpawn, error))
+        return false;
+    if (!parseEnemies(f[6], size_t(enemyCount(planet)), l.enemies, error)) return false;
+    l.ballRespawns.reset();
+    if (!isDash(f[7])) {
+        std::array<Position, 3> r{};
+        if (!parseList(f[7], "ball respawn positions", r, error)) return false;
+        l.ballRespawns = r;
+    }
+    return parseOptional(f[8], "goal position", l.goal, error) &&
+           parseList(f[9], "goal list positions", l.goalList, error) &&
            parseList(f[10], "heal list positions", l.healList, error) &&
-           parseList(f[11], "coin list positions", l.coinList, error);
+           parseList(f[11], "coin list positions", l.coinList, error) && parseShieldList(f, l, error);
 }
 
 } // namespace
+
+LevelLayout resolvedLayout(const LayoutTable& t, const LevelLayout& l) {
+    LevelLayout r = l;
+    if (!t.scene) return r;
+    const ScenePlaces& s = *t.scene;
+    if (!r.start) r.start = s.start;
+    if (!r.ball) r.ball = s.ball;
+    if (!r.coinSpawn) r.coinSpawn = s.coinSpawn;
+    if (!r.ballRespawns) r.ballRespawns = s.ballRespawns;
+    if (!r.goal) r.goal = s.goal;
+    r.enemies.resize(std::max(r.enemies.size(), s.enemies.size()));
+    for (size_t i = 0; i < r.enemies.size() && i < s.enemies.size(); ++i)
+        if (!r.enemies[i].at) r.enemies[i].at = s.enemies[i];
+    return r;
+}
 
 LayoutTable parseLayouts(const std::string& text, const std::string& fileName, Planet planet) {
     LayoutTable table;
@@ -101,8 +191,23 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
         std::istringstream row(t);
         for (std::string f; std::getline(row, f, '|');) fields.push_back(trim(f));
         if (!t.empty() && t.back() == '|') fields.push_back("");
-        LevelLayout l;
         std::string error;
+        std::string where = fileName + ":" + std::to_string(n) + ": ";
+        // Dark rows end with the shield pickup's list.
+        const size_t expected = planet == Planet::Dark ? 13 : 12;
+        if (fields.size() != expected) {
+            table.errors.push_back(where + "expected " + std::to_string(expected) + " fields separated by '|', found " +
+                                   std::to_string(fields.size()));
+            continue;
+        }
+        if (fields[0] == "scene") {
+            ScenePlaces s;
+            if (table.scene) table.errors.push_back(where + "a second scene row; the first stands");
+            else if (!parseSceneRow(fields, planet, s, error)) table.errors.push_back(where + error);
+            else table.scene = std::move(s);
+            continue;
+        }
+        LevelLayout l;
         if (!parseRow(fields, planet, l, error)) {
             table.errors.push_back(fileName + ":" + std::to_string(n) + ": " + error);
             continue;
@@ -131,7 +236,7 @@ const LayoutTable& layouts(Planet p, const Resources& res, Log& log) {
     std::string error;
     LayoutTable table;
     if (auto text = res.readText(file, &error)) table = parseLayouts(*text, file, p);
-    else if (p == Planet::Vulcan) table.errors.push_back(error);  // the other planets come later
+    else table.errors.push_back(error);
     for (auto& e : table.errors) log.line(e);
     return cache()[p] = std::move(table);
 }

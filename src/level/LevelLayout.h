@@ -2,6 +2,11 @@
 // and where each object of the play scene stands. Read from
 // assets/layouts/<planet>.txt when the game starts; a bad row is reported
 // with its file and line, and that level then has no layout.
+//
+// A few levels leave an object where the play scene put it ("-" in the file),
+// and one places an enemy only to hide it ("x,y hidden"). The file's "scene"
+// row says where the play scene puts its objects, so that the scene builder,
+// the bake list and the level check agree on where the unplaced ones stand.
 #pragma once
 
 #include "state/ClassWideState.h"
@@ -18,15 +23,35 @@ namespace tether {
 class Resources;
 class Log;
 
+/// One enemy of a layout: not placed (left where the scene put it), placed, or
+/// placed and then deactivated.
+struct EnemyPlace {
+    std::optional<Position> at;
+    bool hidden = false;
+};
+
 struct LevelLayout {
     int level = 0;
     std::string caveTemplate;
     float turn = 0;
+    /// Empty: the level leaves that object where the scene put it.
+    std::optional<Position> start, ball, coinSpawn;
+    /// The planet's enemy count of them; none when the level places no enemy.
+    std::vector<EnemyPlace> enemies;
+    std::optional<std::array<Position, 3>> ballRespawns;
+    std::optional<Position> goal;
+    PositionList<5> goalList{}, healList{}, coinList{};
+    /// The shield pickup's two places: a thirteenth field, on Dark rows only.
+    std::optional<PositionList<2>> shieldList;
+};
+
+/// Where the play scene itself puts its objects, before a layout moves them.
+/// `enemies` may hold more than a layout places (Wind's fourth, shown by score).
+struct ScenePlaces {
     Position start, ball, coinSpawn;
     std::vector<Position> enemies;
     std::array<Position, 3> ballRespawns{};
     Position goal;
-    PositionList<5> goalList{}, healList{}, coinList{};
 };
 
 /// Enemies a layout places on each planet.
@@ -34,8 +59,14 @@ int enemyCount(Planet p);
 
 struct LayoutTable {
     std::map<int, LevelLayout> levels;
-    std::vector<std::string> errors;  // "layouts/vulcan.txt:12: ..."
+    std::optional<ScenePlaces> scene;  // the "scene" row, if the file has one
+    std::vector<std::string> errors;   // "layouts/vulcan.txt:12: ..."
 };
+
+/// The layout with every unplaced object at the scene's place (when the table
+/// has a scene row), and the scene's extra enemies after the placed ones:
+/// where everything stands once the level has loaded.
+LevelLayout resolvedLayout(const LayoutTable& t, const LevelLayout& l);
 
 /// Parses a layout file's text; `fileName` names it in the messages.
 LayoutTable parseLayouts(const std::string& text, const std::string& fileName, Planet planet);

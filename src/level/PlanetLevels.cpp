@@ -9,6 +9,9 @@ namespace {
 void place(Object* o, Position p) {
     if (o) o->setPosition(Vec3{p.x, p.y, 0});
 }
+void place(Object* o, const std::optional<Position>& p) {
+    if (p) place(o, *p);
+}
 } // namespace
 
 Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal) {
@@ -18,11 +21,26 @@ Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Obj
     place(pc.playerPos.get(), l.start);
     place(ball, l.ball);
     place(pc.spaceCoinRespawn.get(), l.coinSpawn);
-    for (size_t i = 0; i < l.enemies.size() && i < pc.enemy.size(); ++i) place(pc.enemy[i].get(), l.enemies[i]);
-    for (size_t i = 0; i < l.ballRespawns.size() && i < pc.ballRespawn.size(); ++i)
-        place(pc.ballRespawn[i].get(), l.ballRespawns[i]);
+    for (size_t i = 0; i < l.enemies.size() && i < pc.enemy.size(); ++i) {
+        Object* e = pc.enemy[i].get();
+        place(e, l.enemies[i].at);
+        if (e && l.enemies[i].at && l.enemies[i].hidden) e->setActive(false);
+    }
+    if (l.ballRespawns)
+        for (size_t i = 0; i < l.ballRespawns->size() && i < pc.ballRespawn.size(); ++i)
+            place(pc.ballRespawn[i].get(), (*l.ballRespawns)[i]);
     place(goal, l.goal);
     return cave;
+}
+
+void applyScenePlaces(const ScenePlaces& s, Phase_Controller& pc, Object* ball, Object* goal) {
+    place(pc.playerPos.get(), s.start);
+    place(ball, s.ball);
+    place(pc.spaceCoinRespawn.get(), s.coinSpawn);
+    for (size_t i = 0; i < s.enemies.size() && i < pc.enemy.size(); ++i) place(pc.enemy[i].get(), s.enemies[i]);
+    for (size_t i = 0; i < s.ballRespawns.size() && i < pc.ballRespawn.size(); ++i)
+        place(pc.ballRespawn[i].get(), s.ballRespawns[i]);
+    place(goal, s.goal);
 }
 
 Object* createShip(Runtime& rt, Phase_Controller& pc) {

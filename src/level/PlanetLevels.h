@@ -10,6 +10,8 @@ namespace tether {
 /// Instantiates the layout's cave (turned), moves the scene's objects, and
 /// returns the cave (nullptr if its template could not be made).
 Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal);
+/// Puts the scene's objects where the planet's scene row says (scene builders).
+void applyScenePlaces(const ScenePlaces& s, Phase_Controller& pc, Object* ball, Object* goal);
 /// The ship from the selected template at the start marker's place.
 Object* createShip(Runtime& rt, Phase_Controller& pc);
 

@@ -1,5 +1,5 @@
-// The Water level controller: lays out the planet's levels from its layout
-// table by the shared path of Phase_Controller.
+// The Water level controller: lays out the planet's levels (eleven enemies
+// each) by the shared path of Phase_Controller; nothing of its own beyond that.
 #pragma once
 
 #include "level/Phase_Controller.h"

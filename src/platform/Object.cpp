@@ -51,6 +51,8 @@ void Object::remove(Component& c) {
 void Object::setActive(bool active) {
     if (active == active_) return;
     active_ = active;
+    // A collider without a Body is static at the root and follows a parent below it.
+    if (body_ && !get<Body>()) PhysicsWorld::makeColliderOnly(*this, *body_);
     refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     runtime_->objectActivated(*this);
 }
@@ -85,6 +87,8 @@ void Object::setParent(Object* parent, bool keepWorldPlacement) {
         setPosition(wp);
         setRotation(wr);
     }
+    // A collider without a Body is static at the root and follows a parent below it.
+    if (body_ && !get<Body>()) PhysicsWorld::makeColliderOnly(*this, *body_);
     refreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
     runtime_->objectActivated(*this);
 }

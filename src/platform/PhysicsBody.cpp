@@ -13,12 +13,20 @@ b2Body* PhysicsWorld::ensureBody(Object& o) {
     b2BodyDef def;
     Body* body = o.get<Body>();
     if (body) def.type = toB2(body->type());
-    else def.type = o.parent() ? b2_kinematicBody : b2_staticBody;  // follows a moving parent
+    else def.type = o.parent() ? b2_dynamicBody : b2_staticBody;  // follows a moving parent
     Vec3 p = o.position();
     def.position = b2Vec2(p.x, p.y);
     def.angle = o.rotation().zDegrees() * kDegToRad;
     def.enabled = o.activeInHierarchy();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&o);
+    if (!body && o.parent()) {
+        // A follower is placed by the step, never pushed; dynamic, so that it
+        // touches static and kinematic triggers too (two bodies that do not move
+        // never meet in Box2D), and awake, so that its contacts are kept up.
+        def.gravityScale = 0;
+        def.fixedRotation = true;
+        def.allowSleep = false;
+    }
     if (body) {
         def.gravityScale = body->gravityScale();
         def.linearDamping = body->linearDamping();
@@ -29,6 +37,19 @@ b2Body* PhysicsWorld::ensureBody(Object& o) {
     o.body_ = world_.CreateBody(&def);
     return o.body_;
 }
+
+void PhysicsWorld::makeColliderOnly(Object& o, b2Body& b) {
+    if (!o.parent()) {
+        b.SetType(b2_staticBody);
+        return;
+    }
+    b.SetType(b2_dynamicBody);
+    b.SetGravityScale(0);
+    b.SetFixedRotation(true);
+    b.SetSleepingAllowed(false);
+}
+
+bool PhysicsWorld::isFollower(const Object& o) { return o.parent() && !o.get<Body>(); }
 
 void PhysicsWorld::bodyChanged(Object& o) {
     b2Body* b = ensureBody(o);
@@ -64,8 +85,8 @@ void PhysicsWorld::refreshMass(Object& o) {
 void Body::onAttach() { runtime().physics().bodyChanged(object()); }
 
 void Body::onDetach() {
-    // Without its Body the object's colliders become static.
-    if (b2Body* b = PhysicsWorld::bodyOf(object())) b->SetType(object().parent() ? b2_kinematicBody : b2_staticBody);
+    // Without its Body the object's colliders become static, or follow its parent.
+    if (b2Body* b = PhysicsWorld::bodyOf(object())) PhysicsWorld::makeColliderOnly(object(), *b);
 }
 
 static b2Body* bodyOf(const Body& b) { return PhysicsWorld::bodyOf(b.object()); }

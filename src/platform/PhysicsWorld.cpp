@@ -5,11 +5,15 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Runtime.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tether {
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, -9.81f)) {
     world_.SetContactListener(this);
     world_.SetDestructionListener(this);
+    world_.SetContactFilter(this);
     b2BodyDef def;
     ground_ = world_.CreateBody(&def);
 }
@@ -17,6 +21,21 @@ PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0, -9.81f)) {
 PhysicsWorld::~PhysicsWorld() {
     world_.SetContactListener(nullptr);
     world_.SetDestructionListener(nullptr);
+    world_.SetContactFilter(nullptr);
+}
+
+namespace {
+const Object* rootOf(const Object* o) {
+    while (o && o->parent()) o = o->parent();
+    return o;
+}
+} // namespace
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    Object* a = objectOf(fa->GetBody());
+    Object* b = objectOf(fb->GetBody());
+    if (a && b && (isFollower(*a) || isFollower(*b)) && rootOf(a) == rootOf(b)) return false;
+    return b2ContactFilter::ShouldCollide(fa, fb);
 }
 
 void PhysicsWorld::dropOverlapsOf(Collider& c) {
@@ -63,13 +82,22 @@ void PhysicsWorld::step(float dt) {
         if (Body* body = o->get<Body>()) {
             body->prevPosition_ = fromB2(b->GetPosition());
             body->prevAngle_ = b->GetAngle() * kRadToDeg;
-        } else if (b->GetType() == b2_kinematicBody) {
+        } else if (o->parent()) {
             // A collider under a moving parent goes where its object is.
             Vec3 p = o->position();
             b->SetTransform(b2Vec2(p.x, p.y), o->rotation().zDegrees() * kDegToRad);
+            b->SetLinearVelocity(b2Vec2(0, 0));
+            b->SetAngularVelocity(0);
         }
     }
-    world_.Step(dt, 8, 3);
+    // Box2D caps a body's travel at b2_maxTranslation a step (100 units/s at
+    // 0.02 s) and keeps the capped velocity: a faster shot would slow down.
+    // Split the step so that every body keeps the speed it was given.
+    float fastest = 0;
+    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled()) fastest = std::max(fastest, b->GetLinearVelocity().Length());
+    int parts = std::clamp(int(std::ceil(fastest * dt / (0.9f * b2_maxTranslation))), 1, 8);
+    for (int i = 0; i < parts; ++i) world_.Step(dt / float(parts), 8, 3);
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
         Object* o = objectOf(b);
         if (!o || !b->IsEnabled() || b->GetType() == b2_staticBody || !o->get<Body>()) continue;
@@ -110,11 +138,15 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
 
 namespace {
 struct ClosestSolid : b2RayCastCallback {
+    const Object* ignore = nullptr;
     b2Fixture* fixture = nullptr;
     b2Vec2 point{0, 0}, normal{0, 0};
     float fraction = 1;
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
         if (f->IsSensor()) return -1;  // triggers never stop a ray
+        if (ignore)
+            for (const Object* o = PhysicsWorld::objectOf(f->GetBody()); o; o = o->parent())
+                if (o == ignore) return -1;
         fixture = f;
         point = p;
         normal = n;
@@ -124,12 +156,13 @@ struct ClosestSolid : b2RayCastCallback {
 };
 } // namespace
 
-RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance) const {
+RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const Object* ignore) const {
     RayHit hit;
     float len = direction.length();
     if (len == 0 || distance <= 0) return hit;
     Vec2 end = origin + direction * (distance / len);
     ClosestSolid cb;
+    cb.ignore = ignore;
     world_.RayCast(&cb, toB2(origin), toB2(end));
     if (!cb.fixture) return hit;
     hit.hit = true;

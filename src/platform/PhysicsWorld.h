@@ -25,7 +25,7 @@ inline b2BodyType toB2(BodyType t) {
     return b2_staticBody;
 }
 
-class PhysicsWorld : public b2ContactListener, public b2DestructionListener {
+class PhysicsWorld : public b2ContactListener, public b2DestructionListener, public b2ContactFilter {
 public:
     /// A contact that began during the step: TriggerEnter or CollisionEnter.
     struct Event {
@@ -62,7 +62,12 @@ public:
     void setActive(Object& o, bool active);
     /// The object was moved by code: move its body along.
     void teleport(Object& o);
-    RayHit raycast(Vec2 origin, Vec2 direction, float distance) const;
+    /// Closest solid hit; colliders of `ignore` and its descendants are passed through.
+    RayHit raycast(Vec2 origin, Vec2 direction, float distance, const Object* ignore = nullptr) const;
+    /// A collider without a Body of its own: static at the root, a follower of
+    /// its parent below it.
+    static void makeColliderOnly(Object& o, b2Body& b);
+    static bool isFollower(const Object& o);
     b2World& world() { return world_; }
     b2Body* ground() { return ground_; }
 
@@ -75,6 +80,8 @@ private:
     void EndContact(b2Contact* contact) override;
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture*) override {}
+    // A follower never touches the rest of its own hierarchy.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void dropOverlapsOf(Collider& c);
 
     b2World world_;

@@ -161,6 +161,8 @@ void Runtime::applyPendingSceneLoad() {
     pendingScene_ = -1;
     for (Object* r : roots())
         if (!r->survives_) destroyNow(*r);
+    // The old scene's pending destroys would otherwise wait out their delay.
+    std::erase_if(destroys_, [this](const PendingDestroy& d) { return !resolve(d.id); });
     pointers_.clear();
     sceneName_ = def->name;
     levelLoadTime_ = time_;
@@ -251,8 +253,8 @@ float Runtime::physicsAlpha() const {
     return float(std::clamp(a, 0.0, 1.0));
 }
 
-RayHit Runtime::raycast(Vec2 origin, Vec2 direction, float distance) const {
-    RayHit hit = physics_->raycast(origin, direction, distance);
+RayHit Runtime::raycast(Vec2 origin, Vec2 direction, float distance, const Object* ignore) const {
+    RayHit hit = physics_->raycast(origin, direction, distance, ignore);
     float len = direction.length();
     if (len > 0) {
         // A miss is drawn a screen or two long rather than a million units.

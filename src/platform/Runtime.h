@@ -83,7 +83,10 @@ public:
     Object* instantiate(TemplateRef t, Vec3 position = {}, Quat rotation = {});
     Object* instantiate(std::string_view templateName, Vec3 position = {}, Quat rotation = {});
     /// Destroys at the end of the frame (or when `delay` seconds of game time have passed).
+    /// An object has at most one pending delayed destroy: the earliest asked for.
     void destroy(Object& o, float delay = 0);
+    /// Delayed destroys waiting (for tests and the benchmark).
+    size_t pendingDestroyCount() const { return destroys_.size(); }
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
     Object* find(std::string_view name) const;
@@ -126,7 +129,8 @@ public:
     const Resources& resources() const { return resources_; }
     PhysicsWorld& physics() { return *physics_; }
     /// Closest solid (non-trigger) hit along the ray; no hit reads point (0, 0).
-    RayHit raycast(Vec2 origin, Vec2 direction, float distance = 1e6f) const;
+    /// The colliders of `ignore` and of its descendants do not stop the ray.
+    RayHit raycast(Vec2 origin, Vec2 direction, float distance = 1e6f, const Object* ignore = nullptr) const;
     /// Lines for the debug view; every ray cast is recorded there too.
     DebugDraw& debugDraw() const { return debugDraw_; }
     Vec2 gravity() const;

@@ -64,11 +64,13 @@ Object* Runtime::instantiate(std::string_view name, Vec3 position, Quat rotation
 }
 
 void Runtime::destroy(Object& o, float delay) {
-    if (delay > 0) {
-        destroys_.push_back({o.id(), time() + delay});
-        return;
-    }
-    destroys_.push_back({o.id(), -1});
+    // A removal asked for every frame (or while paused) keeps the earliest one
+    // instead of piling up: a later request never postpones it.
+    double due = delay > 0 ? time() + delay : -1;
+    auto pending = std::find_if(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) { return d.id == o.id(); });
+    if (pending != destroys_.end()) pending->due = std::min(pending->due, due);
+    else destroys_.push_back({o.id(), due});
+    if (delay > 0) return;
     std::vector<Object*> stack{&o};
     while (!stack.empty()) {
         Object* x = stack.back();

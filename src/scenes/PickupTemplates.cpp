@@ -36,6 +36,9 @@ Object* coin(Runtime& rt, const CoinKind& k) {
 Object* healthShield(Runtime& rt) {
     Object& s = sprite(rt, "HealthShield", "shield", {7.5f, 7.5f});
     s.get<SpriteRenderer>()->order = 6;
+    // What the black holes touch while the shield is up: a trigger, so that it
+    // stops nothing, and never tagged "Player".
+    s.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
     s.add<HealthShield>();
     return &s;
 }

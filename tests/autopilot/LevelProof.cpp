@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         char ending[32] = "";
         const bool parsed =
             j.ok && std::sscanf(j.out.c_str(), "%d %d %lf %d %31s", &score, &goals, &first, &lost, ending) == 5;
-        const bool pass = parsed && score >= autopilot::LevelRun::kPassScore;
+        const bool pass = parsed && score >= autopilot::LevelRun::kPassScore && std::strcmp(ending, "time-out") == 0;
         if (pass) passedOnPlanet++;
         else failed++;
         char firstText[16] = "-";

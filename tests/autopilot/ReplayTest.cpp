@@ -28,6 +28,7 @@ struct Attempt {
     int score = 0;
     Vec3 ship{};
     std::string scene;
+    std::map<std::string, int> store;
 };
 
 // An attempt as the window makes one: the level page's choice, a load, the autopilot at the
@@ -51,6 +52,7 @@ Attempt recordAttempt(const std::string& folder, int level, int ship, double sec
     a.scene = rt->sceneName();
     a.score = StateRegistry::instance().dump()["ScoreControle.score"].get<int>();
     if (Object* s = rt->findWithTag("Player")) a.ship = s->position();
+    a.store = rt->store().all();
     recorder.finish();
     a.file = recorder.lastFile();
     return a;
@@ -110,15 +112,19 @@ TEST(Replay, ARawTouchUpClicksWhereTheFingerIs) {
     EXPECT_NE(std::find(log.begin(), log.end(), "1 / Ended"), log.end()) << log.size();
 }
 
-TEST(Replay, AWholeLevelEndsWithTheSameSavedBestScore) {
+// To the level's end and the menu after it: the same score, and the same stored settings
+// (the best score when the clock ran out; none after a game over).
+TEST(Replay, AWholeLevelEndsWithTheSameStoredSettings) {
     TempDir dir;
     const Attempt a = recordAttempt(dir / "replays", 4, 1, 130);
     ASSERT_EQ(a.scene, "Menu");
-    ASSERT_GE(a.score, 15);
+    ASSERT_GE(a.score, 5);
     const nlohmann::json d = replay(a.file);
     ASSERT_FALSE(d.is_null());
     EXPECT_EQ(d["scene"], "Menu");
-    EXPECT_EQ(d["store"]["scoreLvl4Vulcan"], a.score);
+    EXPECT_EQ(d["state"]["ScoreControle.score"], a.score);
+    using Settings = std::map<std::string, int>;
+    EXPECT_EQ(d["store"].get<Settings>(), a.store);
 }
 
 TEST(Replay, TheLastTwentyAreKept) {

@@ -11,16 +11,23 @@ namespace tether::levelcheck {
 
 std::vector<LevelPoint> levelPoints(const LevelLayout& l) {
     std::vector<LevelPoint> out;
-    out.push_back({"start", l.start, kShipRoom});
-    out.push_back({"ball", l.ball, kBallRoom});
-    out.push_back({"coin spawn", l.coinSpawn, kCoinRoom});
-    for (size_t i = 0; i < l.enemies.size(); ++i) out.push_back({"enemy " + std::to_string(i), l.enemies[i], kEnemyRoom});
-    for (size_t i = 0; i < l.ballRespawns.size(); ++i)
-        out.push_back({"ball respawn " + std::to_string(i), l.ballRespawns[i], kBallRoom});
-    out.push_back({"goal", l.goal, kGoalRoom});
+    // An object the level leaves where the scene put it is checked there, when the table says
+    // where that is (resolvedLayout); otherwise it is not one of the level's places.
+    if (l.start) out.push_back({"start", *l.start, kShipRoom});
+    if (l.ball) out.push_back({"ball", *l.ball, kBallRoom});
+    if (l.coinSpawn) out.push_back({"coin spawn", *l.coinSpawn, kCoinRoom});
+    for (size_t i = 0; i < l.enemies.size(); ++i)
+        if (l.enemies[i].at) out.push_back({"enemy " + std::to_string(i), *l.enemies[i].at, kEnemyRoom});
+    if (l.ballRespawns)
+        for (size_t i = 0; i < l.ballRespawns->size(); ++i)
+            out.push_back({"ball respawn " + std::to_string(i), (*l.ballRespawns)[i], kBallRoom});
+    if (l.goal) out.push_back({"goal", *l.goal, kGoalRoom});
     for (size_t i = 0; i < l.goalList.size(); ++i) out.push_back({"goal list " + std::to_string(i), l.goalList[i], kGoalRoom});
     for (size_t i = 0; i < l.healList.size(); ++i) out.push_back({"heal list " + std::to_string(i), l.healList[i], kHealRoom});
     for (size_t i = 0; i < l.coinList.size(); ++i) out.push_back({"coin list " + std::to_string(i), l.coinList[i], kCoinRoom});
+    if (l.shieldList)
+        for (size_t i = 0; i < l.shieldList->size(); ++i)
+            out.push_back({"shield list " + std::to_string(i), (*l.shieldList)[i], kShieldRoom});
     return out;
 }
 
@@ -56,7 +63,8 @@ LevelResult checkLevel(const std::vector<cave::Segment>& walls, const LevelLayou
     r.points = int(points.size());
     r.minClearance = std::numeric_limits<float>::max();
     const cave::ClearanceMap map(walls, 1.0f, kTravelRoom + 2.0f);
-    const cave::Vec2 start{l.start.x, l.start.y};
+    const Position from = l.start.value_or(Position{});
+    const cave::Vec2 start{from.x, from.y};
     const cave::ClearanceMap::Reach reach = map.reachFrom(start, kTravelRoom);
     r.allReachable = true;
     for (const LevelPoint& p : points) {

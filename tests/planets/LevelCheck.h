@@ -21,6 +21,7 @@ inline constexpr float kShipRoom = 3.3f;    // the largest ship, 4.6 x 5.6
 inline constexpr float kBallRoom = 1.5f;    // ball radius
 inline constexpr float kCoinRoom = 2.2f;    // 3 x 3 coin
 inline constexpr float kHealRoom = 2.5f;    // 3.5 x 3.5 heart
+inline constexpr float kShieldRoom = 2.9f; // 4 x 4 shield pickup
 inline constexpr float kEnemyRoom = 3.6f;   // 5 x 5 turret
 inline constexpr float kGoalRoom = 7.1f;    // 10 x 10 goal box
 /// The ship with the ball on its spring at rest, lying across a passage, spans nose to ball:

@@ -63,7 +63,8 @@ TEST_P(LevelCheck, EveryPlaceIsOpenAndReachableWithTheBall) {
                           << " was not made";
             continue;
         }
-        const levelcheck::LevelResult r = levelcheck::checkLevel(levelcheck::worldWalls(*cave), layout);
+        const levelcheck::LevelResult r =
+            levelcheck::checkLevel(levelcheck::worldWalls(*cave), resolvedLayout(table, layout));
         std::printf("%-7s %5d  %-14s %6g %6d %9.2f  %s\n", planetName(planet), level, layout.caveTemplate.c_str(),
                     layout.turn, r.points, r.minClearance, r.allReachable ? "yes" : "no");
         std::ostringstream problems;
@@ -93,7 +94,7 @@ TEST_P(LevelCheck, BakedPointsSitUnderTheTurnedLevelsPlaces) {
         ASSERT_TRUE(t.value) << t.error->text();
         const Quat q = cave->rotation();
         const Quat back{-q.x, -q.y, -q.z, q.w};
-        for (const levelcheck::LevelPoint& p : levelcheck::levelPoints(layout)) {
+        for (const levelcheck::LevelPoint& p : levelcheck::levelPoints(resolvedLayout(table, layout))) {
             const Vec3 local = back.rotate(Vec3{p.at.x, p.at.y, 0} - cave->position());
             bool baked = false;
             for (const cave::TemplatePoint& q : t.value->points)

@@ -49,13 +49,16 @@ TEST(LevelLayout, AGoodRowGivesEveryValueOfItsLevel) {
     EXPECT_EQ(l.level, 7);
     EXPECT_EQ(l.caveTemplate, "Wind1_Cave");
     EXPECT_EQ(l.turn, 90);
-    EXPECT_EQ(l.start.x, -40);
-    EXPECT_EQ(l.start.y, 110);
-    EXPECT_EQ(l.ball.y, 115);
+    ASSERT_TRUE(l.start && l.ball && l.goal && l.ballRespawns);
+    EXPECT_EQ(l.start->x, -40);
+    EXPECT_EQ(l.start->y, 110);
+    EXPECT_EQ(l.ball->y, 115);
     ASSERT_EQ(l.enemies.size(), 3u);
-    EXPECT_EQ(l.enemies[2].x, 3);
-    EXPECT_EQ(l.ballRespawns[1].x, 5);
-    EXPECT_EQ(l.goal.y, 7);
+    ASSERT_TRUE(l.enemies[2].at);
+    EXPECT_EQ(l.enemies[2].at->x, 3);
+    EXPECT_FALSE(l.enemies[2].hidden);
+    EXPECT_EQ((*l.ballRespawns)[1].x, 5);
+    EXPECT_EQ(l.goal->y, 7);
     EXPECT_EQ(l.goalList[4].x, 14);
     EXPECT_EQ(l.healList[0].x, 20);
     EXPECT_EQ(l.coinList[3].x, 33);
@@ -74,12 +77,12 @@ TEST(LevelLayout, BadRowsAreNamedByFileAndLine) {
         {join(thirteen), "expected 12 fields separated by '|', found 13"},
         {join(windRow()) + " |", "expected 12 fields separated by '|', found 13"},
         {"just words", "expected 12 fields separated by '|', found 1"},
-        {with(0, "one"), "level 'one' is not a level number 1 to 30"},
-        {with(0, "0"), "level '0' is not a level number 1 to 30"},
-        {with(0, "31"), "level '31' is not a level number 1 to 30"},
-        {with(0, "-1"), "level '-1' is not a level number 1 to 30"},
-        {with(0, "1.5"), "level '1.5' is not a level number 1 to 30"},
-        {with(0, ""), "level '' is not a level number 1 to 30"},
+        {with(0, "one"), "level 'one' is not a level number 1 to 30 (or 'scene')"},
+        {with(0, "0"), "level '0' is not a level number 1 to 30 (or 'scene')"},
+        {with(0, "31"), "level '31' is not a level number 1 to 30 (or 'scene')"},
+        {with(0, "-1"), "level '-1' is not a level number 1 to 30 (or 'scene')"},
+        {with(0, "1.5"), "level '1.5' is not a level number 1 to 30 (or 'scene')"},
+        {with(0, ""), "level '' is not a level number 1 to 30 (or 'scene')"},
         {with(1, ""), "the cave template is empty"},
         {with(2, "left"), "turn 'left' is not a number"},
         {with(2, ""), "turn '' is not a number"},

@@ -74,12 +74,18 @@ TEST(VulcanLayouts, RowsMatchTheLevelDesign) {
         const LevelLayout& l = it->second;
         EXPECT_EQ(l.caveTemplate, r.cave);
         EXPECT_EQ(l.turn, r.turn);
-        expectPositions("start", std::vector<P>{l.start}, {r.start});
-        expectPositions("ball", std::vector<P>{l.ball}, {r.ball});
-        expectPositions("coin spawn", std::vector<P>{l.coinSpawn}, {r.coinSpawn});
-        expectPositions("enemy", l.enemies, r.enemies);
-        expectPositions("ball respawn", l.ballRespawns, r.respawns);
-        expectPositions("goal", std::vector<P>{l.goal}, {r.goal});
+        ASSERT_TRUE(l.start && l.ball && l.coinSpawn && l.ballRespawns && l.goal) << "every Vulcan level places all";
+        expectPositions("start", std::vector<P>{*l.start}, {r.start});
+        expectPositions("ball", std::vector<P>{*l.ball}, {r.ball});
+        expectPositions("coin spawn", std::vector<P>{*l.coinSpawn}, {r.coinSpawn});
+        std::vector<P> enemies;
+        for (const EnemyPlace& e : l.enemies) {
+            EXPECT_TRUE(e.at && !e.hidden);
+            enemies.push_back(e.at.value_or(P{}));
+        }
+        expectPositions("enemy", enemies, r.enemies);
+        expectPositions("ball respawn", *l.ballRespawns, r.respawns);
+        expectPositions("goal", std::vector<P>{*l.goal}, {r.goal});
         expectPositions("goal list", l.goalList, r.goalList);
         expectPositions("heal list", l.healList, r.healList);
         expectPositions("coin list", l.coinList, r.coinList);

@@ -1,0 +1,16 @@
+#include "enemies/RaioGama_Vilao.h"
+
+#include "enemies/EnemyKit.h"
+#include "platform/Object.h"
+
+#include <nlohmann/json.hpp>
+
+using namespace tether;
+
+void RaioGama_Vilao::onTriggerStay(const Contact& c) {
+    if (enemy::hurt(c.other, 5)) enemy::sound(object());
+}
+
+TETHER_DESCRIBE(RaioGama_Vilao, d) {
+    (void)d;
+}
