@@ -138,7 +138,8 @@ TEST(AutopilotCommandLine, OptionsGoTogether) {
         {{"--autopilot", "--planet", "Vulcan", "--level", "7"}, "--autopilot goes with --headless, --planet P and --level N"},
         {{"--headless", "--autopilot", "--planet", "Vulcan", "--level", "31"}, "--level needs a whole number from 1 to 30, not '31'"},
         {{"--headless", "--autopilot", "--planet", "Vulcan", "--level", "7", "--ship", "0"}, "--ship needs a whole number from 1 to 6, not '0'"},
-        {{"--level", "7"}, "--planet and --level go with --autopilot"},
+        {{"--level", "7"}, "--planet, --level and --ship go with --autopilot"},
+        {{"--ship", "2"}, "--planet, --level and --ship go with --autopilot"},
         {{"--headless", "--replay", "r.script"}, nullptr},
         {{"--replay"}, "--replay needs a value"},
     };
