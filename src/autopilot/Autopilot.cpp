@@ -170,7 +170,8 @@ void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     for (Object* o : rt_.allObjects()) {
         if (!o->activeInHierarchy()) continue;
         if (o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
-        if (hurts(*o)) addZones(*o, zones);
+        // Shots fly by faster than a plan lasts: only what stands or turns in place.
+        if (hurts(*o) && !o->get<Body>()) addZones(*o, zones);
     }
     hazards_ = !zones.empty();
     // Narrower passages only when the wide ones do not reach the ship; a wider way in when
@@ -294,7 +295,7 @@ void Autopilot::beforeFrame() {
 
     // A target in plain sight needs no plan; a moving one is planned for again now and then.
     const bool inSight = len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f);
-    if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 60) || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
+    if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 150) || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
         (!inSight && len(sub(target, field_.target)) > 6 && frame_ - plannedAt_ >= 30)) {
         plan(target, room, ship);
         plannedFor_ = intent;
