@@ -294,7 +294,8 @@ void Autopilot::beforeFrame() {
     }
 
     // A target in plain sight needs no plan; a moving one is planned for again now and then.
-    const bool inSight = len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f);
+    const bool inSight =
+        len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f) && !map_->crossesHurt(field_, ship, target);
     if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 150) || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
         (!inSight && len(sub(target, field_.target)) > 6 && frame_ - plannedAt_ >= 30)) {
         plan(target, room, ship);

@@ -116,7 +116,11 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
                     } else {
                         inside = dx * dx + dy * dy <= (z.radius + kReach) * (z.radius + kReach);
                     }
-                    if (inside) penalty[size_t(index(i, j))] += kStep * 12;
+                    if (inside) {
+                        penalty[size_t(index(i, j))] += kStep * 30;
+                        if (f.hurts.empty()) f.hurts.assign(room_.size(), 0);
+                        f.hurts[size_t(index(i, j))] = 1;
+                    }
                 }
         }
     }
@@ -158,6 +162,20 @@ bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
         if (room({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) < minRoom) return false;
     }
     return true;
+}
+
+bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
+    if (f.hurts.empty()) return false;
+    int32_t i, j;
+    // Already inside one: the way out is what counts.
+    if (cellOf(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
+    const float d = dist(a, b);
+    const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
+    for (int s = 1; s <= n; ++s) {
+        const float t = float(s) / float(n);
+        if (cellOf({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) && f.hurts[size_t(index(i, j))]) return true;
+    }
+    return false;
 }
 
 int32_t NavMap::nearestReached(const DistanceField& f, Vec2 p) const {
@@ -217,7 +235,7 @@ bool NavMap::waypoint(const DistanceField& f, Vec2 p, float lookahead, float lin
         walked += dist(position(i, j), position(next % columns_, next / columns_));
         k = next;
         const Vec2 q = position(k % columns_, k / columns_);
-        if (clearLine(p, q, lineRoom)) {
+        if (clearLine(p, q, lineRoom) && !crossesHurt(f, p, q)) {
             out = q;
             misses = 0;
         } else if (++misses >= 3) {

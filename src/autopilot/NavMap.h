@@ -24,6 +24,7 @@ struct Zone {
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
 struct DistanceField {
     std::vector<float> cost;  ///< per sample; +inf where the target cannot be reached
+    std::vector<uint8_t> hurts;  ///< per sample: inside a zone that hurts (empty without zones)
     Vec2 target{};
     bool valid() const { return !cost.empty(); }
 };
@@ -60,6 +61,9 @@ public:
     /// The point to steer for: the farthest sample down the field's slope from p, within
     /// `lookahead` units, that a straight line with `lineRoom` reaches. False when p is cut off.
     bool waypoint(const DistanceField& f, Vec2 p, float lookahead, float lineRoom, Vec2& out) const;
+
+    /// The straight line from a to b passes through a zone that hurts (starting outside one).
+    bool crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const;
 
 private:
     int32_t nearestReached(const DistanceField& f, Vec2 p) const;

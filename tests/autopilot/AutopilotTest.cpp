@@ -34,13 +34,11 @@ std::vector<Start> sample() {
 class LevelProof : public GameFixture, public ::testing::WithParamInterface<Start> {};
 
 // Levels of the sample that end in a game over: the ship's health goes to enemies that stand
-// in the passages between ball and goal (on Light the gamma rays, 5 x 34 units that take 5 every
-// physics step, stand across them). They are reported for their layouts; the test flies them,
+// in the passages between ball and goal (on Light the gamma rays, 5 x 34 units that take 5
+// every physics step, and the turning laser bars). They are reported for their layouts; the test flies them,
 // says so and skips them, and fails when one of them starts to pass, so the list stays true.
 bool reported(const Start& s) {
-    static const std::vector<std::pair<Planet, int>> levels = {
-        {Planet::Water, 6}, {Planet::Water, 11}, {Planet::Light, 6}, {Planet::Light, 11},
-        {Planet::Light, 16}, {Planet::Light, 26}};
+    static const std::vector<std::pair<Planet, int>> levels = {{Planet::Light, 11}};
     return std::find(levels.begin(), levels.end(), std::make_pair(s.planet, s.level)) != levels.end();
 }
 
