@@ -334,10 +334,14 @@ void Autopilot::beforeFrame() {
         // Pull the ball through the goal: aim past it, as seen from the ball.
         const Vec2 past = add(goal, mul(unit(sub(goal, ball)), 5));
         waypoint = map_->room(past) >= 3 ? past : goal;
-    } else if (!inSight && !map_->waypoint(field_, ship, 24, std::max(2.5f, fieldRoom_ - 1.0f), waypoint)) {
-        // Cut off from the plan: straight for the target; the progress watch and the next
-        // plan take it from there.
-        waypoint = target;
+    } else if (!inSight) {
+        // The way ahead changes little from frame to frame: look again every third one.
+        if (frame_ >= waypointAt_ + 3 || plannedAt_ > waypointAt_) {
+            if (!map_->waypoint(field_, ship, 24, std::max(2.5f, fieldRoom_ - 1.0f), waypoint_))
+                waypoint_ = target;  // cut off: the progress watch and the next plan take over
+            waypointAt_ = frame_;
+        }
+        waypoint = waypoint_;
     }
     steer(ship, up, waypoint);
 }

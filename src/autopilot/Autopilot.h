@@ -41,6 +41,8 @@ private:
     bool hazards_ = false;  // something that hurts moves about: plan again now and then
     uint64_t frame_ = 0;
     uint64_t plannedAt_ = 0;
+    Vec2 waypoint_{};
+    uint64_t waypointAt_ = 0;
     std::string intent_;
     std::string plannedFor_;
     bool held_[kButtons] = {};
