@@ -97,5 +97,9 @@ test-web: build web
 	@[ -d web/node_modules/puppeteer-core ] || (cd web && npm ci --no-audit --no-fund)
 	TETHER_NATIVE=$(abspath $(BUILD))/tether TETHER_WEB=$(abspath $(BUILD_WEB)) node --test web/test/*.test.js
 
+# Every built level flown by the autopilot, a table per planet (SHIP=1..6, SEED=N).
+levels: build
+	./$(BUILD)/levelproof --ship $(or $(SHIP),1) --seed $(or $(SEED),0) --jobs 6
+
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)

@@ -1,8 +1,10 @@
 #include "app/Windowed.h"
 
 #include "app/Audio.h"
+#include "app/Demo.h"
 #include "app/Display.h"
 #include "app/Events.h"
+#include "headless/Replay.h"
 #include "headless/Runner.h"
 #include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
@@ -27,7 +29,7 @@ constexpr double kMaxFrame = 0.25;
 class Game {
 public:
     Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun)
-        : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun) {
+        : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun), demo_(rt) {
         period_ = 1.0 / d.refreshRate();
         updateGeometry();
         // Pads are welcome, not needed: without the subsystem the keys still work.
@@ -35,14 +37,19 @@ public:
             SDL_Log("tether: no game controllers: %s", SDL_GetError());
     }
 
-    // The player's loop: one runtime frame per display frame.
-    int play() {
+    // The player's loop: runtime frames of 1/60 s, as the runner's, so that every attempt is
+    // recorded as a replay that the runner plays again exactly; about one per display frame.
+    int play(const std::string& replayFolder) {
         uint64_t last = SDL_GetPerformanceCounter();
         const double freq = double(SDL_GetPerformanceFrequency());
+        ReplayRecorder recorder(rt_, replayFolder);
+        double owed = 0;
         while (!quit_) {
             uint64_t start = SDL_GetPerformanceCounter();
-            pump(true);
+            // While the demo plays, input only ends it: nothing of it reaches the game.
+            const bool input = pump(!demo_.playing());
             if (quit_) break;
+            if (input && demo_.playing()) demo_.stop();
             if (minimized_) {
                 // Nothing to show: sleep until the window comes back, then go
                 // on from there rather than catching up.
@@ -53,21 +60,38 @@ public:
             uint64_t now = SDL_GetPerformanceCounter();
             double dt = std::clamp(double(now - last) / freq, 0.0, kMaxFrame);
             last = now;
-            rt_.frame(dt);
+            owed += dt;
+            // Half a frame of slack keeps one frame per refresh when the clock jitters.
+            for (int n = 0; owed > kFrame * 0.5 && n < 4; ++n, owed -= kFrame) {
+                demo_.beforeFrame(kFrame);
+                if (!demo_.playing()) recorder.beforeFrame();
+                rt_.frame(kFrame);
+                demo_.afterFrame();
+                if (!demo_.playing()) recorder.afterFrame();
+            }
+            owed = std::max(owed, -kFrame);
             show();
             pace(start);
         }
+        demo_.stop();
         return 0;
     }
 
-    // Handles the window's events; the game's input only when `forGame`.
-    void pump(bool forGame) {
+    Demo& demo() { return demo_; }
+
+    // Handles the window's events; the game's input only when `forGame`. True when there was
+    // input (a touch, click or key), for the game or not.
+    bool pump(bool forGame) {
         SDL_Event e;
         Input scratch;
         // A flying ship takes the pad's play buttons; menus and a pause take the menu ones.
         if (forGame) translator_.setPlayMapping(rt_.findWithTag("Player") && rt_.timeScale() > 0, rt_.input());
+        bool input = false;
         while (SDL_PollEvent(&e)) {
-            auto action = translator_.translate(e, forGame ? rt_.input() : scratch);
+            Input& target = forGame ? rt_.input() : scratch;
+            const size_t before = target.queued().size();
+            auto action = translator_.translate(e, target);
+            if (target.queued().size() > before) input = true;
             switch (action) {
             case EventTranslator::Action::Quit: quit_ = true; break;
             case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
@@ -88,6 +112,7 @@ public:
         if (!forGame) {  // a replay must not be disturbed by the mouse
             updateGeometry();
         }
+        return input;
     }
 
     // Draws and presents the runtime's current frame.
@@ -164,6 +189,8 @@ private:
     // The offscreen driver's present waits for nothing, so a software GL
     // driver queued frame after frame (70 MB of them); there we wait ourselves.
     const bool waitForFrames_ = SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) == "offscreen";
+    Demo demo_;
+    static constexpr double kFrame = ScriptRunner::kFrame;
 };
 
 } // namespace
@@ -179,7 +206,10 @@ int runWindowed(const CommandLine& opts) {
         }
     }
 
-    std::unique_ptr<Runtime> program = startProgram(opts.storePath, opts.scene, opts.seed, error);
+    // A replay brings its own stored settings: it plays on a scratch store.
+    const bool replayRun = !opts.replay.empty();
+    std::unique_ptr<Runtime> program =
+        startProgram(replayRun ? ":memory:" : opts.storePath, replayRun ? "" : opts.scene, opts.seed, error);
     if (!program) {
         std::cerr << "tether: " << error << "\n";
         return 2;
@@ -204,6 +234,15 @@ int runWindowed(const CommandLine& opts) {
 
     Game game(rt, *display, audio, screenshotRun);
     int result = 0;
+    if (replayRun) {
+        ScriptRunner runner(rt);
+        runner.frameHook = [&] {
+            game.scriptFrame();
+            std::string ignored;
+            if (game.quitRequested()) runner.runLine("quit", std::cout, ignored);
+        };
+        return playReplay(runner, opts.replay, std::cout, std::cerr) ? 0 : 1;
+    }
     if (!opts.script.empty()) {
         ScriptRunner runner(rt);
         runner.frameHook = [&] {
@@ -226,7 +265,10 @@ int runWindowed(const CommandLine& opts) {
             bool frozen = rt.timeScale() <= 0;
             if (frozen ? i >= frames : rt.time() >= until) break;
             if (i >= 20 * frames + 600) break;  // slow motion: enough is enough
+            // The demo starts here as in play (a shot of it waits 30 s on the menu).
+            game.demo().beforeFrame(kFrame);
             rt.frame(kFrame);
+            game.demo().afterFrame();
             game.scriptFrame();
         }
         if (!game.screenshot(opts.screenshot, error)) {
@@ -235,7 +277,7 @@ int runWindowed(const CommandLine& opts) {
         }
         return 0;
     }
-    return game.play();
+    return game.play(replayFolderFor(rt.store().path()));
 }
 
 } // namespace tether::app

@@ -22,6 +22,7 @@ bool parseSeed(std::string_view text, uint32_t& seed, std::string& error) {
 
 bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error) {
     bool sawAfter = false;
+    bool sawShip = false;
     const char* windowOnly = nullptr;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -76,12 +77,32 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
         } else if (a == "--debug-view") {
             o.debugView = true;
             windowOnly = "--debug-view";
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--planet") {
+            if (!value(o.planet)) return false;
+        } else if (a == "--level" || a == "--ship") {
+            if (!value(v)) return false;
+            int n = 0;
+            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            const int top = a == "--level" ? 30 : 6;
+            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1 || n > top)
+                return error = a + " needs a whole number from 1 to " + std::to_string(top) + ", not '" + v + "'", false;
+            (a == "--level" ? o.level : o.ship) = n;
+            if (a == "--ship") sawShip = true;
+        } else if (a == "--replay") {
+            if (!value(o.replay)) return false;
         } else {
             error = "unknown option '" + a + "'";
             return false;
         }
     }
     if (o.headless && windowOnly) return error = std::string(windowOnly) + " needs the window, not --headless", false;
+    if (o.autopilot && (!o.headless || o.planet.empty() || o.level == 0))
+        return error = "--autopilot goes with --headless, --planet P and --level N", false;
+    if (!o.autopilot && (!o.planet.empty() || o.level != 0 || sawShip))
+        return error = "--planet, --level and --ship go with --autopilot", false;
+    if (o.autopilot && !o.replay.empty()) return error = "--autopilot and --replay do not go together", false;
     if (sawAfter && o.screenshot.empty()) return error = "--after goes with --screenshot FILE", false;
     return true;
 }

@@ -18,6 +18,12 @@ struct CommandLine {
     uint32_t seed = 0;
     bool fullscreen = false;
     bool debugView = false; // as F3 turns it on
+    // The autopilot plays one level to its end (--autopilot --planet P --level N [--ship S]).
+    bool autopilot = false;
+    std::string planet;
+    int level = 0;
+    int ship = 1;
+    std::string replay;     // a recorded attempt to play back
     int windowWidth = 1280, windowHeight = 720;  // window points (--window WxH)
 };
 
@@ -32,6 +38,9 @@ bool parseSeed(std::string_view text, uint32_t& seed, std::string& error);
 inline constexpr const char* kCommandLineUsage =
     "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view] [--window WxH]\n"
     "              [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
-    "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME]\n";
+    "              [--replay FILE]\n"
+    "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME]\n"
+    "       tether --headless --autopilot --planet P --level N [--ship S] [--seed N]\n"
+    "       tether --headless --replay FILE\n";
 
 } // namespace tether

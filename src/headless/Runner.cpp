@@ -1,5 +1,7 @@
 #include "headless/Runner.h"
 
+#include "autopilot/LevelRun.h"
+#include "headless/Replay.h"
 #include "platform/Portability.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -108,6 +110,7 @@ int ScriptRunner::run(std::istream& in, const std::string& sourceName, std::ostr
 
 void ScriptRunner::advance(int frames) {
     for (int i = 0; i < frames; ++i) {
+        if (pilot_) pilot_->beforeFrame();
         rt_.frame(kFrame);
         if (frameHook) frameHook();
     }
@@ -336,6 +339,20 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               if (!r.screenshot) return error = "screenshot needs a window (run without --headless)", false;
               return r.screenshot(l[1], error);
           }}},
+        // The autopilot takes the controls from the next frame on; off lets go of its buttons.
+        {"autopilot",
+         {"autopilot on | autopilot off", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string&) {
+              if (l[1] == "on") {
+                  if (!r.pilot_) r.pilot_ = std::make_unique<autopilot::Autopilot>(r.rt_);
+              } else if (l[1] == "off") {
+                  if (r.pilot_) r.pilot_->releaseAll();
+                  r.pilot_.reset();
+              } else {
+                  return false;
+              }
+              return true;
+          }}},
         {"quit",
          {"quit", 0, 0,
           [](ScriptRunner& r, const Line&, std::ostream&, std::string&) {
@@ -419,7 +436,48 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     return rt;
 }
 
+namespace {
+// `--autopilot`: one level played to its end, reported in one line.
+int runAutopilotLevel(const CommandLine& opts) {
+    autopilot::LevelRun run;
+    std::optional<Planet> planet;
+    for (Planet p : kPlanets)
+        if (opts.planet == planetName(p)) planet = p;
+    if (!planet) {
+        std::cerr << "tether: --planet: no planet '" << opts.planet << "' (Vulcan, Wind, Water, Light, Dark)\n";
+        return 2;
+    }
+    run.planet = *planet;
+    run.level = opts.level;
+    run.ship = opts.ship;
+    std::string error;
+    // A scratch store: a flight of the autopilot never changes the player's progress.
+    std::unique_ptr<Runtime> program = startProgram(opts.storePath.empty() ? ":memory:" : opts.storePath, "",
+                                                    opts.seed, error);
+    if (!program || !autopilot::playLevel(*program, run, error)) {
+        std::cerr << "tether: " << error << "\n";
+        return 2;
+    }
+    std::cout << autopilot::describe(run) << "\n";
+    return 0;
+}
+} // namespace
+
 int runHeadless(const CommandLine& opts) {
+    if (opts.autopilot) return runAutopilotLevel(opts);
+    if (!opts.replay.empty()) {
+        // A replay brings its own stored settings: it plays on a scratch store.
+        std::string error;
+        std::unique_ptr<Runtime> program = startProgram(":memory:", "", opts.seed, error);
+        if (!program) {
+            std::cerr << "tether: " << error << "\n";
+            return 2;
+        }
+        ScriptRunner runner(*program);
+        if (!playReplay(runner, opts.replay, std::cout, std::cerr)) return 1;
+        std::cout << runner.dump() << "\n";
+        return 0;
+    }
     std::string error;
     std::unique_ptr<Runtime> program = startProgram(opts.storePath, opts.scene, opts.seed, error);
     if (!program) {

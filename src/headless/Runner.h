@@ -3,6 +3,7 @@
 // same dumps, so a script is also a replay.
 #pragma once
 
+#include "autopilot/Autopilot.h"
 #include "headless/CommandLine.h"
 #include "platform/Runtime.h"
 
@@ -48,6 +49,7 @@ private:
     int touchIdFor(const std::string& path);
 
     Runtime& rt_;
+    std::unique_ptr<autopilot::Autopilot> pilot_;  // `autopilot on`: it flies before each frame
     bool quit_ = false;
     std::map<std::string, int> heldTouches_;
     int nextTouchId_ = 100;

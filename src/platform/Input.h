@@ -42,6 +42,8 @@ public:
 
     /// Queues an event for the next frame.
     void push(InputEvent e) { queue_.push_back(std::move(e)); }
+    /// The events queued for the next frame, in order (a recorder reads them).
+    const std::vector<InputEvent>& queued() const { return queue_; }
     static std::string normalizeKey(const std::string& name);
     static bool isKnownKey(const std::string& name);
 

@@ -120,6 +120,12 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Store& store() { return *store_; }
+    /// Puts another store in place and hands back the one it replaces (a demo plays on a
+    /// scratch copy, so that nothing it does reaches the player's file).
+    std::unique_ptr<Store> replaceStore(std::unique_ptr<Store> s) {
+        std::swap(store_, s);
+        return s;
+    }
     const Resources& resources() const { return resources_; }
     PhysicsWorld& physics() { return *physics_; }
     /// Closest solid (non-trigger) hit along the ray; no hit reads point (0, 0).

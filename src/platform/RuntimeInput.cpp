@@ -129,7 +129,13 @@ void Runtime::pointerUp(const InputEvent& e) {
     PointerState p = *it;
     pointers_.erase(it);
     Object* pressed = resolve(p.pressed);
-    Object* under = hitTest(e.position);
+    // An up without a position (the runner's `touch up ID`) ends where the finger is, as the
+    // input state already takes it.
+    Vec2 at = e.position;
+    if (at == Vec2{})
+        for (const Touch& t : input_.touches())
+            if (t.fingerId == e.id) at = t.position;
+    Object* under = hitTest(at);
     Ref<Object> hover(resolve(p.hover));
     if (pressed) deliverPointer(pressed, 1);
     if (pressed && under == pressed && pressed->activeInHierarchy()) {

@@ -1,0 +1,349 @@
+#include "autopilot/Autopilot.h"
+
+#include "platform/Physics.h"
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tether::autopilot {
+
+namespace {
+
+// The play canvas's children, by the index the game reaches them by.
+constexpr int kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
+constexpr int kTouchBase = 7100;  // the pilot's own finger ids
+constexpr float kPi = 3.14159265f;
+
+Vec2 v2(Vec3 v) { return {v.x, v.y}; }
+float len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+Vec2 sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 mul(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+Vec2 unit(Vec2 a) {
+    const float l = len(a);
+    return l > 1e-6f ? mul(a, 1 / l) : Vec2{0, 1};
+}
+float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float distToSegment(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = sub(b, a);
+    const float l2 = dot(ab, ab);
+    const float t = l2 > 0 ? std::clamp(dot(sub(p, a), ab) / l2, 0.0f, 1.0f) : 0;
+    return len(sub(p, add(a, mul(ab, t))));
+}
+
+// What the ship menu tells a player about each ship: the turn per step and the shot.
+struct ShipSpec {
+    float turn = 5;
+    int shotDirection = 0;  // 0 along the nose, 1 to the ship's right, 2 world right, -1 none
+    float shotImpulse = 5;
+};
+ShipSpec specOf(const std::string& name) {
+    auto has = [&](const char* s) { return name.find(s) != std::string::npos; };
+    ShipSpec s;
+    s.shotDirection = -1;
+    if (has("Nave_1")) s = {5, 0, 5};
+    else if (has("Nave_2")) s = {6, 1, 5};
+    else if (has("Nave_3")) s = {5, 1, 8};
+    else if (has("Nave_4")) s = {5, 2, 5};
+    else if (has("Nave_5")) s = {8, 2, 8};
+    if (has("Nave_6")) s = {10, 0, 8};
+    return s;
+}
+
+// Static walls: every solid chain collider in the scene, in world coordinates.
+std::vector<cave::Segment> caveWalls(Runtime& rt) {
+    std::vector<cave::Segment> walls;
+    for (Object* o : rt.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        const std::vector<Collider*> colliders = o->getAll<Collider>();
+        if (colliders.empty()) continue;
+        const Vec3 origin = o->position();
+        const Quat turn = o->rotation();
+        const Vec3 s = o->localScale();
+        auto world = [&](tether::Vec2 p) {
+            Vec3 w = turn.rotate(Vec3{p.x * s.x, p.y * s.y, 0});
+            return cave::Vec2{origin.x + w.x, origin.y + w.y};
+        };
+        for (const Collider* c : colliders) {
+            const ColliderDef& d = c->def();
+            if (d.shape != ShapeType::Chain || d.isTrigger) continue;
+            for (size_t k = 0; k + 1 < d.points.size(); ++k) walls.push_back({world(d.points[k]), world(d.points[k + 1])});
+            if (d.loop && d.points.size() > 2) walls.push_back({world(d.points.back()), world(d.points.front())});
+        }
+    }
+    return walls;
+}
+
+bool isEnemy(const Object& o) {
+    const std::string& n = o.name();
+    const std::string& t = o.tag();
+    return n.starts_with("Enemy") || n.starts_with("Vilao") || t.starts_with("Vilao") || t == "Enemy" ||
+           t.starts_with("Tiro") || t == "Hazard";
+}
+
+// Triggers that belong to neither the player's things nor the pickups hurt: rays, lasers,
+// shots, hazards.
+bool hurts(const Object& o) {
+    const std::string& t = o.tag();
+    const std::string& n = o.name();
+    if (t == "Player" || t == "Bola" || t == "Goal_Area" || t == "SpaceCoins_Respawn" || t == "canvas") return false;
+    for (const char* friendly : {"HealItem", "HealShield", "SpaceCoin", "Shield", "Goal"})
+        if (n.find(friendly) != std::string::npos) return false;
+    for (const Object* p = o.parent(); p; p = p->parent())
+        if (p->tag() == "Player" || p->tag() == "Bola") return false;
+    return true;
+}
+
+void addZones(const Object& o, std::vector<Zone>& zones) {
+    for (const Collider* c : o.getAll<Collider>()) {
+        const ColliderDef& d = c->def();
+        if (!d.isTrigger) continue;
+        const Vec3 s = o.localScale();
+        const Vec3 right = o.right();
+        const Vec2 axis = unit(Vec2{right.x, right.y});
+        const Vec2 offset{d.offset.x * s.x, d.offset.y * s.y};
+        Zone z;
+        z.centre = add(v2(o.position()), Vec2{offset.x * axis.x - offset.y * axis.y, offset.x * axis.y + offset.y * axis.x});
+        z.axis = axis;
+        if (d.shape == ShapeType::Box) {
+            z.half = {std::fabs(d.size.x * s.x) / 2, std::fabs(d.size.y * s.y) / 2};
+        } else if (d.shape == ShapeType::Circle) {
+            z.radius = d.radius * std::max(std::fabs(s.x), std::fabs(s.y));
+        } else if (d.shape == ShapeType::Polygon && !d.points.empty()) {
+            float r = 0;
+            for (const tether::Vec2& p : d.points) r = std::max(r, std::hypot(p.x * s.x, p.y * s.y));
+            z.radius = r;
+        } else {
+            continue;
+        }
+        zones.push_back(z);
+    }
+}
+
+} // namespace
+
+bool Autopilot::findScene() {
+    if (ship_ && ball_ && goal_ && canvas_ && map_) return true;
+    ship_ = rt_.findWithTag("Player");
+    ball_ = rt_.findWithTag("Bola");
+    goal_ = rt_.findWithTag("Goal_Area");
+    canvas_ = rt_.findWithTag("canvas");
+    if (!ship_ || !ball_ || !goal_ || !canvas_ || canvas_->childCount() <= kShootButton) {
+        map_.reset();
+        return false;
+    }
+    for (int c : {kThrustButton, kRightButton, kLeftButton, kShootButton})
+        if (!canvas_->child(c)->get<Widget>()) return false;
+    map_ = std::make_unique<NavMap>(caveWalls(rt_));
+    field_ = {};
+    plannedFor_.clear();
+    turnStep_ = specOf(ship_->name()).turn;
+    for (bool& h : held_) h = false;  // a new scene starts with no touches of ours
+    shootStep_ = 0;
+    shotInFlight_ = false;
+    wasHolding_ = false;
+    turning_ = false;
+    return !map_->empty();
+}
+
+void Autopilot::hold(Button b, bool down) {
+    if (held_[b] == down) return;
+    static const int index[kButtons] = {kThrustButton, kRightButton, kLeftButton, kShootButton};
+    Object* o = canvas_ ? canvas_->child(index[b]) : nullptr;
+    Widget* w = o ? o->get<Widget>() : nullptr;
+    if (!w) return;
+    held_[b] = down;
+    rt_.input().push({down ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchUp, kTouchBase + int(b),
+                      w->screenRect().center(), {}});
+}
+
+void Autopilot::releaseAll() {
+    for (int b = 0; b < kButtons; ++b) hold(Button(b), false);
+    shootStep_ = 0;
+}
+
+void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
+    std::vector<Vec2> avoid;
+    std::vector<Zone> zones;
+    for (Object* o : rt_.allObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
+        // Shots fly by faster than a plan lasts: only what stands or turns in place.
+        if (hurts(*o) && !o->get<Body>()) addZones(*o, zones);
+    }
+    hazards_ = !zones.empty();
+    // Narrower passages only when the wide ones do not reach the ship; a wider way in when
+    // the target lies in a pocket.
+    bool reached = false;
+    for (float seeds : {5.0f, 14.0f}) {
+        for (float room : {minRoom, minRoom - 1.0f, 2.6f}) {
+            field_ = map_->field(target, room, avoid, ship, seeds, zones);
+            fieldRoom_ = room;
+            if ((reached = std::isfinite(map_->costAt(field_, ship)))) break;
+        }
+        if (reached) break;
+    }
+    plannedAt_ = frame_;
+    bestCost_ = map_->costAt(field_, ship);
+    bestAt_ = frame_;
+}
+
+bool Autopilot::shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const {
+    const ShipSpec s = specOf(ship_->name());
+    if (s.shotDirection < 0) return false;
+    const Vec2 right{up.y, -up.x};
+    const Vec2 dir = s.shotDirection == 0 ? up : s.shotDirection == 1 ? right : Vec2{1, 0};
+    const Vec2 v = add(ballVelocity, mul(dir, s.shotImpulse / 0.1f));
+    const Vec2 along = unit(v);
+    const Vec2 toGoal = sub(goal, ball);
+    const float t = dot(toGoal, along);
+    if (t < 4 || t > 45) return false;
+    if (std::fabs(cross(along, toGoal)) > 2.5f) return false;
+    const Vec2 hit = add(ball, mul(along, t));
+    if (!map_->clearLine(ball, hit, 1.7f)) return false;
+    // The ball must not fly through its own ship.
+    return distToSegment(ship, ball, hit) > 4.2f;
+}
+
+void Autopilot::steer(Vec2 ship, Vec2 up, Vec2 waypoint) {
+    const Vec2 d = sub(waypoint, ship);
+    const float error = std::atan2(cross(up, d), dot(up, d)) * 180 / kPi;  // + : turn left
+    const float start = std::max(10.0f, 1.6f * turnStep_);
+    if (!turning_ && std::fabs(error) > start) turning_ = true;
+    if (turning_ && std::fabs(error) < 0.6f * turnStep_) turning_ = false;
+    if (turning_) {
+        hold(Thrust, false);
+        hold(error > 0 ? Left : Right, true);
+        hold(error > 0 ? Right : Left, false);
+    } else {
+        hold(Left, false);
+        hold(Right, false);
+        hold(Thrust, true);
+    }
+}
+
+void Autopilot::beforeFrame() {
+    ++frame_;
+    if (!findScene()) {
+        intent_.clear();
+        for (bool& h : held_) h = false;  // the scene that had our touches is gone
+        return;
+    }
+    Object& shipObject = *ship_;
+    const Vec2 ship = v2(shipObject.position());
+    const Vec2 up = unit(v2(shipObject.up()));
+    const Vec2 ball = v2(ball_->position());
+    const Vec2 goal = v2(goal_->position());
+    const Body* ballBody = ball_->get<Body>();
+    const Vec2 ballVelocity = ballBody ? Vec2{ballBody->velocity().x, ballBody->velocity().y} : Vec2{};
+    const SpringJoint* joint = shipObject.get<SpringJoint>();
+    const bool holding = joint && joint->enabled() && joint->connectedBody() && ballBody &&
+                         joint->connectedBody() == ballBody;
+    if (holding && !wasHolding_) caughtAt_ = frame_;
+    wasHolding_ = holding;
+    // The game's own rule: a shot ball is caught again only once it is to the right of the ship.
+    if (holding || ball.x > ship.x) shotInFlight_ = false;
+
+    // A shot in progress: let go of everything, then a tap on SHOOT as the only finger.
+    if (shootStep_ == 1) {
+        hold(Shoot, true);
+        shootStep_ = 2;
+        return;
+    }
+    if (shootStep_ == 2) {
+        hold(Shoot, false);
+        shootStep_ = 0;
+        shotInFlight_ = true;
+        return;
+    }
+
+    float health = 100;
+    if (Object* bar = canvas_->child(kHealthBar); bar && bar->childCount() > 0)
+        if (Widget* fill = bar->child(0)->get<Widget>()) health = fill->size.x;
+    Object* heal = rt_.find("HealItem");
+
+    Vec2 target = ball;
+    float room = 3.6f;
+    std::string intent = "ball";
+    if (heal && heal->activeInHierarchy() && health < 45) {
+        target = v2(heal->position());
+        intent = "heal";
+        room = holding ? 5.0f : 3.6f;
+    } else if (holding) {
+        target = goal;
+        intent = "goal";
+        room = 5.0f;
+        if (frame_ - caughtAt_ > 20 && shotLinedUp(ship, up, ball, ballVelocity, goal)) {
+            releaseAll();
+            shootStep_ = 1;
+            intent_ = "shoot";
+            return;
+        }
+    } else if (shotInFlight_) {
+        // Get to the left of the ball, where the game lets the ship catch it again.
+        intent = "behind ball";
+        for (float dx : {6.0f, 4.0f, 2.5f}) {
+            Vec2 p{ball.x - dx, ball.y};
+            if (map_->room(p) >= 2.6f) {
+                target = p;
+                break;
+            }
+        }
+    }
+
+    // A target in plain sight needs no plan; a moving one is planned for again now and then.
+    const bool inSight =
+        len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f) && !map_->crossesHurt(field_, ship, target);
+    if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 150) || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
+        (!inSight && len(sub(target, field_.target)) > 6 && frame_ - plannedAt_ >= 30)) {
+        plan(target, room, ship);
+        plannedFor_ = intent;
+    }
+    intent_ = intent;
+
+    // Progress watch: no better cost for three seconds means the ship is caught on something.
+    const float cost = map_->costAt(field_, ship);
+    if (cost < bestCost_ - 1.5f) {
+        bestCost_ = cost;
+        bestAt_ = frame_;
+    } else if (frame_ > bestAt_ + 180 && frame_ >= unstickUntil_) {
+        // Fly for a moment towards the most open space nearby, then plan afresh.
+        float best = -1;
+        for (int a = 0; a < 16; ++a) {
+            const float ang = float(a) * kPi / 8;
+            const Vec2 p = add(ship, Vec2{10 * std::cos(ang), 10 * std::sin(ang)});
+            const float r = map_->room(p);
+            if (r > best && map_->clearLine(ship, p, 2.0f)) {
+                best = r;
+                unstickTo_ = p;
+            }
+        }
+        unstickUntil_ = frame_ + 45;
+        bestAt_ = frame_ + 45;
+        bestCost_ = cost;
+        plannedFor_.clear();
+    }
+
+    Vec2 waypoint = target;
+    if (frame_ < unstickUntil_) {
+        waypoint = unstickTo_;
+        intent_ = "unstick";
+    } else if (intent == "goal" && len(sub(goal, ship)) < 14) {
+        // Pull the ball through the goal: aim past it, as seen from the ball.
+        const Vec2 past = add(goal, mul(unit(sub(goal, ball)), 5));
+        waypoint = map_->room(past) >= 3 ? past : goal;
+    } else if (!inSight) {
+        // The way ahead changes little from frame to frame: look again every third one.
+        if (frame_ >= waypointAt_ + 3 || plannedAt_ > waypointAt_) {
+            if (!map_->waypoint(field_, ship, 24, std::max(2.5f, fieldRoom_ - 1.0f), waypoint_))
+                waypoint_ = target;  // cut off: the progress watch and the next plan take over
+            waypointAt_ = frame_;
+        }
+        waypoint = waypoint_;
+    }
+    steer(ship, up, waypoint);
+}
+
+} // namespace tether::autopilot

@@ -1,0 +1,62 @@
+// The autopilot: plays a level through the same buttons a player touches. Before each frame it
+// looks at the scene as a player would (the ship, the ball, the goal, the heal pickup, enemies, the
+// cave's walls, the health bar), plans a way through the cave and queues touch downs and ups on
+// the play canvas's thrust, turn and shoot buttons. It keeps no state that the scene does not
+// show, so the same level, seed and ship give the same flight.
+#pragma once
+
+#include "autopilot/NavMap.h"
+#include "platform/Runtime.h"
+
+#include <memory>
+#include <string>
+
+namespace tether::autopilot {
+
+class Autopilot {
+public:
+    explicit Autopilot(Runtime& rt) : rt_(rt) {}
+
+    /// Looks at the scene and queues this frame's touches; call it before each Runtime::frame.
+    /// Outside a play scene it holds nothing.
+    void beforeFrame();
+    /// Lets go of every button it holds (the touches end at the next frame).
+    void releaseAll();
+    /// What it is after, for the debug view and tests: "ball", "goal", "heal", "shoot", "" ...
+    const std::string& intent() const { return intent_; }
+
+private:
+    enum Button { Thrust, Right, Left, Shoot, kButtons };
+    bool findScene();
+    void hold(Button b, bool down);
+    void steer(Vec2 ship, Vec2 up, Vec2 waypoint);
+    bool shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const;
+    void plan(Vec2 target, float minRoom, Vec2 ship);
+
+    Runtime& rt_;
+    Ref<Object> ship_, ball_, goal_, canvas_;
+    std::unique_ptr<NavMap> map_;
+    DistanceField field_;
+    float fieldRoom_ = 0;
+    bool hazards_ = false;  // something that hurts moves about: plan again now and then
+    uint64_t frame_ = 0;
+    uint64_t plannedAt_ = 0;
+    Vec2 waypoint_{};
+    uint64_t waypointAt_ = 0;
+    std::string intent_;
+    std::string plannedFor_;
+    bool held_[kButtons] = {};
+    bool turning_ = false;
+    int shootStep_ = 0;        // 0 none, 1 others let go, 2 shoot button down
+    bool shotInFlight_ = false; // the ball was shot and is not yet to the right of the ship
+    uint64_t caughtAt_ = 0;
+    bool wasHolding_ = false;
+    // Progress watch: the best cost to the target seen, and when it last got better.
+    float bestCost_ = 0;
+    uint64_t bestAt_ = 0;
+    uint64_t unstickUntil_ = 0;
+    Vec2 unstickTo_{};
+    float turnStep_ = 5;
+};
+
+} // namespace tether::autopilot

@@ -1,0 +1,86 @@
+#include "autopilot/LevelRun.h"
+
+#include "autopilot/Autopilot.h"
+#include "platform/StateRegistry.h"
+#include "platform/Ui.h"
+
+#include <cstdio>
+
+namespace tether::autopilot {
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+// The clock is 120 s and the time-out banner stays 3 s; beyond this the level has not ended.
+constexpr double kLongest = 130;
+
+int scoreOnLabel(Object* canvas) {
+    Object* label = canvas && canvas->childCount() > 0 ? canvas->child(0) : nullptr;
+    Text* t = label ? label->get<Text>() : nullptr;
+    if (!t) return 0;
+    const size_t colon = t->text.find(':');
+    return colon == std::string::npos ? 0 : std::atoi(t->text.c_str() + colon + 1);
+}
+
+float healthOnBar(Object* canvas) {
+    Object* bar = canvas && canvas->childCount() > 3 ? canvas->child(3) : nullptr;
+    Widget* fill = bar && bar->childCount() > 0 ? bar->child(0)->get<Widget>() : nullptr;
+    return fill ? fill->size.x : 0;
+}
+
+bool shown(Object* canvas, int child) {
+    return canvas && canvas->childCount() > child && canvas->child(child)->activeSelf();
+}
+} // namespace
+
+bool planetIsBuilt(Planet p) { return Registry::instance().sceneIndex(playScene(p)) >= 0; }
+
+bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
+    const PlanetInfo& info = planetInfo(run.planet);
+    if (!planetIsBuilt(run.planet)) return error = std::string(info.name) + " has no play scene yet", false;
+    if (run.ship < 1 || run.ship > 6) return error = "a ship is 1 to 6", false;
+    if (run.level < 1 || run.level > kLevelsPerPlanet) return error = "a level is 1 to 30", false;
+    // As the level page and the ship menu would leave them.
+    *info.lvlSelected = std::to_string(run.level);
+    if (!StateRegistry::instance().set("Nave_Menu.selectedNave", "Nave_" + std::to_string(run.ship), error))
+        return false;
+    rt.loadScene(info.playScene);
+    rt.frame(kFrame);
+    if (rt.sceneLoadPending()) rt.applyPendingSceneLoad();
+
+    Autopilot pilot(rt);
+    const double start = rt.timeSinceLevelLoad();
+    Ref<Object> canvas = rt.findWithTag("canvas");
+    float health = healthOnBar(canvas.get());
+    run.ending = "stopped";
+    for (int frame = 0; frame < int(kLongest / kFrame); ++frame) {
+        pilot.beforeFrame();
+        rt.frame(kFrame);
+        if (rt.sceneName() != info.playScene) break;  // the level is over
+        Object* c = canvas.get();
+        const int score = scoreOnLabel(c);
+        if (score > run.score) {
+            run.goals++;
+            if (run.firstGoal < 0) run.firstGoal = rt.timeSinceLevelLoad() - start;
+        }
+        run.score = score;
+        const float h = healthOnBar(c);
+        if (h < health) run.healthLost += int(health - h + 0.5f);
+        health = h;
+        if (shown(c, 4)) run.ending = "time-out";
+        else if (shown(c, 5)) run.ending = "game over";
+        run.seconds = rt.timeSinceLevelLoad() - start;
+    }
+    return true;
+}
+
+std::string describe(const LevelRun& r) {
+    char first[32] = "-";
+    if (r.firstGoal >= 0) std::snprintf(first, sizeof first, "%.1f s", r.firstGoal);
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%s %d ship %d: score %d, goals %d, first goal %s, health lost %d, %s (%s)",
+                  planetName(r.planet), r.level, r.ship, r.score, r.goals, first, r.healthLost, r.ending.c_str(),
+                  r.passed() ? "pass" : "fail");
+    return buf;
+}
+
+} // namespace tether::autopilot

@@ -1,0 +1,76 @@
+// The autopilot's map of a cave: open space sampled on a square grid with each sample's room to
+// the nearest wall, and distance fields that tell, from any sample, which way leads to a target
+// along passages with room for the ship and its ball.
+#pragma once
+
+#include "CaveClearance.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tether::autopilot {
+
+using cave::Vec2;
+
+/// A place that hurts (a trigger of an enemy or hazard), in world coordinates: a box turned
+/// by `axis` with half sizes `half`, or a circle of `radius` when `half` is zero.
+struct Zone {
+    Vec2 centre{};
+    Vec2 axis{1, 0};
+    Vec2 half{};
+    float radius = 0;
+};
+
+/// Distances (world units, weighted towards passage centres) from every sample to one target.
+struct DistanceField {
+    std::vector<float> cost;  ///< per sample; +inf where the target cannot be reached
+    std::vector<uint8_t> hurts;  ///< per sample: inside a zone that hurts (empty without zones)
+    Vec2 target{};
+    bool valid() const { return !cost.empty(); }
+};
+
+class NavMap {
+public:
+    static constexpr float kStep = 2.0f;
+    static constexpr float kCap = 12.0f;
+
+    /// Walls in world coordinates (a cave's edge colliders after its turn).
+    explicit NavMap(std::vector<cave::Segment> walls);
+
+    bool empty() const { return columns_ == 0; }
+    int32_t columns() const { return columns_; }
+    int32_t rows() const { return rows_; }
+    Vec2 position(int32_t i, int32_t j) const { return {origin_.x + float(i) * kStep, origin_.y + float(j) * kStep}; }
+    int32_t index(int32_t i, int32_t j) const { return j * columns_ + i; }
+    bool cellOf(Vec2 p, int32_t& i, int32_t& j) const;
+    /// Room to the nearest wall at p, read from the samples (0 in rock, capped at kCap).
+    float room(Vec2 p) const;
+    float sampleRoom(int32_t k) const { return room_[size_t(k)]; }
+
+    /// Dijkstra from the samples near `target` through samples with at least `minRoom`;
+    /// `avoid` are points (enemies) whose surroundings cost more. It settles the samples up to
+    /// a margin beyond `from` (the ship) and leaves farther ones unreached. The way in starts
+    /// from the samples within `seedRadius` of the target that see it (or within a wider ring
+    /// when there are none).
+    DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
+                        float seedRadius = 5, const std::vector<Zone>& zones = {}) const;
+    /// Straight flight from a to b keeps at least `minRoom` from the walls (sampled).
+    bool clearLine(Vec2 a, Vec2 b, float minRoom) const;
+    /// The field's value at p: the best neighbouring sample's cost plus the way to it.
+    float costAt(const DistanceField& f, Vec2 p) const;
+    /// The point to steer for: the farthest sample down the field's slope from p, within
+    /// `lookahead` units, that a straight line with `lineRoom` reaches. False when p is cut off.
+    bool waypoint(const DistanceField& f, Vec2 p, float lookahead, float lineRoom, Vec2& out) const;
+
+    /// The straight line from a to b passes through a zone that hurts (starting outside one).
+    bool crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const;
+
+private:
+    int32_t nearestReached(const DistanceField& f, Vec2 p) const;
+    Vec2 origin_{};
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    std::vector<float> room_;
+};
+
+} // namespace tether::autopilot

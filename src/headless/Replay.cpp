@@ -1,0 +1,211 @@
+#include "headless/Replay.h"
+
+#include "headless/Runner.h"
+#include "platform/StateRegistry.h"
+#include "state/Planet.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <vector>
+
+namespace tether {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+// The runner's text for a class-wide value, or false when a `set` line cannot carry it
+// (object references, texts a line would change).
+bool asText(const Json& v, std::string& out) {
+    if (v.is_boolean()) out = v.get<bool>() ? "true" : "false";
+    else if (v.is_number_integer()) out = std::to_string(v.get<long long>());
+    else if (v.is_number_float()) out = number(v.get<double>());
+    else if (v.is_null()) out = "null";
+    else if (v.is_array()) out = v.dump();
+    else if (v.is_string()) {
+        out = v.get<std::string>();
+        if (out.empty() || out.find_first_of("\n\r#") != std::string::npos || std::isspace((unsigned char)out.front()) ||
+            std::isspace((unsigned char)out.back()))
+            return false;
+    } else return false;
+    return true;
+}
+
+std::string eventLine(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::Kind::TouchDown:
+        return "touch down " + std::to_string(e.id) + " " + number(e.position.x) + " " + number(e.position.y);
+    case InputEvent::Kind::TouchMove:
+        return "touch move " + std::to_string(e.id) + " " + number(e.position.x) + " " + number(e.position.y);
+    case InputEvent::Kind::TouchUp: return "touch up " + std::to_string(e.id);
+    case InputEvent::Kind::KeyDown: return Input::isKnownKey(e.key) ? "key down " + e.key : "";
+    case InputEvent::Kind::KeyUp: return Input::isKnownKey(e.key) ? "key up " + e.key : "";
+    }
+    return "";
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> settableState() {
+    std::vector<std::pair<std::string, std::string>> out;
+    StateRegistry& state = StateRegistry::instance();
+    const Json all = state.dump();
+    for (const auto& [name, value] : all.items()) {
+        std::string text, error;
+        // Setting the value it has now must leave it unchanged.
+        if (!asText(value, text) || !state.set(name, text, error) || state.dump()[name] != value) continue;
+        out.emplace_back(name, text);
+    }
+    return out;
+}
+
+std::string replayFolderFor(const std::string& storePath) {
+    std::string store = storePath.empty() || storePath == ":memory:" ? Store::defaultPath() : storePath;
+    return (fs::path(store).parent_path() / "replays").string();
+}
+
+void ReplayRecorder::beforeFrame() {
+    if (!recording_) return;
+    const std::vector<InputEvent>& events = rt_.input().queued();
+    bool any = false;
+    for (const InputEvent& e : events) {
+        std::string line = eventLine(e);
+        if (line.empty()) continue;
+        if (!any) flushFrames();
+        any = true;
+        // `touch up` ends where the finger is: move it first when it lifts somewhere else.
+        if (e.kind == InputEvent::Kind::TouchUp) {
+            auto it = fingers_.find(e.id);
+            if (it != fingers_.end() && e.position != Vec2{} && e.position != it->second)
+                script_ << "touch move " << e.id << " " << number(e.position.x) << " " << number(e.position.y) << "\n";
+            fingers_.erase(e.id);
+        } else if (e.kind != InputEvent::Kind::KeyDown && e.kind != InputEvent::Kind::KeyUp) {
+            fingers_[e.id] = e.position;
+        }
+        script_ << line << "\n";
+    }
+    idleFrames_++;
+}
+
+void ReplayRecorder::flushFrames() {
+    if (idleFrames_ > 0) script_ << "frames " << idleFrames_ << "\n";
+    idleFrames_ = 0;
+}
+
+void ReplayRecorder::afterFrame() {
+    if (recording_ && (!scene_ || rt_.sceneName() != sceneName_)) finish();
+    if (!recording_ && planetOfScene(rt_.sceneName())) {
+        Object* mark = rt_.findWithTag("PhaseController");
+        if (mark && mark != scene_.get()) start();
+    }
+}
+
+void ReplayRecorder::start() {
+    scene_ = rt_.findWithTag("PhaseController");
+    sceneName_ = rt_.sceneName();
+    script_.str("");
+    script_.clear();
+    idleFrames_ = 0;
+    fingers_.clear();
+    recording_ = true;
+    // A seed of its own from here on, written first, so the replay draws the same numbers.
+    const uint32_t seed = uint32_t(rt_.random().range(0, 2147483647));
+    rt_.random().seed(seed);
+
+    const std::optional<Planet> planet = planetOfScene(sceneName_);
+    const std::optional<std::string>& level = *planetInfo(*planet).lvlSelected;
+    Object* ship = rt_.findWithTag("Player");
+    script_ << kReplayHeader << "\n# " << sceneName_ << ", level " << (level ? *level : "none") << ", ship "
+            << (ship ? ship->name() : "none") << "\n";
+    for (const auto& [key, value] : rt_.store().all())
+        if (!key.empty() && key.find_first_of(" \t#") == std::string::npos)
+            script_ << "store set " << key << " " << value << "\n";
+    for (const auto& [name, text] : settableState()) script_ << "set " << name << " " << text << "\n";
+    script_ << "seed " << seed << "\nload " << sceneName_ << "\n";
+    // The scene's first frame, which the `load` line runs in the replay, with no input.
+    rt_.frame(ScriptRunner::kFrame);
+}
+
+void ReplayRecorder::finish() {
+    if (!recording_) return;
+    recording_ = false;
+    flushFrames();
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    // Names sort by time: the oldest go first when more than kReplaysKept are there.
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char name[64];
+    std::snprintf(name, sizeof name, "replay-%04d%02d%02d-%02d%02d%02d-%03ld.script", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
+    fs::path file = fs::path(folder_) / name;
+    for (int n = 2; fs::exists(file, ec); ++n) file = fs::path(folder_) / (std::string(name) + "." + std::to_string(n));
+    std::ofstream out(file);
+    out << script_.str();
+    out.close();
+    if (!out) {
+        rt_.log().line("replay: cannot write " + file.string());
+        return;
+    }
+    lastFile_ = file.string();
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(folder_, ec))
+        if (e.path().filename().string().starts_with("replay-")) kept.push_back(e.path());
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + kReplaysKept < kept.size(); ++i) fs::remove(kept[i], ec);
+}
+
+bool playReplay(ScriptRunner& runner, const std::string& file, std::ostream& out, std::ostream& err) {
+    std::ifstream in(file);
+    if (!in) {
+        err << file << ": cannot read the replay\n";
+        return false;
+    }
+    static const std::set<std::string> allowed = {"seed", "store", "set", "load", "frames", "touch", "key"};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line) && !runner.quitRequested()) {
+        number++;
+        if (number == 1 && line != kReplayHeader) {
+            err << file << ":1: not a tether replay (a replay starts with '" << kReplayHeader << "')\n";
+            return false;
+        }
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        if (command.empty() || command.starts_with("#")) continue;
+        if (!allowed.count(command) || (command == "store" && line.find("store set ") != 0)) {
+            err << file << ":" << number << ": '" << command << "' has no place in a replay\n";
+            return false;
+        }
+        std::string error;
+        if (!runner.runLine(line, out, error)) {
+            err << file << ":" << number << ": " << error << "\n";
+            return false;
+        }
+    }
+    if (number == 0) {
+        err << file << ":1: not a tether replay (the file is empty)\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace tether

@@ -1,0 +1,69 @@
+// Replays: every attempt at a level in the window is written as a runner script (the level, the
+// ship, the seed, the class-wide state and the stored settings it started from, then its inputs
+// frame by frame), so that the runner plays it again exactly. The last 20 are kept in the data
+// folder's "replays" folder.
+#pragma once
+
+#include "platform/Runtime.h"
+
+#include <iosfwd>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tether {
+
+class ScriptRunner;
+
+inline constexpr const char* kReplayHeader = "# tether replay 1";
+inline constexpr int kReplaysKept = 20;
+
+/// Every class-wide field that a runner `set` line can give back its present value, with that
+/// line's text (object references and texts a line would change are left out).
+std::vector<std::pair<std::string, std::string>> settableState();
+
+/// The folder replays go to beside a store file ("<folder of store>/replays").
+std::string replayFolderFor(const std::string& storePath);
+
+class ReplayRecorder {
+public:
+    /// Records into `folder` (created when the first attempt ends).
+    ReplayRecorder(Runtime& rt, std::string folder) : rt_(rt), folder_(std::move(folder)) {}
+    ~ReplayRecorder() { finish(); }
+
+    /// Before each frame: the frame's queued inputs.
+    void beforeFrame();
+    /// After each frame: an attempt starts when a play scene has just loaded (it then runs the
+    /// scene's first frame itself, so that it starts from the seed it writes) and ends when the
+    /// scene goes.
+    void afterFrame();
+    /// Ends the attempt being recorded, if any, and writes it (as a window's quit does).
+    void finish();
+    bool recording() const { return recording_; }
+    /// The file the last finished attempt went to; empty before.
+    const std::string& lastFile() const { return lastFile_; }
+
+private:
+    void start();
+    void flushFrames();
+
+    Runtime& rt_;
+    std::string folder_;
+    bool recording_ = false;
+    Ref<Object> scene_;  // an object of the play scene being recorded
+    std::string sceneName_;
+    std::ostringstream script_;
+    std::ostringstream frameEvents_;
+    int idleFrames_ = 0;
+    std::map<int, Vec2> fingers_;  // where each recorded finger is
+    std::string lastFile_;
+};
+
+/// Plays a replay file through `runner`: "FILE:LINE: what is wrong" on `err` and false for a
+/// file that is not a replay or has a damaged line. A replay holds only the lines a recorder
+/// writes (seed, store set, set, load, frames, touch, key).
+bool playReplay(ScriptRunner& runner, const std::string& file, std::ostream& out, std::ostream& err);
+
+} // namespace tether

@@ -1,0 +1,188 @@
+// Replays: an attempt recorded frame by frame plays back to the same end; the recorder keeps
+// the last 20; a damaged or foreign file stops with its file and line, and nothing else.
+#include "autopilot/Autopilot.h"
+#include "headless/Replay.h"
+#include "headless/Runner.h"
+#include "platform/StateRegistry.h"
+#include "platform/TempDir.h"
+#include "platform/Ui.h"
+#include "state/Planet.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace tether::test {
+namespace {
+
+std::unique_ptr<Runtime> programStart(const std::string& store = ":memory:") {
+    std::string error;
+    auto rt = startProgram(store, "", 0, error);
+    EXPECT_TRUE(rt) << error;
+    return rt;
+}
+
+struct Attempt {
+    std::string file;
+    int score = 0;
+    Vec3 ship{};
+    std::string scene;
+    std::map<std::string, int> store;
+};
+
+// An attempt as the window makes one: the level page's choice, a load, the autopilot at the
+// controls, the recorder around every frame. It ends after `seconds`, or with the level.
+Attempt recordAttempt(const std::string& folder, int level, int ship, double seconds) {
+    auto rt = programStart();
+    ReplayRecorder recorder(*rt, folder);
+    autopilot::Autopilot pilot(*rt);
+    *planetInfo(Planet::Vulcan).lvlSelected = std::to_string(level);
+    std::string error;
+    EXPECT_TRUE(StateRegistry::instance().set("Nave_Menu.selectedNave", "Nave_" + std::to_string(ship), error));
+    rt->loadScene("Phase_Cave");
+    for (int f = 0; f < int(seconds * 60); ++f) {
+        pilot.beforeFrame();
+        recorder.beforeFrame();
+        rt->frame(ScriptRunner::kFrame);
+        recorder.afterFrame();
+        if (f > 10 && !recorder.recording()) break;
+    }
+    Attempt a;
+    a.scene = rt->sceneName();
+    a.score = StateRegistry::instance().dump()["ScoreControle.score"].get<int>();
+    if (Object* s = rt->findWithTag("Player")) a.ship = s->position();
+    a.store = rt->store().all();
+    recorder.finish();
+    a.file = recorder.lastFile();
+    return a;
+}
+
+nlohmann::json replay(const std::string& file, std::string* error = nullptr) {
+    auto rt = programStart();
+    ScriptRunner runner(*rt);
+    std::ostringstream out, err;
+    const bool ok = playReplay(runner, file, out, err);
+    if (error) *error = err.str();
+    if (!ok) return nullptr;
+    return nlohmann::json::parse(runner.dump());
+}
+
+const nlohmann::json* object(const nlohmann::json& dump, const std::string& tag) {
+    for (const auto& o : dump["objects"])
+        if (o["tag"] == tag && o["activeInHierarchy"] == true) return &o;
+    return nullptr;
+}
+
+TEST(Replay, AnAttemptPlaysBackToTheSameScoreAndShipPosition) {
+    TempDir dir;
+    for (int ship : {1, 3}) {
+        const Attempt a = recordAttempt(dir / "replays", 9, ship, 40);
+        ASSERT_FALSE(a.file.empty());
+        ASSERT_GE(a.score, 5) << "the autopilot scored nothing to compare";
+        const nlohmann::json d = replay(a.file);
+        ASSERT_FALSE(d.is_null());
+        EXPECT_EQ(d["scene"], "Phase_Cave");
+        EXPECT_EQ(d["state"]["ScoreControle.score"], a.score);
+        const nlohmann::json* s = object(d, "Player");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ((*s)["name"], "Nave_" + std::to_string(ship) + "(Clone)");
+        // The dump tidies floats to the shortest text that reads back the same float.
+        EXPECT_FLOAT_EQ((*s)["position"][0].get<float>(), a.ship.x);
+        EXPECT_FLOAT_EQ((*s)["position"][1].get<float>(), a.ship.y);
+    }
+}
+
+// A replay lifts its fingers with `touch up ID`: that ends where the finger is, so a raw tap
+// clicks the button under it (it used to lift at the screen's corner and click nothing).
+TEST(Replay, ARawTouchUpClicksWhereTheFingerIs) {
+    auto rt = programStart();
+    ScriptRunner runner(*rt);
+    std::ostringstream out;
+    std::string error;
+    for (const char* l : {"set VulcanLoad_Phase.lvlSelected 1", "load Phase_Cave"})
+        ASSERT_TRUE(runner.runLine(l, out, error)) << error;
+    const Vec2 at = rt->findPath("Canvas/ShootButton")->get<Widget>()->screenRect().center();
+    rt->log().takeRecent();
+    const std::string down = "touch down 5 " + std::to_string(at.x) + " " + std::to_string(at.y);
+    for (const std::string& l : {down, std::string("frames 1"), std::string("touch up 5"), std::string("frames 1")})
+        ASSERT_TRUE(runner.runLine(l, out, error)) << error;
+    // The shoot button's click handler logs the touches it sees.
+    const std::vector<std::string> log = rt->log().takeRecent();
+    EXPECT_NE(std::find(log.begin(), log.end(), "1 / Ended"), log.end()) << log.size();
+}
+
+// To the level's end and the menu after it: the same score, and the same stored settings
+// (the best score when the clock ran out; none after a game over).
+TEST(Replay, AWholeLevelEndsWithTheSameStoredSettings) {
+    TempDir dir;
+    const Attempt a = recordAttempt(dir / "replays", 4, 1, 130);
+    ASSERT_EQ(a.scene, "Menu");
+    ASSERT_GE(a.score, 5);
+    const nlohmann::json d = replay(a.file);
+    ASSERT_FALSE(d.is_null());
+    EXPECT_EQ(d["scene"], "Menu");
+    EXPECT_EQ(d["state"]["ScoreControle.score"], a.score);
+    using Settings = std::map<std::string, int>;
+    EXPECT_EQ(d["store"].get<Settings>(), a.store);
+}
+
+TEST(Replay, TheLastTwentyAreKept) {
+    TempDir dir;
+    auto rt = programStart();
+    ReplayRecorder recorder(*rt, dir / "replays");
+    *planetInfo(Planet::Vulcan).lvlSelected = "1";
+    std::vector<std::string> files;
+    for (int attempt = 0; attempt < kReplaysKept + 3; ++attempt) {
+        rt->loadScene("Phase_Cave");
+        for (int f = 0; f < 3; ++f) {
+            recorder.beforeFrame();
+            rt->frame(ScriptRunner::kFrame);
+            recorder.afterFrame();
+        }
+        rt->loadScene("Menu");
+        recorder.beforeFrame();
+        rt->frame(ScriptRunner::kFrame);
+        recorder.afterFrame();
+        files.push_back(recorder.lastFile());
+    }
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "replays")) left += e.is_regular_file();
+    EXPECT_EQ(left, kReplaysKept);
+    EXPECT_FALSE(std::filesystem::exists(files[0]));
+    EXPECT_FALSE(std::filesystem::exists(files[2]));
+    EXPECT_TRUE(std::filesystem::exists(files[3]));
+    EXPECT_TRUE(std::filesystem::exists(files.back()));
+}
+
+TEST(Replay, ADamagedOrForeignFileNamesItsLine) {
+    TempDir dir;
+    const std::string head = std::string(kReplayHeader) + "\nset VulcanLoad_Phase.lvlSelected 2\nload Phase_Cave\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // after "FILE:"
+    };
+    const Case cases[] = {
+        {"foreign.script", "load Phase_Cave\ndump\n", "1: not a tether replay (a replay starts with '# tether replay 1')"},
+        {"empty.script", "", "1: not a tether replay (the file is empty)"},
+        {"cut.script", head + "frames 10\ntouch down 7100 1184\n",
+         "5: usage: touch down ID X Y | touch move ID X Y | touch up ID"},
+        {"garbled.script", head + "frames 1O\n", "4: frames: not a count: '1O'"},
+        {"screenshot.script", head + "screenshot /tmp/x.png\n", "4: 'screenshot' has no place in a replay"},
+        {"wipe.script", head + "store clear\n", "4: 'store' has no place in a replay"},
+        {"scene.script", std::string(kReplayHeader) + "\nload Nowhere\n", "2: no scene 'Nowhere'"},
+    };
+    for (const Case& c : cases) {
+        TempDir::write(dir.path() / c.name, c.text);
+        std::string error;
+        EXPECT_TRUE(replay(dir / c.name, &error).is_null()) << c.name;
+        EXPECT_EQ(error, dir / c.name + ":" + c.error + "\n");
+    }
+    std::string error;
+    EXPECT_TRUE(replay(dir / "missing.script", &error).is_null());
+    EXPECT_EQ(error, dir / "missing.script" + ": cannot read the replay\n");
+}
+
+} // namespace
+} // namespace tether::test
