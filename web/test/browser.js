@@ -86,6 +86,20 @@ async function widgetPoint(t, match) {
   return { x: (vp.x + cx * vp.scale) / perPoint, y: (vp.y + (720 - cy) * vp.scale) / perPoint, object: o };
 }
 const byText = (text) => (o) => o.components.Text && o.components.Text.text === text;
+const byPath = (p) => (o) => o.path === p;
+
+// From the start menu to Vulcan level 1, as a player goes: PLAY, then the
+// carousel's LEVELS on Vulcan, then the level page's first button.
+async function playVulcanLevel1(t) {
+  for (const p of ['Canvas/StartMenu/PlayButton', 'Canvas/PlanetCarousel/PlanetVulcan/LevelsButton',
+                   'Canvas/VulcanLevels/ph1']) {
+    await t.page.waitForFunction((q) => window.tether.dump().objects.some((o) => o.path === q && o.activeInHierarchy),
+                                 { timeout: 5000 }, p);
+    const at = await widgetPoint(t, byPath(p));
+    await tap(t, at.x, at.y);
+  }
+  await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+}
 
 function player(d) {
   return d.objects.find((o) => o.tag === 'Player' && o.activeInHierarchy);
@@ -118,4 +132,4 @@ async function pictureStats(t, file) {
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 module.exports = { top, startServer, profileDir, launch, open, landscape, phone, fingerDown, fingerUp, tap,
-                   tapToStart, dump, command, widgetPoint, byText, player, pictureStats, sleep };
+                   tapToStart, dump, command, widgetPoint, byText, byPath, playVulcanLevel1, player, pictureStats, sleep };

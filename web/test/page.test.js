@@ -15,7 +15,7 @@ let server, url;
 test.before(async () => ({ server, url } = await b.startServer()));
 test.after(() => server && server.close());
 
-test('a touch on PLAY starts Vulcan level 1 and holding UP flies the ship', async () => {
+test('touches on PLAY, LEVELS and 1 start Vulcan level 1, and holding UP flies the ship', async () => {
   const browser = await b.launch(b.profileDir());
   try {
     const t = await b.open(browser, url);
@@ -29,9 +29,7 @@ test('a touch on PLAY starts Vulcan level 1 and holding UP flies the ship', asyn
     assert.ok(menu.colours > 50 && menu.lit > 0.01, `the menu looks blank: ${JSON.stringify(menu)}`);
     assert.strictEqual((await b.dump(t)).scene, 'Menu');
 
-    const play = await b.widgetPoint(t, b.byText('PLAY'));
-    await b.tap(t, play.x, play.y);
-    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    await b.playVulcanLevel1(t);
     let d = await b.dump(t);
     assert.strictEqual(d.state['VulcanLoad_Phase.lvlSelected'], '1');
     const before = b.player(d);
@@ -112,9 +110,7 @@ test('a phone held sideways shows the whole screen, sharp, and PLAY answers', as
     await b.tap(t, button.x, button.y);
     await t.page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
     assert.strictEqual((await b.dump(t)).scene, 'Menu');
-    const play = await b.widgetPoint(t, b.byText('PLAY'));
-    await b.tap(t, play.x, play.y);
-    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    await b.playVulcanLevel1(t);
     await b.sleep(300);
     await b.pictureStats(t, shot('phone-level.png'));
   } finally {
@@ -127,9 +123,7 @@ test('a hidden tab stops the game and lifts held fingers; it goes on when shown'
   try {
     const t = await b.open(browser, url);
     await b.tapToStart(t);
-    const play = await b.widgetPoint(t, b.byText('PLAY'));
-    await b.tap(t, play.x, play.y);
-    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    await b.playVulcanLevel1(t);
     const up = await b.widgetPoint(t, b.byText('UP'));
     await b.fingerDown(t, 1, up.x, up.y);
     await b.sleep(200);
@@ -165,9 +159,7 @@ test('a level played to its end keeps its best score in a new tab, over a reload
   try {
     let t = await b.open(browser, url);
     await b.tapToStart(t);
-    const play = await b.widgetPoint(t, b.byText('PLAY'));
-    await b.tap(t, play.x, play.y);
-    await t.page.waitForFunction(() => window.tether.dump().scene === 'Phase_Cave', { timeout: 5000 });
+    await b.playVulcanLevel1(t);
     // One goal, then the clock runs out and the level ends on the menu.
     for (const line of ['move Bola -95 -35', 'frames 2', 'run 125']) {
       const out = await b.command(t, line);
@@ -210,7 +202,8 @@ test('a damaged store is moved aside with a message, and the game starts afresh'
     const page2 = await b.open(browser, url);
     const d = await b.dump(page2);
     assert.strictEqual(d.scene, 'Menu');
-    assert.deepStrictEqual(d.store, {});
+    // Nothing of the damaged file survives: the menu's fresh totals are all 0.
+    assert.ok(Object.values(d.store).every((v) => v === 0), JSON.stringify(d.store));
     const files = await page2.page.evaluate(() => FS.readdir('/save'));
     assert.ok(files.some((f) => f.startsWith('settings.db.damaged-')), files.join(' '));
     assert.ok(page2.log.some((l) => l.includes('stored settings') && l.includes('moved')), page2.log.join('\n'));
