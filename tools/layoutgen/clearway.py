@@ -3,11 +3,12 @@
 (start, ball, ball respawns, goal list) and names every enemy whose reach lies across it; with
 --write it moves those enemies, and only those, to the nearest place beside the way.
 
-    python3 tools/layoutgen/clearway.py LEVEL... [--write] [--flown FILE]
+    python3 tools/layoutgen/clearway.py LEVEL... [--write] [--flown FILE] [--laser-margin M]
 
 --flown adds a flight as it was flown (one "x y" of the ship a line, e.g. from the runner's
 dumps with the autopilot on): a pilot takes its own line through a wide room, and a gamma ray
-on that line is moved as one on the shortest way would be.
+on that line is moved as one on the shortest way would be. --laser-margin widens what a laser
+keeps clear (1 by default; the gamma rays' 5 makes any laser near a narrow passage move).
 
 A gamma ray (enemies 0, 2, 4) drains 5 health every physics step through its 5 x 34 beam, a
 turning laser (1, 3, 5) sweeps a circle of 15: across the only passage either ends the level in
@@ -259,6 +260,11 @@ def main():
     if "--flown" in argv:
         k = argv.index("--flown")
         FLOWN.extend(tuple(float(v) for v in line.split()) for line in open(argv[k + 1]) if line.strip())
+        del argv[k:k + 2]
+    if "--laser-margin" in argv:
+        k = argv.index("--laser-margin")
+        global LASER_MARGIN
+        LASER_MARGIN = float(argv[k + 1])
         del argv[k:k + 2]
     args = [a for a in argv if not a.startswith("--")]
     write = "--write" in sys.argv
