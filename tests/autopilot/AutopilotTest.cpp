@@ -37,8 +37,9 @@ class LevelProof : public GameFixture, public ::testing::WithParamInterface<Star
 // in the passages between ball and goal (on Light the gamma rays, 5 x 34 units that take 5
 // every physics step, and the turning laser bars). They are reported for their layouts; the test flies them,
 // says so and skips them, and fails when one of them starts to pass, so the list stays true.
+// None at present: Light 11's gamma ray was moved off the way (tools/layoutgen/clearway.py).
 bool reported(const Start& s) {
-    static const std::vector<std::pair<Planet, int>> levels = {{Planet::Light, 11}};
+    static const std::vector<std::pair<Planet, int>> levels = {};
     return std::find(levels.begin(), levels.end(), std::make_pair(s.planet, s.level)) != levels.end();
 }
 

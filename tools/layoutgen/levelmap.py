@@ -63,6 +63,20 @@ def main():
                 if 0 <= px < W and 0 <= py < H and (px - cx) ** 2 + (py - cy) ** 2 <= r * r:
                     img[py][px * 3:px * 3 + 3] = rgb
 
+    def shade(inside, rgb):
+        for py in range(H):
+            for px in range(W):
+                if inside(-half + px * scale, half - py * scale):
+                    c = img[py][px * 3:px * 3 + 3]
+                    img[py][px * 3:px * 3 + 3] = [(a + b) // 2 for a, b in zip(c, rgb)]
+
+    if planet == "light":
+        for i, (x, y) in enumerate(positions(dict(kinds).get("enemy", ""))):
+            if i % 2 == 0:
+                shade(lambda wx, wy: abs(wx - x) <= 2.5 and abs(wy - y) <= 17, (255, 60, 0))
+            else:
+                shade(lambda wx, wy: abs(math.hypot(wx - x, wy - y) - 15) <= 0.8 * scale, (200, 0, 160))
+
     for kind, field in reversed(kinds):
         for x, y in positions(field):
             dot(x, y, COLOURS[kind], SIZE.get(kind, 3))
