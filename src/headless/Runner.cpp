@@ -408,9 +408,11 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     registerGameScenes();
     resetClassWideState();
     RuntimeConfig cfg;
-    cfg.storePath = storePath.empty() ? Store::defaultPath() : storePath;
+    std::string note;
+    cfg.storePath = storePath.empty() ? Store::defaultPath(&note) : storePath;
     cfg.seed = seed;
     auto rt = std::make_unique<Runtime>(cfg);
+    if (!note.empty()) rt->log().line(note);
     if (!(scene.empty() ? rt->loadScene(0) : rt->loadScene(scene))) {
         error = "no scene '" + scene + "'";
         return nullptr;
@@ -428,13 +430,23 @@ int runHeadless(const CommandLine& opts) {
     }
     Runtime& rt = *program;
     ScriptRunner runner(rt);
-    if (opts.script.empty() || opts.script == "-") return runner.run(std::cin, "<stdin>", std::cout);
-    std::ifstream in(opts.script);
-    if (!in) {
-        std::cerr << "tether: cannot read script '" << opts.script << "'\n";
-        return 2;
+    int status;
+    if (opts.script.empty() || opts.script == "-") {
+        status = runner.run(std::cin, "<stdin>", std::cout);
+    } else {
+        std::ifstream in(opts.script);
+        if (!in) {
+            std::cerr << "tether: cannot read script '" << opts.script << "'\n";
+            return 2;
+        }
+        status = runner.run(in, opts.script, std::cout);
     }
-    return runner.run(in, opts.script, std::cout);
+    // A run whose progress did not reach the disk has not succeeded.
+    if (rt.store().saveFailed()) {
+        std::cerr << "tether: " << rt.store().failedWrites() << " write(s) to the stored settings could not be saved\n";
+        if (status == 0) status = 3;
+    }
+    return status;
 }
 
 } // namespace tether

@@ -4,6 +4,7 @@
 #include "platform/Resources.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace tether {
@@ -19,9 +20,22 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// Finite and within the platform's transform bounds: physics never returns from nan.
 bool parseNumber(const std::string& s, float& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    float v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v) || std::fabs(v) > 1e6f) return false;
+    out = v;
+    return true;
+}
+
+// Level rows name a cave template: one the planet table's cave naming gives, or any "..._Cave".
+bool isCaveTemplate(const std::string& name) {
+    if (name.ends_with("_Cave")) return true;
+    for (Planet p : kPlanets)
+        for (int n = 1; n <= kLevelsPerPlanet; n += kLevelsPerGroup)
+            if (name == caveTemplateName(p, n)) return true;
+    return false;
 }
 
 bool parsePosition(const std::string& s, Position& out) {
@@ -64,13 +78,14 @@ bool parseRow(const std::vector<std::string>& f, Planet planet, LevelLayout& l, 
         return false;
     }
     float level;
-    if (!parseNumber(f[0], level) || level != int(level) || level < 1 || level > kLevelsPerPlanet) {
+    if (!parseNumber(f[0], level) || level < 1 || level > kLevelsPerPlanet || level != int(level)) {
         error = "level '" + f[0] + "' is not a level number 1 to 30";
         return false;
     }
     l.level = int(level);
     l.caveTemplate = f[1];
     if (l.caveTemplate.empty()) return error = "the cave template is empty", false;
+    if (!isCaveTemplate(l.caveTemplate)) return error = "'" + l.caveTemplate + "' is not a cave template", false;
     if (!parseNumber(f[2], l.turn)) return error = "turn '" + f[2] + "' is not a number", false;
     std::vector<Position> one;
     if (!parsePositions(f[3], 1, "start position", one, error)) return false;
@@ -114,6 +129,7 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
         }
         table.levels[l.level] = std::move(l);
     }
+    if (table.levels.empty() && table.errors.empty()) table.errors.push_back(fileName + ": no level rows (the file is empty)");
     return table;
 }
 

@@ -23,7 +23,10 @@ void Health::CollisionDamage(int damage) {
 }
 
 void Health::healPlayer(int amount) {
-    currentHealth = std::min(currentHealth + amount, maxHealth);
+    // In 64 bits: a huge heal must not wrap round and kill. A negative amount is
+    // still a heal of nothing rather than damage.
+    long long healed = (long long)currentHealth + std::max(amount, 0);
+    currentHealth = int(std::min<long long>(healed, maxHealth));
     showHealth();
 }
 
