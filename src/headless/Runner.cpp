@@ -90,6 +90,53 @@ void tidyFloats(Json& j) {
 
 Json vec(Vec3 v) { return {v.x, v.y, v.z}; }
 
+// Valid UTF-8 is kept as it is; every byte of a broken sequence is written as
+// the four characters \xNN, so that any name or log line can be dumped.
+std::string validUtf8(const std::string& s) {
+    std::string out;
+    size_t i = 0;
+    auto cont = [&](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool ok = len > 0;
+        for (size_t k = 1; ok && k < len; ++k) ok = cont(i + k);
+        if (ok && len > 1) {
+            unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+            // No overlong forms, no surrogates, nothing past U+10FFFF.
+            if (len == 2) ok = c >= 0xC2;
+            if (len == 3) ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+            if (len == 4) ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90) && c <= 0xF4;
+        }
+        if (ok) {
+            out.append(s, i, len);
+            i += len;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+            i += 1;
+        }
+    }
+    return out;
+}
+
+void validUtf8(Json& j) {
+    if (j.is_string()) {
+        j = validUtf8(j.get_ref<const std::string&>());
+    } else if (j.is_object()) {
+        Json fixed = Json::object();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            Json v = std::move(it.value());
+            validUtf8(v);
+            fixed[validUtf8(it.key())] = std::move(v);
+        }
+        j = std::move(fixed);
+    } else if (j.is_array()) {
+        for (auto& e : j) validUtf8(e);
+    }
+}
+
 } // namespace
 
 int ScriptRunner::run(std::istream& in, const std::string& sourceName, std::ostream& out) {
@@ -98,7 +145,15 @@ int ScriptRunner::run(std::istream& in, const std::string& sourceName, std::ostr
     while (!quit_ && std::getline(in, line)) {
         number++;
         std::string error;
-        if (!runLine(line, out, error)) {
+        bool ok;
+        try {
+            ok = runLine(line, out, error);
+        } catch (const std::exception& e) {
+            // Nothing a script does may take the program down unreported.
+            ok = false;
+            error = std::string("internal error: ") + e.what();
+        }
+        if (!ok) {
             std::cerr << sourceName << ":" << number << ": " << error << "\n";
             return 1;
         }
@@ -400,6 +455,7 @@ std::string ScriptRunner::dump() {
     d["store"] = store;
     d["log"] = rt_.log().takeRecent();
     tidyFloats(d);
+    validUtf8(d);
     return d.dump();
 }
 
