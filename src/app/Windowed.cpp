@@ -182,6 +182,7 @@ int runWindowed(const CommandLine& opts) {
             if (game.quitRequested()) runner.runLine("quit", std::cout, ignored);
         };
         runner.screenshot = [&](const std::string& file, std::string& err) { return game.screenshot(file, err); };
+        runner.outputFolder = opts.outDir.empty() ? "." : opts.outDir;
         result = runner.run(script, opts.script, std::cout);
         if (result != 0 || !screenshotRun || game.quitRequested()) return result;
     }

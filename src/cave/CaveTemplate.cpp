@@ -357,7 +357,8 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
         return failField("width, height: a grid of " + std::to_string(width) + " x " + std::to_string(height) +
                          " cells is too large to hold");
     if (static_cast<double>(std::max(width, height)) * t.cellSize / 2 > kMaxTemplateExtent)
-        return failField("width, height: the cave reaches past " + floatText(kMaxTemplateExtent) + " world units");
+        return failField("width, height: the cave reaches past " +
+                         std::to_string(static_cast<int64_t>(kMaxTemplateExtent)) + " world units");
 
     const auto columns = doc.find("columns");
     if (columns == doc.end()) return fail("columns: missing (expected a list of " + std::to_string(width) + ")");

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -262,8 +264,10 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
          {"frames N", 1, 1,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               long long n;
-              if (!integer(l[1], n) || n < 0 || n > INT32_MAX)
-                  return error = "frames: not a count: '" + l[1] + "'", false;
+              if (!integer(l[1], n) || n < 0 || n > kMaxFramesPerCommand)
+                  return error = "frames: not a count from 0 to " + std::to_string(kMaxFramesPerCommand) + ": '" +
+                                 l[1] + "'",
+                         false;
               r.advance(int(n));
               return true;
           }}},
@@ -271,13 +275,16 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
          {"run SECONDS", 1, 1,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               double s;
-              if (!number(l[1], s) || s < 0) return error = "run: not a number of seconds: '" + l[1] + "'", false;
+              if (!number(l[1], s) || s < 0 || s > kMaxRunSeconds)
+                  return error = "run: not a number of seconds from 0 to 3600: '" + l[1] + "'", false;
               if (r.rt_.timeScale() <= 0) {
                   // Game time stands still; let the same span of frames go by.
                   r.advance(int(std::ceil(s / kFrame - 1e-6)));
               } else {
+                  // A tiny time scale would make the span endless: at most an hour of frames.
                   double until = r.rt_.time() + s - 1e-9;
-                  while (r.rt_.time() < until && !r.quit_) r.advance(1);
+                  for (long long n = 0; r.rt_.time() < until && !r.quit_ && n < kMaxFramesPerCommand; ++n)
+                      r.advance(1);
               }
               return true;
           }}},
@@ -358,7 +365,10 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               double x, y;
               Object* o = r.path(l[1], error);
               if (!o) return false;
-              if (!number(l[2], x) || !number(l[3], y)) return error = "move: X and Y must be numbers", false;
+              // Within the bounds the platform keeps positions to (and so within the float range).
+              auto inRange = [](double v) { return std::fabs(v) <= Object::kMaxCoordinate; };
+              if (!number(l[2], x) || !number(l[3], y) || !inRange(x) || !inRange(y))
+                  return error = "move: X and Y must be numbers from -1e6 to 1e6", false;
               o->setPosition(Vec3{float(x), float(y), 0});
               return true;
           }}},
@@ -389,7 +399,9 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
          {"screenshot FILE", 1, 1,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               if (!r.screenshot) return error = "screenshot needs a window (run without --headless)", false;
-              return r.screenshot(l[1], error);
+              auto full = scriptOutputPath(r.outputFolder, l[1], error);
+              if (!full) return error = "screenshot: " + error, false;
+              return r.screenshot(*full, error);
           }}},
         {"quit",
          {"quit", 0, 0,
@@ -453,10 +465,50 @@ std::string ScriptRunner::dump() {
     Json store = Json::object();
     for (auto& [k, v] : rt_.store().all()) store[k] = v;
     d["store"] = store;
+    // Whether progress reaches the disk, for a front end (or a script) to show.
+    d["storeStatus"] = {{"saveFailed", rt_.store().saveFailed()},
+                        {"failedWrites", rt_.store().failedWrites()},
+                        {"savesOff", rt_.store().savesOff()}};
     d["log"] = rt_.log().takeRecent();
     tidyFloats(d);
     validUtf8(d);
     return d.dump();
+}
+
+std::optional<std::string> scriptOutputPath(const std::string& folder, const std::string& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path name(file);
+    if (file.empty() || file.find('\0') != std::string::npos) return error = "no file name", std::nullopt;
+    if (name.is_absolute() || name.has_root_name())
+        return error = "'" + file + "' is not a path below the output folder '" + folder + "'", std::nullopt;
+    for (const auto& part : name)
+        if (part == "..") return error = "'" + file + "' leads out of the output folder through '..'", std::nullopt;
+    if (name.filename().empty() || name.filename() == ".")
+        return error = "'" + file + "' names a folder, not a file", std::nullopt;
+    fs::path root = fs::canonical(folder.empty() ? "." : folder, ec);
+    if (ec || !fs::is_directory(root, ec))
+        return error = "the output folder '" + folder + "' is not a folder", std::nullopt;
+    fs::path full = root / name;
+    // The folder the file goes in, with every link resolved, must still be below the root.
+    fs::path parent = fs::canonical(full.parent_path(), ec);
+    if (ec) return error = "the folder of '" + file + "' does not exist below '" + folder + "'", std::nullopt;
+    auto [r, p] = std::mismatch(root.begin(), root.end(), parent.begin(), parent.end());
+    if (r != root.end())
+        return error = "'" + file + "' leads out of the output folder through a link", std::nullopt;
+    full = parent / name.filename();
+    fs::file_status st = fs::symlink_status(full, ec);
+    if (fs::is_symlink(st)) return error = "'" + file + "' is a link; it is not followed", std::nullopt;
+    if (fs::exists(st)) {
+        if (!fs::is_regular_file(st)) return error = "'" + file + "' exists and is not a file", std::nullopt;
+        // Only an earlier screenshot may be replaced.
+        std::ifstream in(full, std::ios::binary);
+        char head[8] = {};
+        in.read(head, sizeof head);
+        if (in.gcount() != 8 || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0)
+            return error = "'" + file + "' exists and is not a PNG; it is not overwritten", std::nullopt;
+    }
+    return full.string();
 }
 
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,

@@ -129,7 +129,7 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
         }
         table.levels[l.level] = std::move(l);
     }
-    if (table.levels.empty() && table.errors.empty()) table.errors.push_back(fileName + ": no level rows (the file is empty)");
+    if (table.levels.empty() && table.errors.empty()) table.errors.push_back(fileName + ": no level rows (the file is empty or holds only notes)");
     return table;
 }
 
