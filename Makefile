@@ -1,6 +1,9 @@
 # Tether: the two commands for a fresh machine are `make run` and `make test`.
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := seed_reader layout_parser cave_template runner_line store_values
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config \
@@ -11,7 +14,7 @@ DEB_PACKAGES := cmake g++ make pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build run test test-asan bench format clean
+.PHONY: all deps build run test test-asan fuzz bench format clean
 
 all: build
 
@@ -45,6 +48,25 @@ test-asan: deps $(BUILD_ASAN)/CMakeCache.txt
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets (clang 14, -fsanitize=fuzzer), not part of `make test`. Each runs
+# FUZZ_SECONDS on its own work corpus (seeded from fuzz/corpus/TARGET); findings land in
+# $(BUILD_FUZZ)/findings/TARGET and each one becomes a regression test in tests/.
+$(BUILD_FUZZ)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=$$(command -v clang++-14 || command -v clang++)
+
+fuzz: $(BUILD_FUZZ)/CMakeCache.txt
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  work=$(BUILD_FUZZ)/corpus/$$t; found=$(BUILD_FUZZ)/findings/$$t; \
+	  mkdir -p $$work $$found; cp -n fuzz/corpus/$$t/* $$work/ 2>/dev/null; \
+	  dict=""; [ -f fuzz/$$t.dict ] && dict="-dict=fuzz/$$t.dict"; \
+	  $(BUILD_FUZZ)/fuzz/fuzz_$$t $$work -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	    -artifact_prefix=$$found/ -print_final_stats=1 $$dict > $(BUILD_FUZZ)/$$t.log 2>&1; \
+	  runs=$$(grep -o 'stat::number_of_executed_units: *[0-9]*' $(BUILD_FUZZ)/$$t.log | grep -o '[0-9]*$$'); \
+	  echo "fuzz $$t: $${runs:-?} execs in $(FUZZ_SECONDS) s, $$(ls $$found | wc -l) finding(s) in $$found"; \
+	done
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} "$$b"; done
 
@@ -54,4 +76,4 @@ format: deps
 	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i --style=file
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

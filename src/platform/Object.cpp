@@ -39,10 +39,10 @@ std::string text(Quat q) { return "(" + text(q.x) + ", " + text(q.y) + ", " + te
 } // namespace
 
 bool Object::refuse(const char* what, const std::string& value, const Caller& where) const {
-    std::string file = where.file_name();
+    std::string file = where.file;
     if (size_t slash = file.rfind('/'); slash != std::string::npos) file.erase(0, slash + 1);
     runtime_->log().line(path() + ": refused " + what + " " + value + " from " + file + ":" +
-                         std::to_string(where.line()) + " (" + where.function_name() +
+                         std::to_string(where.line) + " (" + where.function +
                          "): not finite or past 1e6; kept the old value");
     return false;
 }

@@ -8,7 +8,6 @@
 #include "platform/Ref.h"
 
 #include <memory>
-#include <source_location>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -62,7 +61,16 @@ public:
     /// it reaches physics (the solver never returns from one): the old value stays
     /// and the log names the object and the caller.
     static constexpr float kMaxCoordinate = 1e6f;
-    using Caller = std::source_location;
+    /// Where a call came from (std::source_location is not in every compiler we build with).
+    struct Caller {
+        const char* file;
+        int line;
+        const char* function;
+        static constexpr Caller current(const char* f = __builtin_FILE(), int l = __builtin_LINE(),
+                                        const char* fn = __builtin_FUNCTION()) {
+            return {f, l, fn};
+        }
+    };
     Vec3 position() const;
     void setPosition(Vec3 p, Caller where = Caller::current());
     void setPosition(Vec2 p, Caller where = Caller::current()) { setPosition(Vec3{p.x, p.y, 0}, where); }

@@ -193,6 +193,15 @@ Store::Opened Store::open(std::string& why) {
         return Opened::NotUsable;
     }
     if (hasTable) {
+        // Without a unique key a write would add a second row instead of replacing one.
+        Stmt upsert(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        if (!upsert) {
+            why = "stored settings: " + path_ +
+                  " holds a settings table whose keys are not unique (not this game's); it is left as it is "
+                  "and settings will last only for this run";
+            return Opened::NotUsable;
+        }
         // Reading every row proves the table can be used.
         Stmt all(db_, "SELECT key, value FROM settings");
         if (!all) return why = errorText(), Opened::Damaged;
@@ -337,7 +346,9 @@ std::map<std::string, int> Store::all() const {
         Stmt q(db_, "SELECT key, value FROM settings ORDER BY key");
         while (q && sqlite3_step(q.s) == SQLITE_ROW) {
             const unsigned char* k = sqlite3_column_text(q.s, 0);
-            if (k) out[reinterpret_cast<const char*>(k)] = clampToInt(sqlite3_column_int64(q.s, 1));
+            // By length: a key may hold a NUL byte.
+            if (k) out[std::string(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(q.s, 0)))] =
+                       clampToInt(sqlite3_column_int64(q.s, 1));
         }
     }
     for (auto& [k, v] : overlay_) out[k] = v;
