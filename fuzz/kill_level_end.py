@@ -43,7 +43,7 @@ def stored(path):
 def main():
     tether = sys.argv[1] if len(sys.argv) > 1 else "build/tether"
     kills = int(sys.argv[2]) if len(sys.argv) > 2 else 300
-    folder = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="tether-kill-", dir=".")
+    folder = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp(prefix="tether-kill-")
     path = os.path.join(folder, "settings.db")
     rng = random.Random(20261223)
     saved = {"scoreLvl1Vulcan": 0, "timeTotal": 0, "scoreTotalRanking": 0, "scoreSpaceCoinsTotalRanking": 0}
