@@ -3,6 +3,7 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 FUZZ_TARGETS := seed_reader layout_parser cave_template runner_line store_values
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -49,7 +50,7 @@ test-asan: deps $(BUILD_ASAN)/CMakeCache.txt
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets (clang 14, -fsanitize=fuzzer), not part of `make test`. Each runs
-# FUZZ_SECONDS on its own work corpus (seeded from fuzz/corpus/TARGET); findings land in
+# FUZZ_SECONDS (in FUZZ_JOBS processes when more than 1) on its own work corpus (seeded from fuzz/corpus/TARGET); findings land in
 # $(BUILD_FUZZ)/findings/TARGET and each one becomes a regression test in tests/.
 $(BUILD_FUZZ)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_FUZZ=ON \
@@ -61,9 +62,11 @@ fuzz: $(BUILD_FUZZ)/CMakeCache.txt
 	  work=$(BUILD_FUZZ)/corpus/$$t; found=$(BUILD_FUZZ)/findings/$$t; \
 	  mkdir -p $$work $$found; cp -n fuzz/corpus/$$t/* $$work/ 2>/dev/null; \
 	  dict=""; [ -f fuzz/$$t.dict ] && dict="-dict=fuzz/$$t.dict"; \
+	  fork=""; [ "$(FUZZ_JOBS)" -gt 1 ] && fork="-fork=$(FUZZ_JOBS)"; \
 	  $(BUILD_FUZZ)/fuzz/fuzz_$$t $$work -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
-	    -artifact_prefix=$$found/ -print_final_stats=1 $$dict > $(BUILD_FUZZ)/$$t.log 2>&1; \
+	    -artifact_prefix=$$found/ -print_final_stats=1 $$dict $$fork > $(BUILD_FUZZ)/$$t.log 2>&1; \
 	  runs=$$(grep -o 'stat::number_of_executed_units: *[0-9]*' $(BUILD_FUZZ)/$$t.log | grep -o '[0-9]*$$'); \
+	  [ -n "$$runs" ] || runs=$$(grep -o '^#[0-9]*:' $(BUILD_FUZZ)/$$t.log | tail -1 | tr -dc 0-9); \
 	  echo "fuzz $$t: $${runs:-?} execs in $(FUZZ_SECONDS) s, $$(ls $$found | wc -l) finding(s) in $$found"; \
 	done
 

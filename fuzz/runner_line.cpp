@@ -1,6 +1,6 @@
 // The script runner's line parser: any bytes as a script, run line by line on a
 // fresh program (its own runtime and an in-memory store) per input, up to the
-// first bad line, then a dump. Only `frames` and `run` over ten seconds are
+// first bad line (a `dump` line dumps). Only `frames` and `run` over ten seconds are
 // skipped (their limit has its own test), so that a unit stays fast.
 #include "headless/Runner.h"
 
@@ -36,7 +36,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (tooLong(line)) continue;
         if (!runner.runLine(line, out, error)) break;
     }
-    std::string dump = runner.dump();
-    (void)dump;
     return 0;
 }

@@ -22,7 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 const fs::path& folder() {
     static fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tether-fuzz-store-" + std::to_string(getpid()));
+        // In memory where there is a tmpfs: the store syncs every commit.
+        std::error_code ec;
+        fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        fs::path d = base / ("tether-fuzz-store-" + std::to_string(getpid()));
         fs::create_directories(d);
         return d;
     }();
@@ -32,7 +35,7 @@ const fs::path& folder() {
 void writeRows(const std::string& path, const uint8_t* data, size_t size) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return sqlite3_close(db), void();
-    sqlite3_exec(db, "CREATE TABLE settings(key, value)", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN; CREATE TABLE settings(key, value)", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO settings VALUES(?1, ?2)", -1, &insert, nullptr);
     size_t i = 0;
@@ -59,6 +62,7 @@ void writeRows(const std::string& path, const uint8_t* data, size_t size) {
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 using namespace tether;
@@ -17,7 +18,8 @@ void Health::onStart() {
 }
 
 void Health::CollisionDamage(int damage) {
-    currentHealth -= damage;
+    // In 64 bits and held to the int range: there is no lower limit, but no wrap either.
+    currentHealth = int(std::clamp<long long>((long long)currentHealth - damage, INT_MIN, INT_MAX));
     showHealth();
     startSequence(FadeColorPlayer());
 }

@@ -52,6 +52,13 @@ TEST_F(Hostile, HealingNeverHarms) {
         run("call tag:Player healPlayer " + std::to_string(c.amount));
         EXPECT_EQ(h->currentHealth, c.after) << c.before << " + " << c.amount;
     }
+    // Damage has no lower limit, but it does not wrap round either.
+    h->currentHealth = -5;
+    run("call tag:Player CollisionDamage 2147483647");
+    EXPECT_EQ(h->currentHealth, INT_MIN);
+    h->currentHealth = 5;
+    run("call tag:Player CollisionDamage -2147483648");
+    EXPECT_EQ(h->currentHealth, INT_MAX);
     // A message argument past the int range arrives held to it.
     h->currentHealth = 10;
     run("call tag:Player healPlayer 1.2e21");
