@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto problem = cave::verifyCaveTemplate(*load.value, "caves/fuzz.json");
     (void)problem;
     std::string again = cave::writeCaveTemplate(*load.value);
-    if (!cave::parseCaveTemplate(again, "caves/again.json").value) __builtin_trap();  // what it wrote, it reads
+    if (!cave::parseCaveTemplate(again, "caves/again.json").value) __builtin_trap(); // what it wrote, it reads
     return 0;
 }

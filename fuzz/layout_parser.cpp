@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       place(l.ball) && place(l.coinSpawn) && place(l.goal) && !l.caveTemplate.empty();
             for (auto& e : l.enemies) ok = ok && place(e);
             for (auto& e : l.goalList) ok = ok && place(e);
-            if (!ok) std::abort();  // a value the parser should have refused
+            if (!ok) std::abort(); // a value the parser should have refused
         }
     }
     return 0;

@@ -19,6 +19,10 @@
 
 namespace fs = std::filesystem;
 
+// SQLite's own allocations dominate a unit: a short allocation context keeps the
+// sanitizer's bookkeeping from costing more than the store's work.
+extern "C" const char* __asan_default_options() { return "malloc_context_size=3:quarantine_size_mb=32"; }
+
 namespace {
 const fs::path& folder() {
     static fs::path dir = [] {
@@ -53,7 +57,9 @@ void writeRows(const std::string& path, const uint8_t* data, size_t size) {
         switch (kind % 5) {
         case 0: sqlite3_bind_int64(insert, 2, n); break;
         case 1: sqlite3_bind_double(insert, 2, d); break;
-        case 2: sqlite3_bind_text(insert, 2, reinterpret_cast<const char*>(data + i), int(take), SQLITE_TRANSIENT); break;
+        case 2:
+            sqlite3_bind_text(insert, 2, reinterpret_cast<const char*>(data + i), int(take), SQLITE_TRANSIENT);
+            break;
         case 3: sqlite3_bind_blob(insert, 2, data + i, int(take), SQLITE_TRANSIENT); break;
         default: sqlite3_bind_null(insert, 2); break;
         }
@@ -72,12 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     for (auto& e : fs::directory_iterator(folder(), ec)) fs::remove_all(e.path(), ec);
     const std::string path = (folder() / "settings.db").string();
-    if (data[0] % 2 == 0) std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
+    if (data[0] % 2 == 0)
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
     else writeRows(path, data + 1, size - 1);
     {
         tether::Store store(path, [](const std::string&) {});
         for (auto& [k, v] : store.all())
-            if (store.getInt(k) != v && !store.savesOff()) std::abort();  // one value per key, read alike
+            if (store.getInt(k) != v && !store.savesOff()) std::abort(); // one value per key, read alike
         store.transaction([&] { store.setInt("timeTotal", store.getInt("timeTotal") / 2 + 2); });
         int back = store.getInt("timeTotal");
         (void)back;

@@ -23,8 +23,8 @@ std::string templateText(const std::string& cellSize, int width, int height, con
     if (int64_t{width} * height <= 10000)
         for (int x = 0; x < width; ++x) columns += (x ? ", \"" : "\"") + std::string(size_t(height), '1') + "\"";
     return "{\"format\": \"tether-cave-template\", \"version\": 1, \"cellSize\": " + cellSize +
-           ", \"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height) +
-           ", \"columns\": [" + columns + "], \"points\": " + points + "}";
+           ", \"width\": " + std::to_string(width) + ", \"height\": " + std::to_string(height) + ", \"columns\": [" +
+           columns + "], \"points\": " + points + "}";
 }
 
 TEST(CaveTemplateBounds, NumbersPastTheirBoundsAreRefused) {
@@ -33,7 +33,8 @@ TEST(CaveTemplateBounds, NumbersPastTheirBoundsAreRefused) {
         const char* error;
     };
     std::string manyPoints = "[";
-    for (size_t k = 0; k <= kMaxTemplatePoints; ++k) manyPoints += (k ? ", " : "") + std::string("{\"x\": 0, \"y\": 0}");
+    for (size_t k = 0; k <= kMaxTemplatePoints; ++k)
+        manyPoints += (k ? ", " : "") + std::string("{\"x\": 0, \"y\": 0}");
     manyPoints += "]";
     const Case cases[] = {
         {templateText("1e38", 4, 4), "cellSize: expected a number of a sensible size"},
@@ -56,8 +57,8 @@ TEST(CaveTemplateBounds, NumbersPastTheirBoundsAreRefused) {
         EXPECT_EQ(load.error->text(), std::string("caves/hostile.json: ") + c.error);
     }
     // At its bounds a template still loads and builds.
-    const TemplateLoad ok = parseCaveTemplate(templateText("100", 20, 20, "[{\"x\": 0, \"y\": 0, \"radius\": 6400}]"),
-                                              "caves/edge.json");
+    const TemplateLoad ok =
+        parseCaveTemplate(templateText("100", 20, 20, "[{\"x\": 0, \"y\": 0, \"radius\": 6400}]"), "caves/edge.json");
     ASSERT_TRUE(ok.value) << ok.error->text();
     EXPECT_NO_THROW(buildTemplateMesh(*ok.value));
 }
@@ -82,10 +83,9 @@ TEST_F(BoundedFile, OnlyRegularFilesWithinTheLimitAreRead) {
         const char* why;
     };
     const Case cases[] = {
-        {path("folder"), "is a folder"},
-        {path("pipe"), "is not a regular file"},           // would block forever
-        {"/dev/zero", "is not a regular file"},            // would never end
-        {path("big.txt"), "more than the 512000"},         // refused unread
+        {path("folder"), "is a folder"},           {path("pipe"), "is not a regular file"}, // would block forever
+        {"/dev/zero", "is not a regular file"},                                             // would never end
+        {path("big.txt"), "more than the 512000"},                                          // refused unread
         {path("missing.txt"), "cannot open"},
     };
     for (const Case& c : cases) {

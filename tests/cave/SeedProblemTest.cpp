@@ -38,11 +38,9 @@ TEST_F(SeedProblem, TheFileAndTheReasonAreNamed) {
         const char* reason;
     };
     const Case cases[] = {
-        {"missing.txt", "MapsSeed/missing.txt"},
-        {"folder.txt", "it is a folder"},
-        {"pipe.txt", "not a regular file"},  // would block the game forever
-        {"huge.txt", "more than the 512000"},
-        {"../layouts/vulcan.txt", "refused"},
+        {"missing.txt", "MapsSeed/missing.txt"}, {"folder.txt", "it is a folder"},
+        {"pipe.txt", "not a regular file"}, // would block the game forever
+        {"huge.txt", "more than the 512000"},    {"../layouts/vulcan.txt", "refused"},
     };
     for (const Case& c : cases) {
         MapGenerator::phaseArq = c.phaseArq;
@@ -53,7 +51,7 @@ TEST_F(SeedProblem, TheFileAndTheReasonAreNamed) {
         EXPECT_TRUE(logged) << c.phaseArq;
         MapGenerator* gen = at("Floor").get<MapGenerator>();
         ASSERT_NE(gen, nullptr);
-        if (gen->lastGeneration()) continue;  // values left from an earlier file may still make a cave
+        if (gen->lastGeneration()) continue; // values left from an earlier file may still make a cave
         nlohmann::json d = dump();
         std::string error;
         for (auto& o : d["objects"])

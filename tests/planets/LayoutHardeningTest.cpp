@@ -12,9 +12,17 @@ using namespace tether;
 namespace {
 
 std::string vulcanRow(const std::vector<std::pair<size_t, std::string>>& changes) {
-    std::vector<std::string> f = {"1",       "Vulcan1_Cave", "0",       "1,1", "2,2", "0,0",
-                                  "1,1 2,2 3,3 4,4 5,5 6,6 7,7", "4,4 5,5 6,6", "7,7",
-                                  "10,0 11,0 12,0 13,0 14,0", "20,0 21,0 22,0 23,0 24,0",
+    std::vector<std::string> f = {"1",
+                                  "Vulcan1_Cave",
+                                  "0",
+                                  "1,1",
+                                  "2,2",
+                                  "0,0",
+                                  "1,1 2,2 3,3 4,4 5,5 6,6 7,7",
+                                  "4,4 5,5 6,6",
+                                  "7,7",
+                                  "10,0 11,0 12,0 13,0 14,0",
+                                  "20,0 21,0 22,0 23,0 24,0",
                                   "30,0 31,0 32,0 33,0 34,0"};
     for (auto& [i, v] : changes) f[i] = v;
     std::string row;
@@ -26,7 +34,7 @@ TEST(LayoutHardening, OutOfRangeNumbersAndForeignTemplatesAreRefused) {
     struct Case {
         size_t field;
         const char* value;
-        const char* error;  // after "layouts/vulcan.txt:1: "
+        const char* error; // after "layouts/vulcan.txt:1: "
     };
     const Case cases[] = {
         {0, "3e9", "level '3e9' is not a level number 1 to 30"},

@@ -42,16 +42,43 @@ TEST_F(Hardening, BadTransformsAreRefusedAndTheOldValueKept) {
         std::function<void()> act;
     };
     const Case cases[] = {
-        {"position", [&] { ball.setPosition(Vec2{kNan, kNan}); }},
-        {"position", [&] { ball.setPosition(Vec3{0, kInf, 0}); }},
-        {"position", [&] { ball.setPosition(Vec2{1e7f, 0}); }},
-        {"local position", [&] { ball.setLocalPosition({-1e30f, 0, 0}); }},
+        {"position",
+         [&] {
+             ball.setPosition(Vec2{kNan, kNan});
+         }},
+        {"position",
+         [&] {
+             ball.setPosition(Vec3{0, kInf, 0});
+         }},
+        {"position",
+         [&] {
+             ball.setPosition(Vec2{1e7f, 0});
+         }},
+        {"local position",
+         [&] {
+             ball.setLocalPosition({-1e30f, 0, 0});
+         }},
         {"rotation", [&] { ball.setRotation(Quat::fromZ(kNan)); }},
-        {"rotation", [&] { ball.setRotation(Quat{0, 0, 0, 0}); }},
-        {"local rotation", [&] { ball.setLocalRotation({kInf, 0, 0, 1}); }},
-        {"turn", [&] { ball.rotate({0, 0, 1}, kNan); }},
-        {"turn", [&] { ball.rotate({0, 0, 1}, 2e6f); }},
-        {"scale", [&] { ball.setLocalScale({kNan, 1, 1}); }},
+        {"rotation",
+         [&] {
+             ball.setRotation(Quat{0, 0, 0, 0});
+         }},
+        {"local rotation",
+         [&] {
+             ball.setLocalRotation({kInf, 0, 0, 1});
+         }},
+        {"turn",
+         [&] {
+             ball.rotate({0, 0, 1}, kNan);
+         }},
+        {"turn",
+         [&] {
+             ball.rotate({0, 0, 1}, 2e6f);
+         }},
+        {"scale",
+         [&] {
+             ball.setLocalScale({kNan, 1, 1});
+         }},
     };
     for (const Case& c : cases) {
         rt->log().takeRecent();
@@ -89,7 +116,7 @@ TEST(ArgConversion, NumbersOutsideTheTargetRangeAreHeldToIt) {
     struct Case {
         Arg arg;
         int asInt;
-        float asFloat;  // nan: stays nan
+        float asFloat; // nan: stays nan
     };
     const Case cases[] = {
         {Arg(std::numeric_limits<double>::quiet_NaN()), 0, kNan},
@@ -140,10 +167,8 @@ TEST(ResourcesHardening, OnlyRegularFilesOfABoundedSizeAreRead) {
         const char* why;
     };
     const Case cases[] = {
-        {"MapsSeed/folder.txt", "it is a folder"},
-        {"MapsSeed/pipe.txt", "not a regular file"},
-        {"MapsSeed/big.txt", "more than the 1000"},
-        {"MapsSeed/zero.txt", "outside the assets folder"},
+        {"MapsSeed/folder.txt", "it is a folder"},        {"MapsSeed/pipe.txt", "not a regular file"},
+        {"MapsSeed/big.txt", "more than the 1000"},       {"MapsSeed/zero.txt", "outside the assets folder"},
         {"MapsSeed/missing.txt", "MapsSeed/missing.txt"},
     };
     for (const Case& c : cases) {

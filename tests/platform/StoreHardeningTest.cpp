@@ -49,7 +49,7 @@ TEST(StoreTransaction, WritesLandTogetherOrNotAtAll) {
     EXPECT_TRUE(s.transaction([&] {
         s.setInt("scoreLvl1Vulcan", 20);
         s.transaction([&] { s.setInt("timeTotal", s.getInt("timeTotal") + 2); });
-        EXPECT_EQ(other.getInt("timeTotal"), 2);  // not yet committed
+        EXPECT_EQ(other.getInt("timeTotal"), 2); // not yet committed
     }));
     EXPECT_EQ(other.getInt("scoreLvl1Vulcan"), 20);
     EXPECT_EQ(other.getInt("timeTotal"), 4);
@@ -104,7 +104,8 @@ TEST(StoreTransaction, AFailedWriteIsReportedAndCounted) {
     TempDir dir;
     const std::string path = dir / "settings.db";
     { Store create(path); }
-    ASSERT_TRUE(sql(path, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk says no'); END;"));
+    ASSERT_TRUE(
+        sql(path, "CREATE TRIGGER refuse BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'disk says no'); END;"));
     Lines lines;
     Store s(path, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_FALSE(s.saveFailed());
@@ -147,7 +148,7 @@ TEST_P(ReadOnlyStore, IsReadWithSavesOffAndSaidOnce) {
             if (!s.movedAsideTo().empty()) out += "moved aside to " + s.movedAsideTo() + "; ";
             if (!s.savesOff()) out += "saves not off; ";
             if (s.getInt("scoreLvl1Vulcan") != 40) out += "stored best not read; ";
-            s.setInt("scoreLvl1Vulcan", 50);  // this run only
+            s.setInt("scoreLvl1Vulcan", 50); // this run only
             if (s.getInt("scoreLvl1Vulcan") != 50) out += "write not kept for the run; ";
             if (s.saveFailed()) out += "saves off counted as a failure; ";
         }
@@ -161,7 +162,7 @@ TEST_P(ReadOnlyStore, IsReadWithSavesOffAndSaidOnce) {
     EXPECT_EQ(failures, "");
     EXPECT_TRUE(fs::exists(path));
     Store again(path);
-    EXPECT_EQ(again.getInt("scoreLvl1Vulcan"), 40);  // the file as it was
+    EXPECT_EQ(again.getInt("scoreLvl1Vulcan"), 40); // the file as it was
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReadOnlyStore,
@@ -183,14 +184,14 @@ TEST(StoreOpen, AHealthyFileWithWrongColumnsIsLeftAsItIs) {
     EXPECT_EQ(lines[0].find("not an error"), std::string::npos) << lines[0];
     s.setInt("x", 1);
     EXPECT_EQ(s.getInt("x"), 1);
-    EXPECT_TRUE(sql(path, "SELECT name, amount FROM settings"));  // untouched
+    EXPECT_TRUE(sql(path, "SELECT name, amount FROM settings")); // untouched
 }
 
 TEST(StoreOpen, DefaultPathFollowsTheXdgRules) {
     struct Case {
-        const char* xdg;   // nullptr: unset
-        const char* home;  // nullptr: unset
-        std::string path;  // "" : only that a note is given and the path is absolute
+        const char* xdg;  // nullptr: unset
+        const char* home; // nullptr: unset
+        std::string path; // "" : only that a note is given and the path is absolute
         bool note;
     };
     const char* savedXdg = std::getenv("XDG_DATA_HOME");

@@ -16,7 +16,7 @@ namespace tether::test {
 inline std::string asUnprivileged(const std::function<std::string()>& check) {
     if (geteuid() != 0) return check();
     const passwd* nobody = getpwnam("nobody");
-    if (!nobody) return "";  // no user to switch to: nothing can be shown
+    if (!nobody) return ""; // no user to switch to: nothing can be shown
     int fds[2];
     if (pipe(fds) != 0) return "pipe failed";
     pid_t pid = fork();

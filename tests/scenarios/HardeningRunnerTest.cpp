@@ -65,7 +65,7 @@ TEST_F(RunnerHardening, NonFinitePositionsNeverReachThePhysics) {
     for (auto& l : d["log"])
         if (l.get<std::string>().find("refused position") != std::string::npos) refused = l;
     EXPECT_NE(refused.find("resetPlayerPosition"), std::string::npos) << d["log"];
-    EXPECT_EQ(d["state"]["ScoreControle.score"], 0);  // the goal did not fire every frame
+    EXPECT_EQ(d["state"]["ScoreControle.score"], 0); // the goal did not fire every frame
     for (auto& o : d["objects"])
         if (o["tag"] == "Player") {
             EXPECT_TRUE(o["position"][0].is_number()) << o["position"];
@@ -74,7 +74,8 @@ TEST_F(RunnerHardening, NonFinitePositionsNeverReachThePhysics) {
 }
 
 TEST_F(RunnerHardening, TextThatIsNotUtf8IsDumpedEscaped) {
-    run(std::string("store set bad\xff\xfekey 3\nset MapGenerator.phaseArq caf\xc3(\nset VulcanLoad_Phase.lvlSelected \xed\xa0\x80"));
+    run(std::string("store set bad\xff\xfekey 3\nset MapGenerator.phaseArq caf\xc3(\nset VulcanLoad_Phase.lvlSelected "
+                    "\xed\xa0\x80"));
     rt->log().line("a log line \xc0\xaf and \xf4\x90\x80\x80 end");
     std::string text;
     ASSERT_NO_THROW(text = runner->dump());
@@ -99,7 +100,7 @@ TEST(ScriptOutput, ScreenshotsStayBelowTheirFolderAndReplaceOnlyPngs) {
     fs::create_symlink(dir / "elsewhere/x.png", out / "x.png");
     struct Case {
         const char* file;
-        const char* why;  // nullptr: allowed
+        const char* why; // nullptr: allowed
     };
     const Case cases[] = {
         {"shot.png", nullptr},

@@ -45,8 +45,8 @@ TEST_F(Hostile, HealingNeverHarms) {
     struct Case {
         int before, amount, after;
     };
-    const Case cases[] = {{100, INT_MAX, 100}, {1, INT_MAX, 100}, {50, 30, 80}, {50, -1000, 50},
-                          {50, INT_MIN, 50},   {-5, 3, -2}};
+    const Case cases[] = {{100, INT_MAX, 100}, {1, INT_MAX, 100}, {50, 30, 80},
+                          {50, -1000, 50},     {50, INT_MIN, 50}, {-5, 3, -2}};
     for (const Case& c : cases) {
         h->currentHealth = c.before;
         run("call tag:Player healPlayer " + std::to_string(c.amount));
@@ -71,7 +71,8 @@ TEST_F(Hostile, HealingNeverHarms) {
 class LevelEndSave : public test::GameFixture {
 protected:
     RuntimeConfig config() override {
-        path_ = (std::filesystem::temp_directory_path() / ("tether-levelend-" + std::to_string(std::random_device{}()) + ".db"))
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("tether-levelend-" + std::to_string(std::random_device{}()) + ".db"))
                     .string();
         RuntimeConfig cfg;
         cfg.echoLog = false;
