@@ -78,6 +78,11 @@ public:
 
     // Draws and presents the runtime's current frame.
     void show() {
+        // The store logs the failure; the title bar tells a player who never reads the log.
+        if (!toldSaveFailed_ && rt_.store().saveFailed()) {
+            SDL_SetWindowTitle(d_.window(), "Tether - progress could not be saved");
+            toldSaveFailed_ = true;
+        }
         audio_.update(rt_);
         d_.renderer().simulate = true;
         d_.renderer().draw(rt_);
@@ -133,6 +138,7 @@ private:
     Audio& audio_;
     EventTranslator translator_;
     bool screenshotRun_;
+    bool toldSaveFailed_ = false;
     bool quit_ = false;
     bool minimized_ = false;
     double period_ = 1.0 / 60;
