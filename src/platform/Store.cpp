@@ -53,6 +53,15 @@ bool isDamage(int code) {
 Store::Store(std::string path, Logger log) : path_(std::move(path)), log_(std::move(log)) {
     std::string why;
     Opened result = open(why);
+    // Another copy of the game busy writing is waited for, as a write would be.
+    for (int attempt = 1; result == Opened::Busy && attempt < kWriteTries; ++attempt) {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
+        result = open(why);
+    }
+    if (result == Opened::Busy) result = Opened::NotUsable;
+    if (result != Opened::NotUsable) inUse_ = false;
     if (result == Opened::Damaged) {
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
@@ -105,6 +114,7 @@ void Store::sessionOnly(const std::string& line) {
 
 Store::Opened Store::open(std::string& why) {
     readOnly_ = false;
+    inUse_ = false;
     const bool memory = path_ == ":memory:";
     std::error_code ec;
     if (!memory) {
@@ -124,10 +134,13 @@ Store::Opened Store::open(std::string& why) {
         return Opened::NotUsable;
     }
     sqlite3_busy_timeout(db_, 2000);
-    auto inUse = [&] {
+    // Held with reads shut out (an exclusive lock) is not going to pass; a writer
+    // holding the write lock between two commits is, and the open is tried again.
+    auto inUse = [&](bool passing = true) {
         why = "stored settings: " + path_ + " is in use by another program (" + errorText() +
               "); settings will last only for this run";
-        return Opened::NotUsable;
+        inUse_ = true;
+        return passing ? Opened::Busy : Opened::NotUsable;
     };
 
     // First the file's health, before anything is written to it.
@@ -135,7 +148,7 @@ Store::Opened Store::open(std::string& why) {
         Stmt check(db_, "PRAGMA quick_check");
         rc = check ? sqlite3_step(check.s) : sqlite3_errcode(db_);
         if (rc != SQLITE_ROW) {
-            if (isBusy(rc)) return inUse();
+            if (isBusy(rc)) return inUse(false);
             if (isDamage(rc)) return why = errorText(), Opened::Damaged;
             why = "stored settings: " + path_ + " cannot be read (" + errorText() +
                   "); settings will last only for this run";
@@ -276,6 +289,8 @@ bool Store::writeRow(const std::string& key, int value) {
 void Store::setInt(const std::string& key, int value) {
     if (savesOff_) {
         overlay_[key] = value;
+        // Unlike a read-only file, a file in use was meant to be written: each write is lost.
+        if (inUse_ && depth_ == 0) lostWrite();
         return;
     }
     transaction([&] {
@@ -300,6 +315,12 @@ void Store::deleteAll() {
     });
 }
 
+void Store::lostWrite() {
+    if (failedWrites_++ == 0)
+        report("stored settings: progress could not be saved to " + path_ +
+               " (another program held it when the game started); it lasts only for this run");
+}
+
 bool Store::transaction(const std::function<void()>& body) {
     if (savesOff_ || depth_ > 0) {
         depth_++;
@@ -310,7 +331,11 @@ bool Store::transaction(const std::function<void()>& body) {
             throw;
         }
         depth_--;
-        return true;  // with saves off nothing is lost that was not said at the start
+        if (inUse_ && depth_ == 0) {
+            lostWrite();
+            return false;
+        }
+        return true;  // with saves off (a read-only file) nothing is lost that was not said at the start
     }
     for (int attempt = 0; attempt < kWriteTries; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));

@@ -44,7 +44,8 @@ public:
     /// True once progress could not be saved: the front end can say so.
     bool saveFailed() const { return failedWrites_ > 0; }
     /// Saves are off (read-only file or folder, file in use, wrong shape):
-    /// writes last only for this run. Said once, when the store opened.
+    /// writes last only for this run. Said once, when the store opened. With
+    /// the file in use, each write also counts as failed: it was meant to be kept.
     bool savesOff() const { return savesOff_; }
 
     const std::string& path() const { return path_; }
@@ -60,18 +61,20 @@ public:
     static constexpr int kWriteTries = 8;
 
 private:
-    enum class Opened { Ok, ReadOnly, Damaged, NotUsable };
+    enum class Opened { Ok, ReadOnly, Damaged, NotUsable, Busy };
     Opened open(std::string& why);
     /// False when the file could not (or must not) be moved: no fresh database then.
     bool moveAside(const std::string& why);
     bool writeRow(const std::string& key, int value);
     void report(const std::string& line) const;
     void sessionOnly(const std::string& line);
+    void lostWrite();
     std::string path_;
     Logger log_;
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;   // db_ is open for reading only
     bool savesOff_ = false;
+    bool inUse_ = false;      // saves off because another program held the file: writes are lost
     bool hideStored_ = false; // deleteAll with saves off: the file's rows are hidden
     int depth_ = 0;           // transactions open (nested calls join the outer one)
     bool writeFailed_ = false;

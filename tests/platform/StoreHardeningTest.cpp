@@ -118,6 +118,30 @@ TEST(StoreTransaction, AFailedWriteIsReportedAndCounted) {
     EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
 }
 
+// A file another program holds is not written: each write then counts as lost.
+TEST(StoreTransaction, WritesToAFileInUseCountAsFailed) {
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    { Store create(path); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Lines lines;
+    {
+        Store s(path, [&](const std::string& l) { lines.push_back(l); });
+        EXPECT_TRUE(s.savesOff());
+        s.setInt("timeTotal", 2);
+        EXPECT_FALSE(s.transaction([&] { s.setInt("scoreLvl1Vulcan", 5); }));
+        EXPECT_EQ(s.getInt("timeTotal"), 2);  // for this run
+        EXPECT_EQ(s.failedWrites(), 2);
+    }
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(lines.size(), 2u);  // in use, then the first lost write
+    EXPECT_NE(lines[1].find("progress could not be saved"), std::string::npos) << lines[1];
+}
+
 struct ReadOnlyCase {
     const char* name;
     mode_t folderMode, fileMode;
