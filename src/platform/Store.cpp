@@ -145,7 +145,8 @@ Store::Opened Store::open(std::string& why) {
 
     // First the file's health, before anything is written to it.
     {
-        Stmt check(db_, "PRAGMA quick_check");
+        // The full check: the quick one passes an index that no longer matches its table.
+        Stmt check(db_, "PRAGMA integrity_check");
         rc = check ? sqlite3_step(check.s) : sqlite3_errcode(db_);
         if (rc != SQLITE_ROW) {
             if (isBusy(rc)) return inUse(false);

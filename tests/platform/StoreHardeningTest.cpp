@@ -142,6 +142,41 @@ TEST(StoreTransaction, WritesToAFileInUseCountAsFailed) {
     EXPECT_NE(lines[1].find("progress could not be saved"), std::string::npos) << lines[1];
 }
 
+// Database files the store fuzzer found (first byte 0: the rest is the file). Each
+// is read as the fuzzer reads it: the store opens it, and every key reads back the
+// value the full listing gives.
+TEST(StoreFuzzFindings, ReadConsistently) {
+    const fs::path folder = fs::path(TETHER_FUZZ_REGRESSIONS) / "store_values";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string bytes = TempDir::read(entry.path());
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(bytes[0] % 2, 0) << entry.path() << ": only database files are kept here";
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        TempDir::write(path, bytes.substr(1));
+        Store s(path, [](const std::string&) {});
+        for (auto& [k, v] : s.all()) EXPECT_EQ(s.getInt(k), v) << entry.path() << ": " << k;
+        s.setInt("timeTotal", 2);
+        EXPECT_EQ(s.getInt("timeTotal"), 2) << entry.path();
+        files++;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// The quick check passes a file whose key index no longer matches its rows.
+TEST(StoreOpen, AnIndexOutOfStepWithItsTableIsDamage) {
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    TempDir::write(path, TempDir::read(fs::path(TETHER_FUZZ_REGRESSIONS) / "store_values/index_out_of_step_with_table")
+                             .substr(1));
+    Lines lines;
+    Store s(path, [&](const std::string& l) { lines.push_back(l); });
+    EXPECT_FALSE(s.movedAsideTo().empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
+}
+
 struct ReadOnlyCase {
     const char* name;
     mode_t folderMode, fileMode;
