@@ -3,6 +3,10 @@ BUILD      ?= build
 BUILD_ASAN ?= build-asan
 BUILD_WEB  ?= build-web
 WEB_PORT   ?= 8080
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS := seed_reader layout_parser cave_template runner_line store_values
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config \
@@ -16,7 +20,7 @@ PREFIX ?= /usr/local
 # What `make run` needs: the game and its tools, not the tests and benchmarks.
 RUN_TARGETS := tether cavegen cavebake
 
-.PHONY: all deps configure build build-game run test test-asan bench install format clean web web-run test-web
+.PHONY: all deps configure build build-game run test test-asan fuzz bench install format clean web web-run test-web levels
 
 all: build
 
@@ -65,6 +69,27 @@ test-asan: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets (clang 14, -fsanitize=fuzzer), not part of `make test`. Each runs
+# FUZZ_SECONDS (in FUZZ_JOBS processes when more than 1) on its own work corpus (seeded from fuzz/corpus/TARGET); findings land in
+# $(BUILD_FUZZ)/findings/TARGET and each one becomes a regression test in tests/.
+$(BUILD_FUZZ)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=$$(command -v clang++-14 || command -v clang++)
+
+fuzz: $(BUILD_FUZZ)/CMakeCache.txt
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	  work=$(BUILD_FUZZ)/corpus/$$t; found=$(BUILD_FUZZ)/findings/$$t; \
+	  mkdir -p $$work $$found; cp -n fuzz/corpus/$$t/* $$work/ 2>/dev/null; \
+	  dict=""; [ -f fuzz/$$t.dict ] && dict="-dict=fuzz/$$t.dict"; \
+	  fork=""; [ "$(FUZZ_JOBS)" -gt 1 ] && fork="-fork=$(FUZZ_JOBS)"; \
+	  $(BUILD_FUZZ)/fuzz/fuzz_$$t $$work -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
+	    -artifact_prefix=$$found/ -print_final_stats=1 $$dict $$fork > $(BUILD_FUZZ)/$$t.log 2>&1; \
+	  runs=$$(grep -o 'stat::number_of_executed_units: *[0-9]*' $(BUILD_FUZZ)/$$t.log | grep -o '[0-9]*$$'); \
+	  [ -n "$$runs" ] || runs=$$(grep -o '^#[0-9]*:' $(BUILD_FUZZ)/$$t.log | tail -1 | tr -dc 0-9); \
+	  echo "fuzz $$t: $${runs:-?} execs in $(FUZZ_SECONDS) s, $$(ls $$found | wc -l) finding(s) in $$found"; \
+	done
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} "$$b"; done
 
@@ -102,4 +127,4 @@ levels: build
 	./$(BUILD)/levelproof --ship $(or $(SHIP),1) --seed $(or $(SEED),0) --jobs 6
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB) $(BUILD_FUZZ)

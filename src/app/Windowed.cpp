@@ -117,6 +117,11 @@ public:
 
     // Draws and presents the runtime's current frame.
     void show() {
+        // The store logs the failure; the title bar tells a player who never reads the log.
+        if (!toldSaveFailed_ && rt_.store().saveFailed()) {
+            SDL_SetWindowTitle(d_.window(), "Tether - progress could not be saved");
+            toldSaveFailed_ = true;
+        }
         audio_.update(rt_);
         d_.renderer().simulate = true;
         d_.renderer().draw(rt_);
@@ -183,6 +188,7 @@ private:
     Audio& audio_;
     EventTranslator translator_;
     bool screenshotRun_;
+    bool toldSaveFailed_ = false;
     bool quit_ = false;
     bool minimized_ = false;
     double period_ = 1.0 / 60;
@@ -251,6 +257,7 @@ int runWindowed(const CommandLine& opts) {
             if (game.quitRequested()) runner.runLine("quit", std::cout, ignored);
         };
         runner.screenshot = [&](const std::string& file, std::string& err) { return game.screenshot(file, err); };
+        runner.outputFolder = opts.outDir.empty() ? "." : opts.outDir;
         result = runner.run(script, opts.script, std::cout);
         if (result != 0 || !screenshotRun || game.quitRequested()) return result;
     }

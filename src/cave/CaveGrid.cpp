@@ -1,8 +1,14 @@
 #include "CaveGrid.h"
 
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace cave {
 
@@ -91,6 +97,39 @@ SeedParse parseSeedText(std::string_view text, std::string_view fileName) {
         result.values.push_back(value);
     }
     return result;
+}
+
+std::optional<CaveError> readBoundedFile(const std::string& path, std::size_t maxBytes, std::string& text) {
+    // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return CaveError{std::string("cannot open: ") + std::strerror(errno), path};
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) return CaveError{std::string("cannot read: ") + std::strerror(errno), path};
+    if (S_ISDIR(st.st_mode)) return CaveError{"is a folder, not a file", path};
+    if (!S_ISREG(st.st_mode)) return CaveError{"is not a regular file (a pipe or a device)", path};
+    if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        return CaveError{"is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                             " it may hold",
+                         path};
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return CaveError{std::string("cannot read: ") + std::strerror(errno), path};
+        }
+        if (n == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes)
+            return CaveError{"grew past the " + std::to_string(maxBytes) + " bytes it may hold", path};
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
 }
 
 SeedValues seedValuesFrom(const std::vector<int32_t>& values) {

@@ -86,6 +86,15 @@ struct SeedParse {
 /// ended by LF, CR or CR LF, at most kSeedCapacity lines. `fileName` only labels messages.
 SeedParse parseSeedText(std::string_view text, std::string_view fileName);
 
+/// The most a seed file may hold: kSeedCapacity lines of up to 64 bytes (a number with its
+/// sign, blanks around it and its line break). A longer file is refused unread.
+inline constexpr std::size_t kMaxSeedFileBytes = std::size_t{kSeedCapacity} * 64;
+
+/// Reads a whole file of at most `maxBytes` into `text`. Refuses, with the reason, anything
+/// that is not a regular file (a folder, a FIFO that would block, a device such as /dev/zero)
+/// and a file larger than `maxBytes`, without reading it.
+std::optional<CaveError> readBoundedFile(const std::string& path, std::size_t maxBytes, std::string& text);
+
 /// Copies parsed values into a store: value k to index k, the rest 0.
 SeedValues seedValuesFrom(const std::vector<int32_t>& values);
 

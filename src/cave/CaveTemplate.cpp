@@ -334,9 +334,10 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
         return fail("not valid JSON (a number out of range)");
     }
     if (!doc.is_object()) return fail("a cave template is a JSON object");
+    auto failField = [&](const std::string& problem) { return fail(problem); };
     FieldReader read;
     std::string format;
-    if (!read.text(doc, "format", "format", format, false)) return fail(*read.problem);
+    if (!read.text(doc, "format", "format", format, false)) return failField(*read.problem);
     if (format != "tether-cave-template") return fail("format: expected \"tether-cave-template\"");
     const auto version = doc.find("version");
     if (version == doc.end()) return fail("version: missing (this game reads version 1)");
@@ -346,9 +347,18 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
     int32_t width = 0, height = 0;
     if (!read.text(doc, "name", "name", t.name, true) || !read.number(doc, "cellSize", "cellSize", t.cellSize) ||
         !read.whole(doc, "width", "width", width) || !read.whole(doc, "height", "height", height))
-        return fail(*read.problem);
-    if (!(t.cellSize > 0)) return fail("cellSize: expected a positive number");
-    if (int64_t{width} * height > kMaxGridCells) return fail("width, height: grid is too large to hold");
+        return failField(*read.problem);
+    if (!(t.cellSize >= kMinTemplateCellSize && t.cellSize <= kMaxTemplateCellSize))
+        return failField("cellSize: expected a number from " + floatText(kMinTemplateCellSize) + " to " +
+                         floatText(kMaxTemplateCellSize));
+    // Checked before the grid is allocated: a cap on cells and on bytes.
+    const int64_t cells = int64_t{width} * height;
+    if (cells > kMaxGridCells || cells * 16 > kMaxTemplateBytes)
+        return failField("width, height: a grid of " + std::to_string(width) + " x " + std::to_string(height) +
+                         " cells is too large to hold");
+    if (static_cast<double>(std::max(width, height)) * t.cellSize / 2 > kMaxTemplateExtent)
+        return failField("width, height: the cave reaches past " +
+                         std::to_string(static_cast<int64_t>(kMaxTemplateExtent)) + " world units");
 
     const auto columns = doc.find("columns");
     if (columns == doc.end()) return fail("columns: missing (expected a list of " + std::to_string(width) + ")");
@@ -371,15 +381,23 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
     }
 
     if (const auto points = doc.find("points"); points != doc.end()) {
-        if (!points->is_array()) return fail("points: expected a list");
+        if (!points->is_array()) return failField("points: expected a list");
+        if (points->size() > kMaxTemplatePoints)
+            return failField("points: " + std::to_string(points->size()) + " points, at most " +
+                             std::to_string(kMaxTemplatePoints) + " are read");
+        const float extent = static_cast<float>(std::max(width, height)) * t.cellSize;
         for (const Json& p : *points) {
             const std::string field = "points[" + std::to_string(t.points.size()) + "]";
             if (!p.is_object()) return fail(field + ": expected an object {\"x\", \"y\", \"radius\"}");
             TemplatePoint point;
             if (!read.number(p, "x", field + ".x", point.x) || !read.number(p, "y", field + ".y", point.y) ||
                 !read.number(p, "radius", field + ".radius", point.radius, 0.0f))
-                return fail(*read.problem);
-            if (point.radius < 0) return fail(field + ".radius: expected a number of at least 0");
+                return failField(*read.problem);
+            if (std::fabs(point.x) > extent || std::fabs(point.y) > extent)
+                return failField(field + ": lies far outside the cave");
+            if (point.radius < 0 || point.radius > kMaxTemplateRadiusCells * t.cellSize)
+                return failField(field + ".radius: expected a number from 0 to " +
+                                 floatText(kMaxTemplateRadiusCells * t.cellSize));
             t.points.push_back(point);
         }
     }
@@ -391,22 +409,20 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
             !read.whole(*source, "width", "source.width", t.sourceWidth, true) ||
             !read.whole(*source, "height", "source.height", t.sourceHeight, true) ||
             !read.whole(*source, "fill", "source.fill", t.sourceFill, true))
-            return fail(*read.problem);
+            return failField(*read.problem);
     }
     load.value = std::move(t);
     return load;
 }
 
 TemplateLoad loadCaveTemplate(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (auto error = readBoundedFile(path, static_cast<std::size_t>(kMaxTemplateBytes), text)) {
         TemplateLoad load;
-        load.error = CaveError("cannot open cave template", path);
+        load.error = CaveError("cave template " + error->message, path);
         return load;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseCaveTemplate(text.str(), path);
+    return parseCaveTemplate(text, path);
 }
 
 CaveMesh buildTemplateMesh(const CaveTemplate& t, bool is2D) {

@@ -52,7 +52,18 @@ Vec2 templateCellCentre(const CaveTemplate& t, Coord cell);
 /// Cell holding a template-frame point; nullopt outside the grid.
 std::optional<Coord> templateCellAt(const CaveTemplate& t, float x, float y);
 
-/// Parses template text; errors name `fileName` and, for syntax errors, the line.
+/// Bounds every template number is checked against before anything is built from it.
+inline constexpr float kMinTemplateCellSize = 0.01f;
+inline constexpr float kMaxTemplateCellSize = 100.0f;
+/// The cave's half-extent in world units (physics holds nothing further out).
+inline constexpr float kMaxTemplateExtent = 1e6f;
+/// Memory a template's grid (and the mesh built from it, at most 16 bytes a cell) may take.
+inline constexpr int64_t kMaxTemplateBytes = int64_t{64} << 20;
+inline constexpr std::size_t kMaxTemplatePoints = 1024;
+/// A point's clearance radius, in cells.
+inline constexpr float kMaxTemplateRadiusCells = 64.0f;
+
+/// Parses template text; errors name `fileName` and the line (of the field, for a bad value).
 struct TemplateLoad {
     std::optional<CaveTemplate> value;
     std::optional<CaveError> error;

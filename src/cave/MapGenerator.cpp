@@ -12,16 +12,23 @@ using namespace tether;
 void MapGenerator::onLoad() {
     std::string name = phaseArq.value_or("");
     std::string why;
+    seedProblem_.clear();
     if (!name.empty() && !cave::isSafeSeedFileName(name, &why)) {
-        log("seed file '" + name + "' refused: " + why);
+        seedProblem_ = "seed file '" + name + "' refused: " + why;
+        log(seedProblem_);
         generator_.noSeedFile();
         return;
     }
     std::string path = cave::seedResourcePath(name);
     std::string error;
-    auto text = name.empty() ? std::nullopt : runtime().resources().readText(path, &error);
+    auto text = name.empty() ? std::nullopt : runtime().resources().readText(path, &error, cave::kMaxSeedFileBytes);
     if (!text) {
-        // No seed file: the values stay as they were (zeros at first).
+        // No seed file: the values stay as they were (zeros at first). Said here,
+        // or a failed cave would only report that it found no open region.
+        if (!name.empty()) {
+            seedProblem_ = "seed file '" + path + "' not read: " + error;
+            log(seedProblem_ + "; the cave keeps its earlier values");
+        }
         generator_.noSeedFile();
         return;
     }
@@ -38,6 +45,7 @@ void MapGenerator::GenerateMap() {
     if (g.recordedSeed) seed = g.recordedSeed;
     if (!g.ok()) {
         lastError_ = g.error->text();
+        if (!seedProblem_.empty()) lastError_ += " (" + seedProblem_ + ")";
         log("cave generation failed: " + lastError_);
         return;
     }

@@ -33,4 +33,5 @@ private:
     cave::MapGenerator generator_;
     std::optional<cave::CaveGeneration> last_;
     std::string lastError_;
+    std::string seedProblem_;  // why the seed file was not used, for the generation's error
 };

@@ -41,6 +41,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             if (!value(o.scene)) return false;
         } else if (a == "--store") {
             if (!value(o.storePath)) return false;
+        } else if (a == "--out") {
+            if (!value(o.outDir)) return false;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
         } else if (a == "--seed") {

@@ -14,6 +14,7 @@ struct CommandLine {
     std::string storePath;  // empty: the default store
     std::string script;     // empty or "-" with --headless: standard input; in the window: none
     std::string screenshot; // window: save a PNG after `after` seconds of game time, then exit
+    std::string outDir;     // the folder a script's screenshots go below; empty: the current folder
     double after = 0;
     uint32_t seed = 0;
     bool fullscreen = false;
@@ -37,9 +38,9 @@ bool parseSeed(std::string_view text, uint32_t& seed, std::string& error);
 
 inline constexpr const char* kCommandLineUsage =
     "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view] [--window WxH]\n"
-    "              [--script FILE] [--screenshot FILE.png [--after SECONDS]]\n"
+    "              [--script FILE] [--out DIR] [--screenshot FILE.png [--after SECONDS]]\n"
     "              [--replay FILE]\n"
-    "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME]\n"
+    "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME] [--out DIR]\n"
     "       tether --headless --autopilot --planet P --level N [--ship S] [--seed N]\n"
     "       tether --headless --replay FILE\n";
 

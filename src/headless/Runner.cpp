@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -92,6 +94,53 @@ void tidyFloats(Json& j) {
 
 Json vec(Vec3 v) { return {v.x, v.y, v.z}; }
 
+// Valid UTF-8 is kept as it is; every byte of a broken sequence is written as
+// the four characters \xNN, so that any name or log line can be dumped.
+std::string validUtf8(const std::string& s) {
+    std::string out;
+    size_t i = 0;
+    auto cont = [&](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        bool ok = len > 0;
+        for (size_t k = 1; ok && k < len; ++k) ok = cont(i + k);
+        if (ok && len > 1) {
+            unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+            // No overlong forms, no surrogates, nothing past U+10FFFF.
+            if (len == 2) ok = c >= 0xC2;
+            if (len == 3) ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+            if (len == 4) ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90) && c <= 0xF4;
+        }
+        if (ok) {
+            out.append(s, i, len);
+            i += len;
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+            i += 1;
+        }
+    }
+    return out;
+}
+
+void validUtf8(Json& j) {
+    if (j.is_string()) {
+        j = validUtf8(j.get_ref<const std::string&>());
+    } else if (j.is_object()) {
+        Json fixed = Json::object();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            Json v = std::move(it.value());
+            validUtf8(v);
+            fixed[validUtf8(it.key())] = std::move(v);
+        }
+        j = std::move(fixed);
+    } else if (j.is_array()) {
+        for (auto& e : j) validUtf8(e);
+    }
+}
+
 } // namespace
 
 int ScriptRunner::run(std::istream& in, const std::string& sourceName, std::ostream& out) {
@@ -100,7 +149,15 @@ int ScriptRunner::run(std::istream& in, const std::string& sourceName, std::ostr
     while (!quit_ && std::getline(in, line)) {
         number++;
         std::string error;
-        if (!runLine(line, out, error)) {
+        bool ok;
+        try {
+            ok = runLine(line, out, error);
+        } catch (const std::exception& e) {
+            // Nothing a script does may take the program down unreported.
+            ok = false;
+            error = std::string("internal error: ") + e.what();
+        }
+        if (!ok) {
             std::cerr << sourceName << ":" << number << ": " << error << "\n";
             return 1;
         }
@@ -210,8 +267,10 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
          {"frames N", 1, 1,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               long long n;
-              if (!integer(l[1], n) || n < 0 || n > INT32_MAX)
-                  return error = "frames: not a count: '" + l[1] + "'", false;
+              if (!integer(l[1], n) || n < 0 || n > kMaxFramesPerCommand)
+                  return error = "frames: not a count from 0 to " + std::to_string(kMaxFramesPerCommand) + ": '" +
+                                 l[1] + "'",
+                         false;
               r.advance(int(n));
               return true;
           }}},
@@ -219,13 +278,16 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
          {"run SECONDS", 1, 1,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               double s;
-              if (!number(l[1], s) || s < 0) return error = "run: not a number of seconds: '" + l[1] + "'", false;
+              if (!number(l[1], s) || s < 0 || s > kMaxRunSeconds)
+                  return error = "run: not a number of seconds from 0 to 3600: '" + l[1] + "'", false;
               if (r.rt_.timeScale() <= 0) {
                   // Game time stands still; let the same span of frames go by.
                   r.advance(int(std::ceil(s / kFrame - 1e-6)));
               } else {
+                  // A tiny time scale would make the span endless: at most an hour of frames.
                   double until = r.rt_.time() + s - 1e-9;
-                  while (r.rt_.time() < until && !r.quit_) r.advance(1);
+                  for (long long n = 0; r.rt_.time() < until && !r.quit_ && n < kMaxFramesPerCommand; ++n)
+                      r.advance(1);
               }
               return true;
           }}},
@@ -306,7 +368,10 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               double x, y;
               Object* o = r.path(l[1], error);
               if (!o) return false;
-              if (!number(l[2], x) || !number(l[3], y)) return error = "move: X and Y must be numbers", false;
+              // Within the bounds the platform keeps positions to (and so within the float range).
+              auto inRange = [](double v) { return std::fabs(v) <= Object::kMaxCoordinate; };
+              if (!number(l[2], x) || !number(l[3], y) || !inRange(x) || !inRange(y))
+                  return error = "move: X and Y must be numbers from -1e6 to 1e6", false;
               o->setPosition(Vec3{float(x), float(y), 0});
               return true;
           }}},
@@ -337,7 +402,9 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
          {"screenshot FILE", 1, 1,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               if (!r.screenshot) return error = "screenshot needs a window (run without --headless)", false;
-              return r.screenshot(l[1], error);
+              auto full = scriptOutputPath(r.outputFolder, l[1], error);
+              if (!full) return error = "screenshot: " + error, false;
+              return r.screenshot(*full, error);
           }}},
         // The autopilot takes the controls from the next frame on; off lets go of its buttons.
         {"autopilot",
@@ -415,9 +482,50 @@ std::string ScriptRunner::dump() {
     Json store = Json::object();
     for (auto& [k, v] : rt_.store().all()) store[k] = v;
     d["store"] = store;
+    // Whether progress reaches the disk, for a front end (or a script) to show.
+    d["storeStatus"] = {{"saveFailed", rt_.store().saveFailed()},
+                        {"failedWrites", rt_.store().failedWrites()},
+                        {"savesOff", rt_.store().savesOff()}};
     d["log"] = rt_.log().takeRecent();
     tidyFloats(d);
+    validUtf8(d);
     return d.dump();
+}
+
+std::optional<std::string> scriptOutputPath(const std::string& folder, const std::string& file, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path name(file);
+    if (file.empty() || file.find('\0') != std::string::npos) return error = "no file name", std::nullopt;
+    if (name.is_absolute() || name.has_root_name())
+        return error = "'" + file + "' is not a path below the output folder '" + folder + "'", std::nullopt;
+    for (const auto& part : name)
+        if (part == "..") return error = "'" + file + "' leads out of the output folder through '..'", std::nullopt;
+    if (name.filename().empty() || name.filename() == ".")
+        return error = "'" + file + "' names a folder, not a file", std::nullopt;
+    fs::path root = fs::canonical(folder.empty() ? "." : folder, ec);
+    if (ec || !fs::is_directory(root, ec))
+        return error = "the output folder '" + folder + "' is not a folder", std::nullopt;
+    fs::path full = root / name;
+    // The folder the file goes in, with every link resolved, must still be below the root.
+    fs::path parent = fs::canonical(full.parent_path(), ec);
+    if (ec) return error = "the folder of '" + file + "' does not exist below '" + folder + "'", std::nullopt;
+    auto [r, p] = std::mismatch(root.begin(), root.end(), parent.begin(), parent.end());
+    if (r != root.end())
+        return error = "'" + file + "' leads out of the output folder through a link", std::nullopt;
+    full = parent / name.filename();
+    fs::file_status st = fs::symlink_status(full, ec);
+    if (fs::is_symlink(st)) return error = "'" + file + "' is a link; it is not followed", std::nullopt;
+    if (fs::exists(st)) {
+        if (!fs::is_regular_file(st)) return error = "'" + file + "' exists and is not a file", std::nullopt;
+        // Only an earlier screenshot may be replaced.
+        std::ifstream in(full, std::ios::binary);
+        char head[8] = {};
+        in.read(head, sizeof head);
+        if (in.gcount() != 8 || std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0)
+            return error = "'" + file + "' exists and is not a PNG; it is not overwritten", std::nullopt;
+    }
+    return full.string();
 }
 
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
@@ -425,9 +533,11 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     registerGameScenes();
     resetClassWideState();
     RuntimeConfig cfg;
-    cfg.storePath = storePath.empty() ? Store::defaultPath() : storePath;
+    std::string note;
+    cfg.storePath = storePath.empty() ? Store::defaultPath(&note) : storePath;
     cfg.seed = seed;
     auto rt = std::make_unique<Runtime>(cfg);
+    if (!note.empty()) rt->log().line(note);
     if (!(scene.empty() ? rt->loadScene(0) : rt->loadScene(scene))) {
         error = "no scene '" + scene + "'";
         return nullptr;
@@ -486,13 +596,23 @@ int runHeadless(const CommandLine& opts) {
     }
     Runtime& rt = *program;
     ScriptRunner runner(rt);
-    if (opts.script.empty() || opts.script == "-") return runner.run(std::cin, "<stdin>", std::cout);
-    std::ifstream in(opts.script);
-    if (!in) {
-        std::cerr << "tether: cannot read script '" << opts.script << "'\n";
-        return 2;
+    int status;
+    if (opts.script.empty() || opts.script == "-") {
+        status = runner.run(std::cin, "<stdin>", std::cout);
+    } else {
+        std::ifstream in(opts.script);
+        if (!in) {
+            std::cerr << "tether: cannot read script '" << opts.script << "'\n";
+            return 2;
+        }
+        status = runner.run(in, opts.script, std::cout);
     }
-    return runner.run(in, opts.script, std::cout);
+    // A run whose progress did not reach the disk has not succeeded.
+    if (rt.store().saveFailed()) {
+        std::cerr << "tether: " << rt.store().failedWrites() << " write(s) to the stored settings could not be saved\n";
+        if (status == 0) status = 3;
+    }
+    return status;
 }
 
 } // namespace tether

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace tether {
@@ -18,6 +19,9 @@ namespace tether {
 class ScriptRunner {
 public:
     static constexpr double kFrame = 1.0 / 60.0;
+    /// The most frames one `frames` or `run` command may advance: one hour of game.
+    static constexpr long long kMaxFramesPerCommand = 216000;
+    static constexpr double kMaxRunSeconds = 3600;
 
     explicit ScriptRunner(Runtime& rt) : rt_(rt) {}
 
@@ -33,8 +37,10 @@ public:
 
     /// Advances one frame (the window front end also draws it here).
     std::function<void()> frameHook;
-    /// Saves a screenshot; unset without a window.
+    /// Saves a screenshot; unset without a window. Gets the checked full path.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
+    /// The only folder a script's `screenshot FILE` may write below.
+    std::string outputFolder = ".";
 
     /// Runs `frames` frames of 1/60 s.
     void advance(int frames);
@@ -54,6 +60,11 @@ private:
     std::map<std::string, int> heldTouches_;
     int nextTouchId_ = 100;
 };
+
+/// Where a script may write `file`: below `folder`, through no ".." and no
+/// symbolic link out of it, and never over anything but a PNG. The full path,
+/// or nothing with `error` saying why.
+std::optional<std::string> scriptOutputPath(const std::string& folder, const std::string& file, std::string& error);
 
 /// A program start: the game's scenes registered, every class-wide field at its
 /// start value, and a runtime with the start scene (`scene`, or scene 0) loaded.

@@ -6,6 +6,9 @@
 
 #include "platform/StateRegistry.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using namespace tether;
 
 void GoalController::onLoad() { phaseController = findWithTag("PhaseController"); }
@@ -17,7 +20,9 @@ void GoalController::onPhysicsStep() {
 
 void GoalController::onTriggerEnter(const Contact& c) {
     if (c.otherTag() != "Bola") return;
-    ScoreControle::score += Bola::weight * 5;
+    // `weight` can be set to anything (a script, a damaged run): sum in 64 bits, keep within int.
+    int64_t sum = int64_t(ScoreControle::score) + int64_t(Bola::weight) * 5;
+    ScoreControle::score = int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
     startSequence(ScoreControle::GolUI());
     if (Object* pc = phaseController.get()) runtime().sendMessage(*pc, "resetGameObjectsPhase");
     changePositionGoal();

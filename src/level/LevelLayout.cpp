@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace tether {
@@ -21,8 +22,21 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// Finite and within the platform's transform bounds: physics never returns from nan.
 bool parseNumber(const std::string& s, float& out) {
-    return parseFloatingPoint(s, out);
+    float v = 0;
+    if (!parseFloatingPoint(s, v) || !std::isfinite(v) || std::fabs(v) > 1e6f) return false;
+    out = v;
+    return true;
+}
+
+// Level rows name a cave template: one the planet table's cave naming gives, or any "..._Cave".
+bool isCaveTemplate(const std::string& name) {
+    if (name.ends_with("_Cave")) return true;
+    for (Planet p : kPlanets)
+        for (int n = 1; n <= kLevelsPerPlanet; n += kLevelsPerGroup)
+            if (name == caveTemplateName(p, n)) return true;
+    return false;
 }
 
 bool parsePosition(const std::string& s, Position& out) {
@@ -146,6 +160,7 @@ bool parseRow(const std::vector<std::string>& f, Planet planet, LevelLayout& l, 
     l.level = int(level);
     l.caveTemplate = f[1];
     if (l.caveTemplate.empty() || isDash(l.caveTemplate)) return error = "the cave template is empty", false;
+    if (!isCaveTemplate(l.caveTemplate)) return error = "'" + l.caveTemplate + "' is not a cave template", false;
     if (!parseNumber(f[2], l.turn)) return error = "turn '" + f[2] + "' is not a number", false;
     if (!parseOptional(f[3], "start position", l.start, error) || !parseOptional(f[4], "ball position", l.ball, error) ||
         !parseOptional(f[5], "coin spawn position", l.coinSpawn, error))
@@ -219,6 +234,7 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
         }
         table.levels[l.level] = std::move(l);
     }
+    if (table.levels.empty() && table.errors.empty()) table.errors.push_back(fileName + ": no level rows (the file is empty or holds only notes)");
     return table;
 }
 

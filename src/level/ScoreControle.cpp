@@ -34,16 +34,20 @@ void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
     Object* cave = planetInfo(p).mapa->get();
     if (!cave) return;  // no cave of this planet: the level cannot be identified
     const std::optional<std::string>& selected = selectedLevel(p);
-    for (int n = 1; n <= kLevelsPerPlanet; ++n) {
-        if (cave->name() != caveInstanceName(p, n)) continue;
-        std::string key = scoreKey(p, n);
-        if (!(store.getInt(key) < scoreLvl)) continue;
-        if (n >= 6 && selected != std::to_string(n)) continue;
-        GlobalControl::mirror(p, n) = scoreLvl;
-        store.setInt(key, GlobalControl::mirror(p, n));
-        Ranking::setScoreTotalTimeRanking();
-        return;
-    }
+    // The comparison reads the stored best inside the transaction that writes the
+    // new one, so a second copy of the game cannot lower a best between the two.
+    store.transaction([&] {
+        for (int n = 1; n <= kLevelsPerPlanet; ++n) {
+            if (cave->name() != caveInstanceName(p, n)) continue;
+            std::string key = scoreKey(p, n);
+            if (!(store.getInt(key) < scoreLvl)) continue;
+            if (n >= 6 && selected != std::to_string(n)) continue;
+            GlobalControl::mirror(p, n) = scoreLvl;
+            store.setInt(key, GlobalControl::mirror(p, n));
+            Ranking::setScoreTotalTimeRanking();
+            return;
+        }
+    });
 }
 
 void ScoreControle::setScoreLevelVulcan(int s) { setScoreLevel(Planet::Vulcan, s); }

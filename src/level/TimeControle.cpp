@@ -95,9 +95,14 @@ void TimeControle::increaseCurrentTime() {
 Sequence TimeControle::timeWaitLvl() {
     co_await wait(3.0f);
     if (stopSequence) {
-        if (auto planet = planetOfScene(runtime().sceneName())) ScoreControle::setScoreLevel(*planet, ScoreControle::score);
-        Ranking::scoreSpaceCoinsTotalRanking = shared::SpaceCoin_Controller::spaceCoinScore;
-        runtime().store().setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
+        // One level end is one save: the best score, the totals and the coins
+        // land together, so a kill part-way leaves none of them half done.
+        runtime().store().transaction([&] {
+            if (auto planet = planetOfScene(runtime().sceneName()))
+                ScoreControle::setScoreLevel(*planet, ScoreControle::score);
+            Ranking::scoreSpaceCoinsTotalRanking = shared::SpaceCoin_Controller::spaceCoinScore;
+            runtime().store().setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
+        });
         stopSequence = false;
     }
     runtime().loadScene(0);

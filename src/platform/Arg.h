@@ -19,8 +19,11 @@ struct Arg {
     bool isNumber() const { return std::holds_alternative<double>(value); }
     /// Numbers as given; text parsed as a number where it is one; otherwise 0.
     double toNumber() const;
-    int toInt() const { return static_cast<int>(toNumber()); }
-    float toFloat() const { return static_cast<float>(toNumber()); }
+    /// Rounded toward zero and held to the int range; not a number gives 0.
+    int toInt() const;
+    /// Held to the float range (1e39 gives the largest float, not infinity);
+    /// not a number stays not a number, for the receiver to refuse.
+    float toFloat() const;
     std::string toString() const;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -21,7 +23,31 @@ Vec3 worldScale(const Object* o) {
     for (; o; o = o->parent()) s = mul(s, o->localScale());
     return s;
 }
+bool sane(float v) { return std::isfinite(v) && std::fabs(v) <= Object::kMaxCoordinate; }
+bool sane(Vec3 v) { return sane(v.x) && sane(v.y) && sane(v.z); }
+// A rotation's parts lie in [-1, 1] once normalized; all zero has no direction.
+bool sane(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) &&
+           (q.x != 0 || q.y != 0 || q.z != 0 || q.w != 0) &&
+           std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) + std::fabs(q.w) <= Object::kMaxCoordinate;
+}
+std::string text(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(v));
+    return buf;
+}
+std::string text(Vec3 v) { return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")"; }
+std::string text(Quat q) { return "(" + text(q.x) + ", " + text(q.y) + ", " + text(q.z) + ", " + text(q.w) + ")"; }
 } // namespace
+
+bool Object::refuse(const char* what, const std::string& value, const Caller& where) const {
+    std::string file = where.file;
+    if (size_t slash = file.rfind('/'); slash != std::string::npos) file.erase(0, slash + 1);
+    runtime_->log().line(path() + ": refused " + what + " " + value + " from " + file + ":" +
+                         std::to_string(where.line) + " (" + where.function +
+                         "): not finite or past 1e6; kept the old value");
+    return false;
+}
 
 Object::Object(Runtime& rt, ObjectId id, std::string name)
     : runtime_(&rt), id_(id), name_(std::move(name)) {}
@@ -137,12 +163,16 @@ Quat Object::localFromWorld(Quat q) const {
     return parent_ ? inverse(parent_->rotation()) * q : q;
 }
 
-void Object::setPosition(Vec3 p) {
-    localPosition_ = localFromWorld(p);
+void Object::setPosition(Vec3 p, Caller where) {
+    if (!sane(p)) return (void)refuse("position", text(p), where);
+    Vec3 local = localFromWorld(p);
+    if (!sane(local)) return (void)refuse("position", text(p), where);
+    localPosition_ = local;
     worldChanged();
 }
 
-void Object::setRotation(Quat q) {
+void Object::setRotation(Quat q, Caller where) {
+    if (!sane(q)) return (void)refuse("rotation", text(q), where);
     localRotation_ = localFromWorld(q).normalized();
     worldChanged();
 }
@@ -152,23 +182,27 @@ void Object::followBody(Vec3 p, Quat q) {
     localRotation_ = localFromWorld(q);
 }
 
-void Object::setLocalPosition(Vec3 p) {
+void Object::setLocalPosition(Vec3 p, Caller where) {
+    if (!sane(p)) return (void)refuse("local position", text(p), where);
     localPosition_ = p;
     worldChanged();
 }
 
-void Object::setLocalRotation(Quat q) {
+void Object::setLocalRotation(Quat q, Caller where) {
+    if (!sane(q)) return (void)refuse("local rotation", text(q), where);
     localRotation_ = q.normalized();
     worldChanged();
 }
 
-void Object::setLocalScale(Vec3 s) {
+void Object::setLocalScale(Vec3 s, Caller where) {
+    if (!sane(s)) return (void)refuse("scale", text(s), where);
     localScale_ = s;
     worldChanged();
 }
 
-void Object::rotate(Vec3 axis, float degrees) {
-    setLocalRotation(localRotation_ * Quat::axisAngle(axis, degrees));
+void Object::rotate(Vec3 axis, float degrees, Caller where) {
+    if (!sane(degrees) || !sane(axis)) return (void)refuse("turn", text(degrees), where);
+    setLocalRotation(localRotation_ * Quat::axisAngle(axis, degrees), where);
 }
 
 void Object::worldChanged() {

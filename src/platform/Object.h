@@ -84,20 +84,34 @@ public:
 
     // --- transform ----------------------------------------------------------
     /// World position. Setting it moves the object's physics body too.
+    /// A value that is not finite or lies past kMaxCoordinate is refused before
+    /// it reaches physics (the solver never returns from one): the old value stays
+    /// and the log names the object and the caller.
+    static constexpr float kMaxCoordinate = 1e6f;
+    /// Where a call came from (std::source_location is not in every compiler we build with).
+    struct Caller {
+        const char* file;
+        int line;
+        const char* function;
+        static constexpr Caller current(const char* f = __builtin_FILE(), int l = __builtin_LINE(),
+                                        const char* fn = __builtin_FUNCTION()) {
+            return {f, l, fn};
+        }
+    };
     Vec3 position() const;
-    void setPosition(Vec3 p);
-    void setPosition(Vec2 p) { setPosition(Vec3{p.x, p.y, 0}); }
+    void setPosition(Vec3 p, Caller where = Caller::current());
+    void setPosition(Vec2 p, Caller where = Caller::current()) { setPosition(Vec3{p.x, p.y, 0}, where); }
     Quat rotation() const;
-    void setRotation(Quat q);
+    void setRotation(Quat q, Caller where = Caller::current());
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p);
+    void setLocalPosition(Vec3 p, Caller where = Caller::current());
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q);
+    void setLocalRotation(Quat q, Caller where = Caller::current());
     Vec3 localScale() const { return localScale_; }
     /// Rescaling moves the children (and their bodies) with it.
-    void setLocalScale(Vec3 s);
+    void setLocalScale(Vec3 s, Caller where = Caller::current());
     /// Rotates about the object's own axis by `degrees`.
-    void rotate(Vec3 axis, float degrees);
+    void rotate(Vec3 axis, float degrees, Caller where = Caller::current());
     /// The object's own up (y) and right (x) directions in the world.
     Vec3 up() const { return rotation().rotate({0, 1, 0}); }
     Vec3 right() const { return rotation().rotate({1, 0, 0}); }
@@ -154,6 +168,8 @@ private:
     /// The physics step moved this object's body: take its placement without
     /// moving the body again.
     void followBody(Vec3 p, Quat q);
+    /// Logs a refused transform value; always false.
+    bool refuse(const char* what, const std::string& value, const Caller& where) const;
 
     Runtime* runtime_;
     ObjectId id_;

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <string>
+
 namespace tether {
 
 b2Body* PhysicsWorld::ensureBody(Object& o) {
@@ -91,6 +94,16 @@ void Body::onDetach() {
 
 static b2Body* bodyOf(const Body& b) { return PhysicsWorld::bodyOf(b.object()); }
 
+// Box2D never returns from a step with a non-finite velocity or force in it, so
+// such a value is refused here, with its caller named in the log.
+static bool saneValue(const Body& b, const char* what, float x, float y = 0) {
+    auto ok = [](float v) { return std::isfinite(v) && std::fabs(v) <= 1e9f; };
+    if (ok(x) && ok(y)) return true;
+    b.object().runtime().log().line(b.object().path() + ": refused " + what + " (" + std::to_string(x) + ", " +
+                                    std::to_string(y) + "): not finite or past 1e9; kept the old value");
+    return false;
+}
+
 void Body::setType(BodyType t) {
     def_.type = t;
     runtime().physics().bodyChanged(object());
@@ -101,6 +114,7 @@ Vec2 Body::velocity() const {
     return b ? fromB2(b->GetLinearVelocity()) : Vec2{};
 }
 void Body::setVelocity(Vec2 v) {
+    if (!saneValue(*this, "velocity", v.x, v.y)) return;
     if (b2Body* b = bodyOf(*this)) b->SetLinearVelocity(toB2(v));
 }
 float Body::angularVelocity() const {
@@ -108,6 +122,7 @@ float Body::angularVelocity() const {
     return b ? b->GetAngularVelocity() * kRadToDeg : 0;
 }
 void Body::setAngularVelocity(float d) {
+    if (!saneValue(*this, "angular velocity", d)) return;
     if (b2Body* b = bodyOf(*this)) b->SetAngularVelocity(d * kDegToRad);
 }
 void Body::setMass(float m) {
@@ -127,18 +142,21 @@ void Body::setAngularDamping(float d) {
     if (b2Body* b = bodyOf(*this)) b->SetAngularDamping(d);
 }
 void Body::addForce(Vec2 f, Space space) {
+    if (!saneValue(*this, "force", f.x, f.y)) return;
     b2Body* b = bodyOf(*this);
     if (!b) return;
     b2Vec2 v = space == Space::Self ? b->GetWorldVector(toB2(f)) : toB2(f);
     b->ApplyForceToCenter(v, true);
 }
 void Body::addImpulse(Vec2 i, Space space) {
+    if (!saneValue(*this, "impulse", i.x, i.y)) return;
     b2Body* b = bodyOf(*this);
     if (!b) return;
     b2Vec2 v = space == Space::Self ? b->GetWorldVector(toB2(i)) : toB2(i);
     b->ApplyLinearImpulseToCenter(v, true);
 }
 void Body::addTorque(float t) {
+    if (!saneValue(*this, "torque", t)) return;
     if (b2Body* b = bodyOf(*this)) b->ApplyTorque(t, true);
 }
 

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,20 +64,44 @@ std::optional<std::string> Resources::resolve(const std::string& relative) const
     return full.string();
 }
 
-std::optional<std::string> Resources::readText(const std::string& relative, std::string* error) const {
+std::optional<std::string> Resources::readText(const std::string& relative, std::string* error,
+                                               size_t maxBytes) const {
     auto full = resolve(relative);
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "cannot read resource '" + relative + "' (" + (full ? *full : relative) + "): " + why;
+        return std::nullopt;
+    };
     if (!full) {
         if (error) *error = "resource path '" + relative + "' is outside the assets folder";
         return std::nullopt;
     }
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read resource '" + relative + "' (" + *full + ")";
-        return std::nullopt;
+    // O_NONBLOCK: a FIFO in the assets folder must not stop the game waiting for a writer.
+    int fd = ::open(full->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail("it is a folder");
+    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    if (uint64_t(st.st_size) > maxBytes)
+        return fail("it is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                    " allowed");
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::strerror(errno));
+        }
+        if (n == 0) break;
+        if (text.size() + size_t(n) > maxBytes) return fail("it grew past the " + std::to_string(maxBytes) + " bytes allowed");
+        text.append(buf, size_t(n));
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return text;
 }
 
 } // namespace tether

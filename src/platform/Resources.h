@@ -18,8 +18,12 @@ public:
     static bool isSafePath(const std::string& relative);
     /// The full path of a resource, or nothing when the path is refused.
     std::optional<std::string> resolve(const std::string& relative) const;
-    /// The file's text, or nothing (refused, missing or unreadable); `error` says why.
-    std::optional<std::string> readText(const std::string& relative, std::string* error = nullptr) const;
+    /// The most any data file may hold.
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
+    /// The file's text, or nothing (refused, missing, unreadable, not a regular
+    /// file, or longer than `maxBytes`); `error` says why, naming the file.
+    std::optional<std::string> readText(const std::string& relative, std::string* error = nullptr,
+                                        size_t maxBytes = kMaxFileBytes) const;
 
     static std::string findRoot();
 

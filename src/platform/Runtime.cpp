@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 #include <cmath>
 #include <limits>
 
@@ -179,31 +180,48 @@ void Runtime::frame(double realSeconds) {
     debugDraw_.beginFrame(realTime_);
     deltaTime_ = float(realSeconds * timeScale_);
     time_ += realSeconds * timeScale_;
-    runPendingLoads();
-
-    processInput();  // 1
-
-    int steps = 0;  // 2 (with 3 before each step)
-    while (fixedTime_ + kPhysicsStep <= time_ + kEps) {
-        if (steps == kMaxStepsPerFrame) {
-            fixedTime_ = time_;  // too far behind: drop the backlog rather than spiral
-            break;
+    // No exception leaves the frame: a phase that throws is logged and the
+    // frame goes on with the next phase, so the game keeps running.
+    auto guarded = [this](const char* phase, auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            inPhysicsStep_ = false;
+            log_.line("frame " + std::to_string(frameCount_) + ": " + phase + " stopped: " + e.what());
+        } catch (...) {
+            inPhysicsStep_ = false;
+            log_.line("frame " + std::to_string(frameCount_) + ": " + phase + " stopped by an unknown error");
         }
-        physicsStep();
-        steps++;
-    }
+    };
+    guarded("scene load", [&] { runPendingLoads(); });
 
-    runPendingStarts();  // 3
+    guarded("input", [&] { processInput(); });  // 1
 
-    for (size_t i = 0, n = frameHooks_.size(); i < n; ++i) {  // 4
-        BRef r = frameHooks_[i];  // the list may grow while hooks run
-        if (hookable(r)) r.b->onFrame();
-    }
+    guarded("physics", [&] {
+        int steps = 0;  // 2 (with 3 before each step)
+        while (fixedTime_ + kPhysicsStep <= time_ + kEps) {
+            if (steps == kMaxStepsPerFrame) {
+                fixedTime_ = time_;  // too far behind: drop the backlog rather than spiral
+                break;
+            }
+            steps++;
+            physicsStep();
+        }
+    });
 
-    runSequences();  // 5
-    runCalls();
+    guarded("start", [&] { runPendingStarts(); });  // 3
 
-    endOfFrame();  // 7
+    guarded("frame hooks", [&] {
+        for (size_t i = 0, n = frameHooks_.size(); i < n; ++i) {  // 4
+            BRef r = frameHooks_[i];  // the list may grow while hooks run
+            if (hookable(r)) r.b->onFrame();
+        }
+    });
+
+    guarded("sequences", [&] { runSequences(); });  // 5
+    guarded("calls", [&] { runCalls(); });
+
+    guarded("end of frame", [&] { endOfFrame(); });  // 7
 }
 
 void Runtime::physicsStep() {

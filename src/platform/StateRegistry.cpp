@@ -122,8 +122,10 @@ bool StateRegistry::fromText(const std::string& t, std::vector<Vec2>& out, std::
     }
     std::vector<Vec2> v;
     for (auto& p : j) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-            err = "each position must be [x, y]";
+        // Checked as doubles: past the float range the conversion would give infinity.
+        auto place = [](const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= 1e6; };
+        if (!p.is_array() || p.size() != 2 || !place(p[0]) || !place(p[1])) {
+            err = "each position must be [x, y] with numbers from -1e6 to 1e6";
             return false;
         }
         v.push_back({p[0].get<float>(), p[1].get<float>()});

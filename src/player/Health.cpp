@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 
 #include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 using namespace tether;
@@ -17,13 +18,17 @@ void Health::onStart() {
 }
 
 void Health::CollisionDamage(int damage) {
-    currentHealth -= damage;
+    // In 64 bits and held to the int range: there is no lower limit, but no wrap either.
+    currentHealth = int(std::clamp<long long>((long long)currentHealth - damage, INT_MIN, INT_MAX));
     showHealth();
     startSequence(FadeColorPlayer());
 }
 
 void Health::healPlayer(int amount) {
-    currentHealth = std::min(currentHealth + amount, maxHealth);
+    // In 64 bits: a huge heal must not wrap round and kill. A negative amount is
+    // still a heal of nothing rather than damage.
+    long long healed = (long long)currentHealth + std::max(amount, 0);
+    currentHealth = int(std::min<long long>(healed, maxHealth));
     showHealth();
 }
 

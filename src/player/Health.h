@@ -15,7 +15,7 @@ public:
 
     /// Takes `damage` off; there is no lower limit.
     void CollisionDamage(int damage);
-    /// Adds `amount`, up to maxHealth.
+    /// Adds `amount`, up to maxHealth; a negative amount heals nothing (a heal never harms).
     void healPlayer(int amount);
 
     void onStart() override;

@@ -55,10 +55,13 @@ void setText(const Ref<Object>& o, const std::string& text) {
 
 void Ranking::setScoreTotalTimeRanking() {
     Store& store = Runtime::current().store();
-    timeTotal = clampToStored(int64_t(store.getInt("timeTotal")) + 2);
-    store.setInt("timeTotal", timeTotal);
-    scoreTotalRanking = clampToStored(sumPlanets(store));
-    store.setInt("scoreTotalRanking", scoreTotalRanking);
+    // One transaction with the best score that called for it (joined when one is open).
+    store.transaction([&] {
+        timeTotal = clampToStored(int64_t(store.getInt("timeTotal")) + 2);
+        store.setInt("timeTotal", timeTotal);
+        scoreTotalRanking = clampToStored(sumPlanets(store));
+        store.setInt("scoreTotalRanking", scoreTotalRanking);
+    });
 }
 
 void Ranking::setScorePhasesTotal() {

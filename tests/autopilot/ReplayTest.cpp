@@ -168,7 +168,7 @@ TEST(Replay, ADamagedOrForeignFileNamesItsLine) {
         {"empty.script", "", "1: not a tether replay (the file is empty)"},
         {"cut.script", head + "frames 10\ntouch down 7100 1184\n",
          "5: usage: touch down ID X Y | touch move ID X Y | touch up ID"},
-        {"garbled.script", head + "frames 1O\n", "4: frames: not a count: '1O'"},
+        {"garbled.script", head + "frames 1O\n", "4: frames: not a count from 0 to 216000: '1O'"},
         {"screenshot.script", head + "screenshot /tmp/x.png\n", "4: 'screenshot' has no place in a replay"},
         {"wipe.script", head + "store clear\n", "4: 'store' has no place in a replay"},
         {"scene.script", std::string(kReplayHeader) + "\nload Nowhere\n", "2: no scene 'Nowhere'"},

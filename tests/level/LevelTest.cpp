@@ -75,6 +75,14 @@ TEST_F(Level, AGoalMovesTheGoalToOneOfItsFivePositions) {
     }
 }
 
+TEST_F(Level, AGoalWithAHugeWeightHoldsTheScoreAtItsLimit) {
+    startVulcanLevel();
+    run("set Bola.weight 2000000000");
+    at("Bola").setPosition(at("Goal").position());
+    run("frames 2");
+    EXPECT_EQ(dump()["state"]["ScoreControle.score"], 2147483647);
+}
+
 TEST_F(Level, TwoGoalsASecondApartHideTheBannerTwoSecondsAfterTheFirst) {
     startVulcanLevel();
     at("Bola").setPosition(at("Goal").position());

@@ -141,7 +141,7 @@ TEST(LevelLayout, TheCaveNameIsCheckedWhenTheLevelStartsNotHere) {
 // Known fault, left for the owner of LevelLayout.cpp: from_chars reads "nan"
 // and "inf", so such a row places objects at non-finite positions (the dump
 // shows null) instead of being refused. Enable once the parser refuses them.
-TEST(LevelLayout, DISABLED_NonFiniteNumbersAreRefused) {
+TEST(LevelLayout, NonFiniteNumbersAreRefused) {
     for (auto [field, value] : {std::pair{2, "nan"}, std::pair{3, "nan,1"}, std::pair{4, "1,inf"}}) {
         const LayoutTable t = parseLayouts(with(size_t(field), value), "layouts/wind.txt", Planet::Wind);
         EXPECT_EQ(t.errors.size(), 1u) << value;

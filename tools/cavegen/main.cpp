@@ -7,6 +7,7 @@
 // Exit codes: 0 done, 1 bad arguments or unreadable seed file, 2 the generation failed (the JSON
 // then carries "error" and the stages that were done).
 #include "CaveGenerator.h"
+#include "CaveTemplate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -94,11 +95,19 @@ int main(int argc, char** argv) {
             haveHeight = true;
         } else if (arg == "--fill") {
             intValue("--fill", fill);
+            if (fill < 0 || fill > 100) {
+                std::cerr << "cavegen: --fill expects a percentage from 0 to 100, got " << fill << "\n";
+                return 1;
+            }
             haveFill = true;
         } else if (arg == "--square-size") {
             const std::string text = value("--square-size");
-            if (!parseFloat(text, squareSize)) {
-                std::cerr << "cavegen: --square-size expects a number, got \"" << text << "\"\n";
+            // The same bounds as a cave template's cell size: nan, inf or 1e38 would
+            // make a mesh of infinite coordinates.
+            if (!parseFloat(text, squareSize) || !(squareSize >= cave::kMinTemplateCellSize) ||
+                !(squareSize <= cave::kMaxTemplateCellSize)) {
+                std::cerr << "cavegen: --square-size expects a number from " << cave::floatText(cave::kMinTemplateCellSize)
+                          << " to " << cave::floatText(cave::kMaxTemplateCellSize) << ", got \"" << text << "\"\n";
                 return 1;
             }
         } else if (arg == "--wall-mode") {
@@ -119,18 +128,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::ifstream in(seedFile, std::ios::binary);
-    if (!in) {
-        std::cerr << "cavegen: " << seedFile << ": cannot open seed file\n";
+    std::string text;
+    if (auto error = cave::readBoundedFile(seedFile, cave::kMaxSeedFileBytes, text)) {
+        std::cerr << "cavegen: " << seedFile << ": seed file " << error->message << "\n";
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     cave::MapGenerator generator;
     generator.width = width;
     generator.height = height;
     generator.randomFillPercent = fill;
-    if (auto error = generator.loadSeedText(text.str(), seedFile)) {
+    if (auto error = generator.loadSeedText(text, seedFile)) {
         std::cerr << "cavegen: " << error->text() << "\n";
         return 1;
     }
