@@ -56,8 +56,7 @@ void benchScene(Runtime& rt, Planet p) {
 const char* kBenchScenes[] = {"", "Bench_Wind", "Bench_Water", "Bench_Light", "Bench_Dark"};
 [[maybe_unused]] const bool registered = [] {
     for (Planet p : {Planet::Wind, Planet::Water, Planet::Light, Planet::Dark})
-        declareScene(kBenchScenes[int(p)], sceneOrder::labs + 90 + int(p),
-                     [p](Runtime& rt) { benchScene(rt, p); });
+        declareScene(kBenchScenes[int(p)], sceneOrder::labs + 90 + int(p), [p](Runtime& rt) { benchScene(rt, p); });
     return true;
 }();
 
@@ -97,13 +96,11 @@ Figures play(std::optional<Planet> p) {
     double stepsBefore = rt.timeSinceLevelLoad() / Runtime::kPhysicsStep;
     for (int i = 0; i < frames; ++i) {
         if (Object* ship = rt.findWithTag("Player"))
-            if (Health* h = ship->get<Health>())
-                h->currentHealth = 100; // the level runs its full time
+            if (Health* h = ship->get<Health>()) h->currentHealth = 100; // the level runs its full time
         if (p == Planet::Vulcan) ScoreControle::score = 30;
         auto t0 = std::chrono::steady_clock::now();
         rt.frame(1.0 / 60);
-        busy += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
+        busy += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         size_t objects = 0, bodies = 0;
         for (Object* o : rt.allObjects()) {
             objects++;
@@ -126,15 +123,14 @@ Figures play(std::optional<Planet> p) {
 int main() {
     using namespace tether;
     std::printf("120 s with every enemy out, 1/60-s frames, one core\n");
-    std::printf("%-7s %12s %11s %14s %15s %13s\n", "planet", "peak objects", "peak bodies",
-                "peak 0-60 s", "peak 60-120 s", "ms per step");
+    std::printf("%-7s %12s %11s %14s %15s %13s\n", "planet", "peak objects", "peak bodies", "peak 0-60 s",
+                "peak 60-120 s", "ms per step");
     std::vector<std::optional<Planet>> runs(kPlanets.begin(), kPlanets.end());
     runs.push_back(std::nullopt);
     for (auto p : runs) {
         Figures f = play(p);
-        std::printf("%-7s %12zu %11zu %14zu %15zu %13.4f\n", p ? planetName(*p) : "lab",
-                    f.peakObjects, f.peakBodies, f.peakFirstMinute, f.peakSecondMinute,
-                    f.meanStepMs);
+        std::printf("%-7s %12zu %11zu %14zu %15zu %13.4f\n", p ? planetName(*p) : "lab", f.peakObjects, f.peakBodies,
+                    f.peakFirstMinute, f.peakSecondMinute, f.meanStepMs);
     }
     return 0;
 }

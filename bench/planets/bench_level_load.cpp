@@ -50,7 +50,7 @@ struct Game {
 void BM_LoadVulcanLevel(benchmark::State& state) {
     Game game;
     const int level = int(state.range(0));
-    game.loadLevel(level);  // layouts and the first read of the files are not what is measured
+    game.loadLevel(level); // layouts and the first read of the files are not what is measured
     for (auto _ : state) game.loadLevel(level);
     state.SetLabel("level " + std::to_string(level));
 }

@@ -62,7 +62,7 @@ void frame(benchmark::State& state, Bodies bodies) {
     Registry::instance().clear();
     std::optional<Runtime> rt(std::in_place, RuntimeConfig{.echoLog = false});
     buildScene(*rt, bodies);
-    for (int i = 0; i < 600; ++i) rt->frame(1.0 / 60);  // ten seconds: settled bodies come to rest
+    for (int i = 0; i < 600; ++i) rt->frame(1.0 / 60); // ten seconds: settled bodies come to rest
     for (auto _ : state) rt->frame(1.0 / 60);
     state.counters["objects"] = double(rt->allObjects().size());
 }

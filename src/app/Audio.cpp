@@ -3,8 +3,8 @@
 #include "platform/Components.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <SDL_mixer.h>
+#include <algorithm>
 
 namespace tether::app {
 
@@ -83,9 +83,9 @@ void Audio::update(Runtime& rt) {
                 halt(k, v);
                 if (!playing) continue;
                 Mix_Chunk* c = chunk(src->clip);
-                if (!c) continue;  // unknown clip: silence
+                if (!c) continue; // unknown clip: silence
                 int ch = Mix_PlayChannel(-1, c, src->loop ? -1 : 0);
-                if (ch < 0 || ch >= kChannels) continue;  // every channel busy
+                if (ch < 0 || ch >= kChannels) continue; // every channel busy
                 owners_[size_t(ch)] = k;
                 v.channel = ch;
             } else if (!playing) {

@@ -45,7 +45,7 @@ private:
     bool open_ = false;
     std::map<std::string, std::pair<std::unique_ptr<Clip>, Mix_Chunk*>> chunks_;
     std::map<Key, Voice> voices_;
-    std::vector<Key> owners_;  // which voice each mixer channel belongs to
+    std::vector<Key> owners_; // which voice each mixer channel belongs to
 };
 
 } // namespace tether::app

@@ -32,7 +32,8 @@ void Demo::beforeFrame(double realSeconds) {
         if (pilot_) pilot_->beforeFrame();
         return;
     }
-    if (rt_.sceneName() != kMenu || idleScene_ != kMenu || !rt_.input().queued().empty() || rt_.input().touchCount() > 0) {
+    if (rt_.sceneName() != kMenu || idleScene_ != kMenu || !rt_.input().queued().empty() ||
+        rt_.input().touchCount() > 0) {
         idle_ = 0;
         idleScene_ = rt_.sceneName();
         return;
@@ -64,15 +65,15 @@ void Demo::start() {
 
 void Demo::afterFrame() {
     if (!playing_) return;
-    if (rt_.sceneName() != scene_) {  // the level is over (time-out or game over)
+    if (rt_.sceneName() != scene_) { // the level is over (time-out or game over)
         stop();
         return;
     }
     Object* canvas = rt_.findWithTag("canvas");
     if (canvas && !canvas->findChild("DemoBanner"))
-        build::label(rt_, *canvas, "DemoBanner", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -70},
-                                                  .size = {400, 90}},
-                     "DEMO", 72, Color{1, 0.85f, 0.25f, 0.9f});
+        build::label(rt_, *canvas, "DemoBanner",
+                     {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -70}, .size = {400, 90}}, "DEMO", 72,
+                     Color{1, 0.85f, 0.25f, 0.9f});
 }
 
 void Demo::stop() {

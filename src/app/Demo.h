@@ -38,8 +38,8 @@ private:
     double idle_ = 0;
     std::string idleScene_;
     std::unique_ptr<autopilot::Autopilot> pilot_;
-    std::unique_ptr<Store> playerStore_;  // the player's, set aside while the demo runs
-    std::vector<std::pair<std::string, std::string>> state_;  // class-wide fields to put back
+    std::unique_ptr<Store> playerStore_;                     // the player's, set aside while the demo runs
+    std::vector<std::pair<std::string, std::string>> state_; // class-wide fields to put back
     std::string scene_;
 };
 

@@ -16,8 +16,8 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    d->window_ = SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height,
-                                  flags);
+    d->window_ =
+        SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
     if (!d->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

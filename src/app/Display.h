@@ -12,7 +12,7 @@
 namespace tether::app {
 
 struct DisplayConfig {
-    int width = 1280, height = 720;  // window points
+    int width = 1280, height = 720; // window points
     bool hidden = false;
     bool vsync = true;
     bool fullscreen = false;

@@ -6,7 +6,7 @@ std::string keyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, char('A' + (key - SDLK_a)));
     switch (key) {
     case SDLK_ESCAPE: return "Escape";
-    case SDLK_AC_BACK: return "Escape";  // a phone's back button
+    case SDLK_AC_BACK: return "Escape"; // a phone's back button
     case SDLK_UP: return "Up";
     case SDLK_DOWN: return "Down";
     case SDLK_LEFT: return "Left";
@@ -53,7 +53,7 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
         }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        if (e.key.repeat) return Action::None;  // held keys are held, not pressed again
+        if (e.key.repeat) return Action::None; // held keys are held, not pressed again
         std::string name = keyName(e.key.keysym.sym);
         if (name.empty()) return Action::None;
         bool down = e.type == SDL_KEYDOWN;
@@ -69,7 +69,7 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
         SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
         if (!pad) return Action::None;
         SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-        if (controllers_.count(id)) SDL_GameControllerClose(pad);  // already open: SDL counts opens
+        if (controllers_.count(id)) SDL_GameControllerClose(pad); // already open: SDL counts opens
         else controllers_[id] = pad;
         return Action::None;
     }
@@ -95,7 +95,7 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
     case SDL_CONTROLLERAXISMOTION:
         switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: stickAxis("Left", "Right", kStickX, e.caxis.value, in); break;
-        case SDL_CONTROLLER_AXIS_LEFTY:  // down is positive
+        case SDL_CONTROLLER_AXIS_LEFTY: // down is positive
             if (!playMapping_) stickAxis("Up", "Down", kStickY, e.caxis.value, in);
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
@@ -135,7 +135,8 @@ EventTranslator::Action EventTranslator::translate(const SDL_Event& e, Input& in
         in.push({K::TouchMove, 0, pointToLogical(float(e.motion.x), float(e.motion.y)), {}});
         return Action::None;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return Action::None;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            return Action::None;
         mouseDown_ = false;
         in.push({K::TouchUp, 0, pointToLogical(float(e.button.x), float(e.button.y)), {}});
         return Action::None;

@@ -37,8 +37,8 @@ public:
     int controllerCount() const { return int(controllers_.size()); }
     ~EventTranslator();
 
-    Vec2 pointToLogical(float x, float y) const;  // window points
-    Vec2 fingerToLogical(float nx, float ny) const;  // 0..1 across the window
+    Vec2 pointToLogical(float x, float y) const;    // window points
+    Vec2 fingerToLogical(float nx, float ny) const; // 0..1 across the window
 
 private:
     // Who holds a key: the keyboard, or one of the pad's buttons or axes.
@@ -53,9 +53,9 @@ private:
     int windowW_ = 1280, windowH_ = 720;
     Viewport vp_;
     std::map<SDL_FingerID, int> fingers_;
-    int nextFinger_ = 1;  // 0 is the mouse
+    int nextFinger_ = 1; // 0 is the mouse
     bool mouseDown_ = false;
-    std::map<std::string, uint32_t> holders_;  // held keys and who holds them
+    std::map<std::string, uint32_t> holders_; // held keys and who holds them
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool playMapping_ = false;
 };

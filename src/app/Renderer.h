@@ -26,8 +26,8 @@ struct Affine {
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Vec2 applyVector(Vec2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
     float det() const { return a * d - b * c; }
-    friend Affine operator*(const Affine& m, const Affine& n) {  // m after n
-        return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d, m.c * n.a + m.d * n.c,
+    friend Affine operator*(const Affine& m, const Affine& n) { // m after n
+        return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,          m.c * n.a + m.d * n.c,
                 m.c * n.b + m.d * n.d, m.a * n.tx + m.b * n.ty + m.tx, m.c * n.tx + m.d * n.ty + m.ty};
     }
     static Affine translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }

@@ -12,7 +12,7 @@ namespace {
 
 struct Entry {
     ShapeDrawFn draw;
-    std::optional<Shape> shape;  // drawn on the first look-up
+    std::optional<Shape> shape; // drawn on the first look-up
 };
 
 // Reached through a function so that registrations from other files' static
@@ -62,7 +62,7 @@ std::vector<int> triangulate(const std::vector<Vec2>& polygon) {
         for (size_t i = 0; i < v.size() && !clipped; ++i) {
             int a = v[(i + v.size() - 1) % v.size()], b = v[i], c = v[(i + 1) % v.size()];
             Vec2 pa = polygon[size_t(a)], pb = polygon[size_t(b)], pc = polygon[size_t(c)];
-            if (cross(pa, pb, pc) <= 1e-9f) continue;  // reflex or flat corner
+            if (cross(pa, pb, pc) <= 1e-9f) continue; // reflex or flat corner
             bool empty = true;
             for (int k : v) {
                 if (k == a || k == b || k == c) continue;

@@ -35,15 +35,15 @@ namespace tether::app {
 
 struct ShapePart {
     std::vector<Vec2> points;
-    std::vector<int> triangles;  // three indices into `points` each
+    std::vector<int> triangles; // three indices into `points` each
     /// Closed boundary loops (indices into `points`) that get a soft edge:
     /// counter-clockwise around filled area, clockwise around holes.
     std::vector<std::vector<int>> outlines;
-    Color color;  // multiplied by the sprite's tint
+    Color color; // multiplied by the sprite's tint
 };
 
 struct Shape {
-    std::vector<ShapePart> parts;  // drawn in order
+    std::vector<ShapePart> parts; // drawn in order
 };
 
 /// Draws a shape from scratch; the library calls it once, on the first look-up.

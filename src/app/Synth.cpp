@@ -10,17 +10,16 @@ namespace tether::app {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-enum class Wave { Sine, Triangle, Soft };  // Soft: a rounded square, odd harmonics
+enum class Wave { Sine, Triangle, Soft }; // Soft: a rounded square, odd harmonics
 
 float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12); }
 
-float osc(Wave w, float phase) {  // phase in cycles
+float osc(Wave w, float phase) { // phase in cycles
     float p = phase - std::floor(phase);
     switch (w) {
     case Wave::Sine: return std::sin(2 * kPi * p);
     case Wave::Triangle: return 4 * std::fabs(p - 0.5f) - 1;
-    case Wave::Soft:
-        return std::sin(2 * kPi * p) + std::sin(6 * kPi * p) / 5 + std::sin(10 * kPi * p) / 14;
+    case Wave::Soft: return std::sin(2 * kPi * p) + std::sin(6 * kPi * p) / 5 + std::sin(10 * kPi * p) / 14;
     }
     return 0;
 }
@@ -34,9 +33,9 @@ public:
         float start, length, freq, amp;
         Wave wave = Wave::Sine;
         float attack = 0.01f, release = 0.08f;
-        float decay = 0;      // exponential fall per second over the note (0: held)
-        float glide = 0;      // frequency multiplier per second (sweeps)
-        float vibrato = 0;    // depth in semitones
+        float decay = 0;   // exponential fall per second over the note (0: held)
+        float glide = 0;   // frequency multiplier per second (sweeps)
+        float vibrato = 0; // depth in semitones
     };
 
     void note(const Note& n) {
@@ -72,7 +71,7 @@ public:
 
     // Scales to `peak` and makes the 16-bit stereo clip.
     Clip finish(float peak) {
-        if (!loop_) {  // no click at either end
+        if (!loop_) { // no click at either end
             size_t fade = std::min<size_t>(buf_.size() / 2, kSampleRate / 200);
             for (size_t i = 0; i < fade; ++i) {
                 float g = float(i) / float(fade);
@@ -116,8 +115,15 @@ Clip click() {
 
 Clip shot() {
     Track t(0.28f, false);
-    t.note({.start = 0, .length = 0.12f, .freq = 880, .amp = 1, .wave = Wave::Soft, .attack = 0.004f, .release = 0.14f,
-            .decay = 10, .glide = 0.04f});
+    t.note({.start = 0,
+            .length = 0.12f,
+            .freq = 880,
+            .amp = 1,
+            .wave = Wave::Soft,
+            .attack = 0.004f,
+            .release = 0.14f,
+            .decay = 10,
+            .glide = 0.04f});
     t.noise(0, 0.08f, 0.3f, 3000, 0.002f, 0.06f);
     return t.finish(0.42f);
 }
@@ -132,7 +138,13 @@ Clip thrust() {
 
 Clip hit() {
     Track t(0.36f, false);
-    t.note({.start = 0, .length = 0.12f, .freq = 170, .amp = 1, .attack = 0.003f, .release = 0.2f, .decay = 8,
+    t.note({.start = 0,
+            .length = 0.12f,
+            .freq = 170,
+            .amp = 1,
+            .attack = 0.003f,
+            .release = 0.2f,
+            .decay = 8,
             .glide = 0.08f});
     t.noise(0, 0.18f, 0.6f, 900, 0.002f, 0.15f, 5);
     return t.finish(0.5f);
@@ -142,17 +154,34 @@ Clip heal() {
     Track t(0.8f, false);
     float notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        t.note({.start = 0.09f * float(i), .length = 0.25f, .freq = midi(notes[i]), .amp = 0.8f, .attack = 0.01f,
-                .release = 0.3f, .decay = 5, .vibrato = 0.15f});
+        t.note({.start = 0.09f * float(i),
+                .length = 0.25f,
+                .freq = midi(notes[i]),
+                .amp = 0.8f,
+                .attack = 0.01f,
+                .release = 0.3f,
+                .decay = 5,
+                .vibrato = 0.15f});
     return t.finish(0.32f);
 }
 
 Clip coin() {
     Track t(0.42f, false);
-    t.note({.start = 0, .length = 0.07f, .freq = midi(83), .amp = 0.8f, .wave = Wave::Soft, .attack = 0.003f,
+    t.note({.start = 0,
+            .length = 0.07f,
+            .freq = midi(83),
+            .amp = 0.8f,
+            .wave = Wave::Soft,
+            .attack = 0.003f,
             .release = 0.02f});
-    t.note({.start = 0.075f, .length = 0.12f, .freq = midi(88), .amp = 0.8f, .wave = Wave::Soft, .attack = 0.003f,
-            .release = 0.22f, .decay = 6});
+    t.note({.start = 0.075f,
+            .length = 0.12f,
+            .freq = midi(88),
+            .amp = 0.8f,
+            .wave = Wave::Soft,
+            .attack = 0.003f,
+            .release = 0.22f,
+            .decay = 6});
     return t.finish(0.3f);
 }
 
@@ -160,11 +189,23 @@ Clip goal() {
     Track t(1.5f, false);
     float notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        t.note({.start = 0.11f * float(i), .length = i == 3 ? 0.7f : 0.12f, .freq = midi(notes[i]), .amp = 0.7f,
-                .wave = Wave::Triangle, .attack = 0.01f, .release = 0.35f, .decay = i == 3 ? 1.5f : 0});
+        t.note({.start = 0.11f * float(i),
+                .length = i == 3 ? 0.7f : 0.12f,
+                .freq = midi(notes[i]),
+                .amp = 0.7f,
+                .wave = Wave::Triangle,
+                .attack = 0.01f,
+                .release = 0.35f,
+                .decay = i == 3 ? 1.5f : 0});
     for (float n : {60.f, 64.f, 67.f})
-        t.note({.start = 0.33f, .length = 0.7f, .freq = midi(n), .amp = 0.3f, .wave = Wave::Triangle, .attack = 0.05f,
-                .release = 0.4f, .decay = 1.2f});
+        t.note({.start = 0.33f,
+                .length = 0.7f,
+                .freq = midi(n),
+                .amp = 0.3f,
+                .wave = Wave::Triangle,
+                .attack = 0.05f,
+                .release = 0.4f,
+                .decay = 1.2f});
     return t.finish(0.38f);
 }
 
@@ -172,20 +213,37 @@ Clip goal() {
 Clip menuMusic() {
     const float beat = 60.0f / 84;
     Track t(16 * beat, true);
-    const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};  // Am F C G
+    const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}; // Am F C G
     const float tune[16] = {76, 72, 74, 76, 72, 69, 72, 77, 76, 72, 67, 72, 74, 71, 67, 74};
     for (int bar = 0; bar < 4; ++bar) {
         float at = float(bar) * 4 * beat;
         for (float n : chords[bar])
-            t.note({.start = at, .length = 4 * beat - 0.3f, .freq = midi(n), .amp = 0.16f, .wave = Wave::Triangle,
-                    .attack = 0.4f, .release = 0.6f, .vibrato = 0.04f});
+            t.note({.start = at,
+                    .length = 4 * beat - 0.3f,
+                    .freq = midi(n),
+                    .amp = 0.16f,
+                    .wave = Wave::Triangle,
+                    .attack = 0.4f,
+                    .release = 0.6f,
+                    .vibrato = 0.04f});
         for (int b = 0; b < 4; ++b)
-            t.note({.start = at + float(b) * beat, .length = beat * 0.6f, .freq = midi(chords[bar][0] - 12 + (b == 2 ? 7 : 0)),
-                    .amp = 0.35f, .attack = 0.02f, .release = 0.2f, .decay = 1.5f});
+            t.note({.start = at + float(b) * beat,
+                    .length = beat * 0.6f,
+                    .freq = midi(chords[bar][0] - 12 + (b == 2 ? 7 : 0)),
+                    .amp = 0.35f,
+                    .attack = 0.02f,
+                    .release = 0.2f,
+                    .decay = 1.5f});
     }
     for (int i = 0; i < 16; ++i)
-        t.note({.start = float(i) * beat, .length = beat * 0.5f, .freq = midi(tune[i]), .amp = 0.22f, .attack = 0.02f,
-                .release = 0.4f, .decay = 2.5f, .vibrato = 0.08f});
+        t.note({.start = float(i) * beat,
+                .length = beat * 0.5f,
+                .freq = midi(tune[i]),
+                .amp = 0.22f,
+                .attack = 0.02f,
+                .release = 0.4f,
+                .decay = 2.5f,
+                .vibrato = 0.08f});
     return t.finish(0.3f);
 }
 
@@ -193,24 +251,48 @@ Clip menuMusic() {
 Clip levelMusic() {
     const float beat = 60.0f / 112;
     Track t(16 * beat, true);
-    const float chords[4][3] = {{50, 53, 57}, {46, 50, 53}, {53, 57, 60}, {48, 52, 55}};  // Dm Bb F C
+    const float chords[4][3] = {{50, 53, 57}, {46, 50, 53}, {53, 57, 60}, {48, 52, 55}}; // Dm Bb F C
     const float tune[8] = {69, 72, 74, 72, 70, 69, 65, 67};
     for (int bar = 0; bar < 4; ++bar) {
         float at = float(bar) * 4 * beat;
         for (int e = 0; e < 8; ++e) {
             float s = at + float(e) * beat / 2;
-            t.note({.start = s, .length = beat * 0.3f, .freq = midi(chords[bar][0] - 12), .amp = 0.32f,
-                    .wave = Wave::Soft, .attack = 0.01f, .release = 0.08f, .decay = 4});
-            t.note({.start = s, .length = beat * 0.25f, .freq = midi(chords[bar][e % 3] + 12), .amp = 0.12f,
-                    .wave = Wave::Triangle, .attack = 0.005f, .release = 0.12f, .decay = 6});
+            t.note({.start = s,
+                    .length = beat * 0.3f,
+                    .freq = midi(chords[bar][0] - 12),
+                    .amp = 0.32f,
+                    .wave = Wave::Soft,
+                    .attack = 0.01f,
+                    .release = 0.08f,
+                    .decay = 4});
+            t.note({.start = s,
+                    .length = beat * 0.25f,
+                    .freq = midi(chords[bar][e % 3] + 12),
+                    .amp = 0.12f,
+                    .wave = Wave::Triangle,
+                    .attack = 0.005f,
+                    .release = 0.12f,
+                    .decay = 6});
             if (e % 2) t.noise(s, 0.05f, 0.05f, 6000, 0.002f, 0.04f, uint32_t(bar * 8 + e + 1));
         }
         for (int b = 0; b < 4; b += 2)
-            t.note({.start = at + float(b) * beat, .length = 0.08f, .freq = 110, .amp = 0.5f, .attack = 0.002f,
-                    .release = 0.1f, .decay = 12, .glide = 0.1f});
+            t.note({.start = at + float(b) * beat,
+                    .length = 0.08f,
+                    .freq = 110,
+                    .amp = 0.5f,
+                    .attack = 0.002f,
+                    .release = 0.1f,
+                    .decay = 12,
+                    .glide = 0.1f});
         for (int h = 0; h < 2; ++h)
-            t.note({.start = at + float(h) * 2 * beat, .length = 1.6f * beat, .freq = midi(tune[bar * 2 + h]),
-                    .amp = 0.18f, .attack = 0.03f, .release = 0.3f, .decay = 0.8f, .vibrato = 0.1f});
+            t.note({.start = at + float(h) * 2 * beat,
+                    .length = 1.6f * beat,
+                    .freq = midi(tune[bar * 2 + h]),
+                    .amp = 0.18f,
+                    .attack = 0.03f,
+                    .release = 0.3f,
+                    .decay = 0.8f,
+                    .vibrato = 0.1f});
     }
     return t.finish(0.3f);
 }
@@ -220,15 +302,28 @@ Clip levelMusic() {
 Clip coinHeal() {
     Track t(0.55f, false);
     for (int i = 0; i < 3; ++i)
-        t.note({.start = 0.07f * float(i), .length = 0.12f, .freq = midi(79.f + 4 * float(i)), .amp = 0.7f,
-                .wave = Wave::Soft, .attack = 0.005f, .release = 0.2f, .decay = 5, .vibrato = 0.12f});
+        t.note({.start = 0.07f * float(i),
+                .length = 0.12f,
+                .freq = midi(79.f + 4 * float(i)),
+                .amp = 0.7f,
+                .wave = Wave::Soft,
+                .attack = 0.005f,
+                .release = 0.2f,
+                .decay = 5,
+                .vibrato = 0.12f});
     return t.finish(0.3f);
 }
 
 Clip coinSpeed() {
     Track t(0.4f, false);
-    t.note({.start = 0, .length = 0.2f, .freq = midi(76), .amp = 0.8f, .wave = Wave::Soft, .attack = 0.004f,
-            .release = 0.12f, .glide = 4.0f});
+    t.note({.start = 0,
+            .length = 0.2f,
+            .freq = midi(76),
+            .amp = 0.8f,
+            .wave = Wave::Soft,
+            .attack = 0.004f,
+            .release = 0.12f,
+            .glide = 4.0f});
     t.noise(0, 0.22f, 0.25f, 4000, 0.01f, 0.12f, 17);
     return t.finish(0.3f);
 }
@@ -236,29 +331,65 @@ Clip coinSpeed() {
 Clip coinTime() {
     Track t(0.5f, false);
     for (int i = 0; i < 2; ++i)
-        t.note({.start = 0.16f * float(i), .length = 0.03f, .freq = midi(i ? 84.f : 91.f), .amp = 0.9f,
-                .attack = 0.001f, .release = 0.1f, .decay = 30});
-    t.note({.start = 0.3f, .length = 0.08f, .freq = midi(88), .amp = 0.5f, .wave = Wave::Soft, .attack = 0.004f,
-            .release = 0.12f, .decay = 8});
+        t.note({.start = 0.16f * float(i),
+                .length = 0.03f,
+                .freq = midi(i ? 84.f : 91.f),
+                .amp = 0.9f,
+                .attack = 0.001f,
+                .release = 0.1f,
+                .decay = 30});
+    t.note({.start = 0.3f,
+            .length = 0.08f,
+            .freq = midi(88),
+            .amp = 0.5f,
+            .wave = Wave::Soft,
+            .attack = 0.004f,
+            .release = 0.12f,
+            .decay = 8});
     return t.finish(0.3f);
 }
 
 Clip coinScore() {
     Track t(0.6f, false);
     for (int i = 0; i < 2; ++i)
-        t.note({.start = 0.1f * float(i), .length = 0.09f, .freq = midi(88), .amp = 0.75f, .wave = Wave::Soft,
-                .attack = 0.003f, .release = 0.2f, .decay = 6});
-    t.note({.start = 0.2f, .length = 0.15f, .freq = midi(95), .amp = 0.6f, .wave = Wave::Soft, .attack = 0.003f,
-            .release = 0.22f, .decay = 5});
+        t.note({.start = 0.1f * float(i),
+                .length = 0.09f,
+                .freq = midi(88),
+                .amp = 0.75f,
+                .wave = Wave::Soft,
+                .attack = 0.003f,
+                .release = 0.2f,
+                .decay = 6});
+    t.note({.start = 0.2f,
+            .length = 0.15f,
+            .freq = midi(95),
+            .amp = 0.6f,
+            .wave = Wave::Soft,
+            .attack = 0.003f,
+            .release = 0.22f,
+            .decay = 5});
     return t.finish(0.3f);
 }
 
 Clip shieldUp() {
     Track t(0.75f, false);
-    t.note({.start = 0, .length = 0.45f, .freq = midi(60), .amp = 0.6f, .wave = Wave::Triangle, .attack = 0.05f,
-            .release = 0.25f, .glide = 2.0f, .vibrato = 0.2f});
-    t.note({.start = 0.05f, .length = 0.4f, .freq = midi(67), .amp = 0.3f, .wave = Wave::Triangle, .attack = 0.06f,
-            .release = 0.25f, .glide = 2.0f});
+    t.note({.start = 0,
+            .length = 0.45f,
+            .freq = midi(60),
+            .amp = 0.6f,
+            .wave = Wave::Triangle,
+            .attack = 0.05f,
+            .release = 0.25f,
+            .glide = 2.0f,
+            .vibrato = 0.2f});
+    t.note({.start = 0.05f,
+            .length = 0.4f,
+            .freq = midi(67),
+            .amp = 0.3f,
+            .wave = Wave::Triangle,
+            .attack = 0.06f,
+            .release = 0.25f,
+            .glide = 2.0f});
     return t.finish(0.3f);
 }
 
@@ -282,18 +413,38 @@ struct PlanetTune {
     float tune[8];
     Wave lead;
     float vibrato;
-    bool beat;  // a soft kick and hat under it
+    bool beat; // a soft kick and hat under it
 };
 
 const PlanetTune kPlanetTunes[] = {
-    {"wind_music", 104, {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}},  // Em C G D
-     {71, 74, 76, 74, 72, 71, 67, 69}, Wave::Triangle, 0.2f, true},
-    {"water_music", 76, {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}},  // F Dm Bb C
-     {72, 69, 70, 72, 74, 72, 69, 67}, Wave::Soft, 0.12f, false},
-    {"light_music", 120, {{48, 52, 55}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}},  // C G Am F
-     {76, 79, 84, 83, 81, 79, 77, 76}, Wave::Triangle, 0.05f, true},
-    {"dark_music", 88, {{45, 48, 52}, {41, 45, 48}, {44, 47, 50}, {40, 44, 47}},  // Am F G#dim E
-     {64, 63, 64, 67, 65, 64, 60, 59}, Wave::Soft, 0.25f, true},
+    {"wind_music",
+     104,
+     {{52, 55, 59}, {48, 52, 55}, {55, 59, 62}, {50, 54, 57}}, // Em C G D
+     {71, 74, 76, 74, 72, 71, 67, 69},
+     Wave::Triangle,
+     0.2f,
+     true},
+    {"water_music",
+     76,
+     {{53, 57, 60}, {50, 53, 57}, {46, 50, 53}, {48, 52, 55}}, // F Dm Bb C
+     {72, 69, 70, 72, 74, 72, 69, 67},
+     Wave::Soft,
+     0.12f,
+     false},
+    {"light_music",
+     120,
+     {{48, 52, 55}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}}, // C G Am F
+     {76, 79, 84, 83, 81, 79, 77, 76},
+     Wave::Triangle,
+     0.05f,
+     true},
+    {"dark_music",
+     88,
+     {{45, 48, 52}, {41, 45, 48}, {44, 47, 50}, {40, 44, 47}}, // Am F G#dim E
+     {64, 63, 64, 67, 65, 64, 60, 59},
+     Wave::Soft,
+     0.25f,
+     true},
 };
 
 Clip planetMusic(const PlanetTune& p) {
@@ -302,24 +453,53 @@ Clip planetMusic(const PlanetTune& p) {
     for (int bar = 0; bar < 4; ++bar) {
         float at = float(bar) * 4 * beat;
         for (float n : p.chords[bar])
-            t.note({.start = at, .length = 4 * beat - 0.2f, .freq = midi(n), .amp = 0.13f, .wave = Wave::Triangle,
-                    .attack = 0.5f, .release = 0.7f, .vibrato = 0.05f});
+            t.note({.start = at,
+                    .length = 4 * beat - 0.2f,
+                    .freq = midi(n),
+                    .amp = 0.13f,
+                    .wave = Wave::Triangle,
+                    .attack = 0.5f,
+                    .release = 0.7f,
+                    .vibrato = 0.05f});
         for (int e = 0; e < 8; ++e) {
             float s = at + float(e) * beat / 2;
-            t.note({.start = s, .length = beat * 0.3f, .freq = midi(p.chords[bar][e % 3] + 12), .amp = 0.1f,
-                    .wave = p.lead, .attack = 0.005f, .release = 0.15f, .decay = 5});
+            t.note({.start = s,
+                    .length = beat * 0.3f,
+                    .freq = midi(p.chords[bar][e % 3] + 12),
+                    .amp = 0.1f,
+                    .wave = p.lead,
+                    .attack = 0.005f,
+                    .release = 0.15f,
+                    .decay = 5});
             if (p.beat && e % 2) t.noise(s, 0.05f, 0.04f, 5000, 0.002f, 0.04f, uint32_t(bar * 8 + e + 17));
         }
         for (int b = 0; b < 4; ++b)
-            t.note({.start = at + float(b) * beat, .length = beat * 0.5f, .freq = midi(p.chords[bar][0] - 12),
-                    .amp = 0.3f, .attack = 0.02f, .release = 0.15f, .decay = 2});
+            t.note({.start = at + float(b) * beat,
+                    .length = beat * 0.5f,
+                    .freq = midi(p.chords[bar][0] - 12),
+                    .amp = 0.3f,
+                    .attack = 0.02f,
+                    .release = 0.15f,
+                    .decay = 2});
         if (p.beat)
             for (int b = 0; b < 4; b += 2)
-                t.note({.start = at + float(b) * beat, .length = 0.08f, .freq = 100, .amp = 0.45f, .attack = 0.002f,
-                        .release = 0.1f, .decay = 12, .glide = 0.1f});
+                t.note({.start = at + float(b) * beat,
+                        .length = 0.08f,
+                        .freq = 100,
+                        .amp = 0.45f,
+                        .attack = 0.002f,
+                        .release = 0.1f,
+                        .decay = 12,
+                        .glide = 0.1f});
         for (int h = 0; h < 2; ++h)
-            t.note({.start = at + float(h) * 2 * beat, .length = 1.7f * beat, .freq = midi(p.tune[bar * 2 + h]),
-                    .amp = 0.17f, .wave = p.lead, .attack = 0.04f, .release = 0.35f, .decay = 0.7f,
+            t.note({.start = at + float(h) * 2 * beat,
+                    .length = 1.7f * beat,
+                    .freq = midi(p.tune[bar * 2 + h]),
+                    .amp = 0.17f,
+                    .wave = p.lead,
+                    .attack = 0.04f,
+                    .release = 0.35f,
+                    .decay = 0.7f,
                     .vibrato = p.vibrato});
     }
     return t.finish(0.3f);
@@ -329,14 +509,27 @@ Clip planetMusic(const PlanetTune& p) {
 // --- Enemies and hazards: turret shots, drains, meteors, wind, lasers, black holes.
 Clip enemyShot() {
     Track t(0.3f, false);
-    t.note({.start = 0, .length = 0.08f, .freq = 520, .amp = 1, .wave = Wave::Soft, .attack = 0.003f, .release = 0.18f,
-            .decay = 14, .glide = 0.2f});
+    t.note({.start = 0,
+            .length = 0.08f,
+            .freq = 520,
+            .amp = 1,
+            .wave = Wave::Soft,
+            .attack = 0.003f,
+            .release = 0.18f,
+            .decay = 14,
+            .glide = 0.2f});
     t.noise(0, 0.1f, 0.25f, 2500, 0.002f, 0.08f, 11);
     return t.finish(0.3f);
 }
 Clip enemyDrain() {
     Track t(0.25f, false);
-    t.note({.start = 0, .length = 0.15f, .freq = 90, .amp = 1, .wave = Wave::Soft, .attack = 0.01f, .release = 0.08f,
+    t.note({.start = 0,
+            .length = 0.15f,
+            .freq = 90,
+            .amp = 1,
+            .wave = Wave::Soft,
+            .attack = 0.01f,
+            .release = 0.08f,
             .vibrato = 1.5f});
     t.noise(0, 0.2f, 0.3f, 900, 0.01f, 0.1f, 23);
     return t.finish(0.22f);
@@ -344,7 +537,13 @@ Clip enemyDrain() {
 Clip meteorLaunch() {
     Track t(0.6f, false);
     t.noise(0, 0.55f, 0.8f, 700, 0.01f, 0.4f, 31);
-    t.note({.start = 0, .length = 0.3f, .freq = 140, .amp = 0.6f, .attack = 0.005f, .release = 0.25f, .decay = 5,
+    t.note({.start = 0,
+            .length = 0.3f,
+            .freq = 140,
+            .amp = 0.6f,
+            .attack = 0.005f,
+            .release = 0.25f,
+            .decay = 5,
             .glide = 0.3f});
     return t.finish(0.35f);
 }
@@ -355,20 +554,40 @@ Clip tornadoWhoosh() {
 }
 Clip laserZap() {
     Track t(0.3f, false);
-    t.note({.start = 0, .length = 0.12f, .freq = 1800, .amp = 1, .wave = Wave::Triangle, .attack = 0.002f,
-            .release = 0.12f, .decay = 8, .glide = 0.05f});
+    t.note({.start = 0,
+            .length = 0.12f,
+            .freq = 1800,
+            .amp = 1,
+            .wave = Wave::Triangle,
+            .attack = 0.002f,
+            .release = 0.12f,
+            .decay = 8,
+            .glide = 0.05f});
     return t.finish(0.25f);
 }
 Clip blackHolePulse() {
     Track t(0.5f, false);
-    t.note({.start = 0, .length = 0.3f, .freq = 60, .amp = 1, .attack = 0.02f, .release = 0.18f, .decay = 3,
+    t.note({.start = 0,
+            .length = 0.3f,
+            .freq = 60,
+            .amp = 1,
+            .attack = 0.02f,
+            .release = 0.18f,
+            .decay = 3,
             .glide = 0.5f});
-    t.note({.start = 0, .length = 0.2f, .freq = 240, .amp = 0.3f, .wave = Wave::Triangle, .attack = 0.01f,
-            .release = 0.15f, .decay = 6, .glide = 0.4f});
+    t.note({.start = 0,
+            .length = 0.2f,
+            .freq = 240,
+            .amp = 0.3f,
+            .wave = Wave::Triangle,
+            .attack = 0.01f,
+            .release = 0.15f,
+            .decay = 6,
+            .glide = 0.4f});
     return t.finish(0.3f);
 }
-constexpr std::string_view kEnemyClips[] = {"enemy_shot", "enemy_drain", "meteor_launch",
-                                            "tornado_whoosh", "laser_zap", "black_hole_pulse"};
+constexpr std::string_view kEnemyClips[] = {"enemy_shot",     "enemy_drain", "meteor_launch",
+                                            "tornado_whoosh", "laser_zap",   "black_hole_pulse"};
 Clip enemyClip(std::string_view name) {
     if (name == "enemy_shot") return enemyShot();
     if (name == "enemy_drain") return enemyDrain();
@@ -383,10 +602,11 @@ Clip enemyClip(std::string_view name) {
 } // namespace
 
 std::vector<std::string_view> clipNames() {
-    std::vector<std::string_view> names{"thrust", "shot", "goal", "hit", "heal", "coin", "click", "menu_music", "level_music"};
+    std::vector<std::string_view> names{"thrust", "shot",  "goal",       "hit",        "heal",
+                                        "coin",   "click", "menu_music", "level_music"};
     names.insert(names.end(), std::begin(kEnemyClips), std::end(kEnemyClips));
     names.insert(names.end(), std::begin(kPickupClips), std::end(kPickupClips));
-    for (const PlanetTune& p : kPlanetTunes) names.push_back(p.name);  // planet music
+    for (const PlanetTune& p : kPlanetTunes) names.push_back(p.name); // planet music
     return names;
 }
 
@@ -400,7 +620,7 @@ Clip synthesize(std::string_view name) {
     if (name == "click") return click();
     if (name == "menu_music") return menuMusic();
     if (name == "level_music") return levelMusic();
-    for (const PlanetTune& p : kPlanetTunes)  // planet music
+    for (const PlanetTune& p : kPlanetTunes) // planet music
         if (name == p.name) return planetMusic(p);
     if (Clip c = enemyClip(name); !c.samples.empty()) return c;
     return pickupClip(name);

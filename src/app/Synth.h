@@ -11,8 +11,8 @@ namespace tether::app {
 constexpr int kSampleRate = 44100;
 
 struct Clip {
-    std::vector<int16_t> samples;  // stereo, interleaved
-    bool loop = false;             // written to repeat seamlessly
+    std::vector<int16_t> samples; // stereo, interleaved
+    bool loop = false;            // written to repeat seamlessly
     float seconds() const { return float(samples.size() / 2) / float(kSampleRate); }
 };
 

@@ -12,8 +12,8 @@
 namespace tether::app {
 
 struct Viewport {
-    float scale = 1;       // output pixels per logical pixel
-    float x = 0, y = 0;    // top-left corner of the logical screen, in pixels
+    float scale = 1;    // output pixels per logical pixel
+    float x = 0, y = 0; // top-left corner of the logical screen, in pixels
     int outW = int(kScreenWidth), outH = int(kScreenHeight);
 
     static Viewport fit(int outW, int outH) {

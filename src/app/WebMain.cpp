@@ -9,7 +9,6 @@
 #include "app/Display.h"
 #include "app/Events.h"
 #include "app/Windowed.h"
-#include "app/Windowed.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
 
@@ -107,7 +106,7 @@ private:
             case EventTranslator::Action::ToggleFullscreen: d_->toggleFullscreen(); break;
             case EventTranslator::Action::ToggleDebug: d_->renderer().debugView = !d_->renderer().debugView; break;
             case EventTranslator::Action::Resized: updateGeometry(); break;
-            default: break;  // a page is closed by its tab, not by the game
+            default: break; // a page is closed by its tab, not by the game
             }
         }
     }
@@ -163,7 +162,7 @@ private:
 
     std::unique_ptr<Runtime> rt_;
     std::unique_ptr<Display> d_;
-    ScriptRunner runner_;  // the test page's way in: dumps and commands
+    ScriptRunner runner_; // the test page's way in: dumps and commands
     Audio audio_;
     EventTranslator translator_;
     double last_ = emscripten_get_now() / 1000.0;
@@ -173,7 +172,7 @@ private:
     int fpsFrames_ = 0;
 };
 
-WebGame* game = nullptr;  // lives as long as the page
+WebGame* game = nullptr; // lives as long as the page
 
 // An exception that reached the browser would stop the page for good: the
 // frame is dropped with a log line instead, and the game goes on.
@@ -198,7 +197,7 @@ int runWindowed(const CommandLine& opts) {
         std::cerr << "tether: " << error << "\n";
         return 2;
     }
-    DisplayConfig dc;  // the page sizes the canvas; SDL follows it
+    DisplayConfig dc; // the page sizes the canvas; SDL follows it
     std::unique_ptr<Display> display = Display::open(dc, error);
     if (!display) {
         std::cerr << "tether: " << error << "\n";
@@ -207,7 +206,7 @@ int runWindowed(const CommandLine& opts) {
     display->renderer().debugView = opts.debugView;
     game = new WebGame(std::move(rt), std::move(display));
     EM_ASM(if (Module.tetherStarted) Module.tetherStarted(););
-    emscripten_set_main_loop(frame, 0, 1);  // does not return
+    emscripten_set_main_loop(frame, 0, 1); // does not return
     return 0;
 }
 

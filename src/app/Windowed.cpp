@@ -109,7 +109,7 @@ public:
             default: break;
             }
         }
-        if (!forGame) {  // a replay must not be disturbed by the mouse
+        if (!forGame) { // a replay must not be disturbed by the mouse
             updateGeometry();
         }
         return input;
@@ -271,7 +271,7 @@ int runWindowed(const CommandLine& opts) {
         for (int i = 0; !game.quitRequested(); ++i) {
             bool frozen = rt.timeScale() <= 0;
             if (frozen ? i >= frames : rt.time() >= until) break;
-            if (i >= 20 * frames + 600) break;  // slow motion: enough is enough
+            if (i >= 20 * frames + 600) break; // slow motion: enough is enough
             // The demo starts here as in play (a shot of it waits 30 s on the menu).
             game.demo().beforeFrame(kFrame);
             rt.frame(kFrame);

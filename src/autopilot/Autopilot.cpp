@@ -12,7 +12,7 @@ namespace {
 
 // The play canvas's children, by the index the game reaches them by.
 constexpr int kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
-constexpr int kTouchBase = 7100;  // the pilot's own finger ids
+constexpr int kTouchBase = 7100; // the pilot's own finger ids
 constexpr float kPi = 3.14159265f;
 
 Vec2 v2(Vec3 v) { return {v.x, v.y}; }
@@ -36,7 +36,7 @@ float distToSegment(Vec2 p, Vec2 a, Vec2 b) {
 // What the ship menu tells a player about each ship: the turn per step and the shot.
 struct ShipSpec {
     float turn = 5;
-    int shotDirection = 0;  // 0 along the nose, 1 to the ship's right, 2 world right, -1 none
+    int shotDirection = 0; // 0 along the nose, 1 to the ship's right, 2 world right, -1 none
     float shotImpulse = 5;
 };
 ShipSpec specOf(const std::string& name) {
@@ -69,7 +69,8 @@ std::vector<cave::Segment> caveWalls(Runtime& rt) {
         for (const Collider* c : colliders) {
             const ColliderDef& d = c->def();
             if (d.shape != ShapeType::Chain || d.isTrigger) continue;
-            for (size_t k = 0; k + 1 < d.points.size(); ++k) walls.push_back({world(d.points[k]), world(d.points[k + 1])});
+            for (size_t k = 0; k + 1 < d.points.size(); ++k)
+                walls.push_back({world(d.points[k]), world(d.points[k + 1])});
             if (d.loop && d.points.size() > 2) walls.push_back({world(d.points.back()), world(d.points.front())});
         }
     }
@@ -105,7 +106,8 @@ void addZones(const Object& o, std::vector<Zone>& zones) {
         const Vec2 axis = unit(Vec2{right.x, right.y});
         const Vec2 offset{d.offset.x * s.x, d.offset.y * s.y};
         Zone z;
-        z.centre = add(v2(o.position()), Vec2{offset.x * axis.x - offset.y * axis.y, offset.x * axis.y + offset.y * axis.x});
+        z.centre =
+            add(v2(o.position()), Vec2{offset.x * axis.x - offset.y * axis.y, offset.x * axis.y + offset.y * axis.x});
         z.axis = axis;
         if (d.shape == ShapeType::Box) {
             z.half = {std::fabs(d.size.x * s.x) / 2, std::fabs(d.size.y * s.y) / 2};
@@ -140,7 +142,7 @@ bool Autopilot::findScene() {
     field_ = {};
     plannedFor_.clear();
     turnStep_ = specOf(ship_->name()).turn;
-    for (bool& h : held_) h = false;  // a new scene starts with no touches of ours
+    for (bool& h : held_) h = false; // a new scene starts with no touches of ours
     shootStep_ = 0;
     shotInFlight_ = false;
     wasHolding_ = false;
@@ -155,8 +157,10 @@ void Autopilot::hold(Button b, bool down) {
     Widget* w = o ? o->get<Widget>() : nullptr;
     if (!w) return;
     held_[b] = down;
-    rt_.input().push({down ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchUp, kTouchBase + int(b),
-                      w->screenRect().center(), {}});
+    rt_.input().push({down ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchUp,
+                      kTouchBase + int(b),
+                      w->screenRect().center(),
+                      {}});
 }
 
 void Autopilot::releaseAll() {
@@ -209,7 +213,7 @@ bool Autopilot::shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Ve
 
 void Autopilot::steer(Vec2 ship, Vec2 up, Vec2 waypoint) {
     const Vec2 d = sub(waypoint, ship);
-    const float error = std::atan2(cross(up, d), dot(up, d)) * 180 / kPi;  // + : turn left
+    const float error = std::atan2(cross(up, d), dot(up, d)) * 180 / kPi; // + : turn left
     const float start = std::max(10.0f, 1.6f * turnStep_);
     if (!turning_ && std::fabs(error) > start) turning_ = true;
     if (turning_ && std::fabs(error) < 0.6f * turnStep_) turning_ = false;
@@ -228,7 +232,7 @@ void Autopilot::beforeFrame() {
     ++frame_;
     if (!findScene()) {
         intent_.clear();
-        for (bool& h : held_) h = false;  // the scene that had our touches is gone
+        for (bool& h : held_) h = false; // the scene that had our touches is gone
         return;
     }
     Object& shipObject = *ship_;
@@ -239,8 +243,8 @@ void Autopilot::beforeFrame() {
     const Body* ballBody = ball_->get<Body>();
     const Vec2 ballVelocity = ballBody ? Vec2{ballBody->velocity().x, ballBody->velocity().y} : Vec2{};
     const SpringJoint* joint = shipObject.get<SpringJoint>();
-    const bool holding = joint && joint->enabled() && joint->connectedBody() && ballBody &&
-                         joint->connectedBody() == ballBody;
+    const bool holding =
+        joint && joint->enabled() && joint->connectedBody() && ballBody && joint->connectedBody() == ballBody;
     if (holding && !wasHolding_) caughtAt_ = frame_;
     wasHolding_ = holding;
     // The game's own rule: a shot ball is caught again only once it is to the right of the ship.
@@ -296,7 +300,8 @@ void Autopilot::beforeFrame() {
     // A target in plain sight needs no plan; a moving one is planned for again now and then.
     const bool inSight =
         len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f) && !map_->crossesHurt(field_, ship, target);
-    if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 150) || (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
+    if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 150) ||
+        (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
         (!inSight && len(sub(target, field_.target)) > 6 && frame_ - plannedAt_ >= 30)) {
         plan(target, room, ship);
         plannedFor_ = intent;
@@ -338,7 +343,7 @@ void Autopilot::beforeFrame() {
         // The way ahead changes little from frame to frame: look again every third one.
         if (frame_ >= waypointAt_ + 3 || plannedAt_ > waypointAt_) {
             if (!map_->waypoint(field_, ship, 24, std::max(2.5f, fieldRoom_ - 1.0f), waypoint_))
-                waypoint_ = target;  // cut off: the progress watch and the next plan take over
+                waypoint_ = target; // cut off: the progress watch and the next plan take over
             waypointAt_ = frame_;
         }
         waypoint = waypoint_;

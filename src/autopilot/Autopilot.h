@@ -38,7 +38,7 @@ private:
     std::unique_ptr<NavMap> map_;
     DistanceField field_;
     float fieldRoom_ = 0;
-    bool hazards_ = false;  // something that hurts moves about: plan again now and then
+    bool hazards_ = false; // something that hurts moves about: plan again now and then
     uint64_t frame_ = 0;
     uint64_t plannedAt_ = 0;
     Vec2 waypoint_{};
@@ -47,7 +47,7 @@ private:
     std::string plannedFor_;
     bool held_[kButtons] = {};
     bool turning_ = false;
-    int shootStep_ = 0;        // 0 none, 1 others let go, 2 shoot button down
+    int shootStep_ = 0;         // 0 none, 1 others let go, 2 shoot button down
     bool shotInFlight_ = false; // the ball was shot and is not yet to the right of the ship
     uint64_t caughtAt_ = 0;
     bool wasHolding_ = false;

@@ -55,7 +55,7 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
     for (int frame = 0; frame < int(kLongest / kFrame); ++frame) {
         pilot.beforeFrame();
         rt.frame(kFrame);
-        if (rt.sceneName() != info.playScene) break;  // the level is over
+        if (rt.sceneName() != info.playScene) break; // the level is over
         Object* c = canvas.get();
         const int score = scoreOnLabel(c);
         if (score > run.score) {

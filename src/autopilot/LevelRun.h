@@ -12,13 +12,13 @@ namespace tether::autopilot {
 struct LevelRun {
     Planet planet = Planet::Vulcan;
     int level = 1;
-    int ship = 1;  // 1..6
+    int ship = 1; // 1..6
     int score = 0;
     int goals = 0;
-    double firstGoal = -1;  // seconds from the load; -1 without a goal
+    double firstGoal = -1; // seconds from the load; -1 without a goal
     int healthLost = 0;
-    std::string ending;     // "time-out", "game over", or "stopped" when the level did not end
-    double seconds = 0;     // game time the level ran
+    std::string ending; // "time-out", "game over", or "stopped" when the level did not end
+    double seconds = 0; // game time the level ran
     /// The best score is kept only when the clock runs out: a game over saves nothing.
     bool passed() const { return score >= kPassScore && ending == "time-out"; }
     static constexpr int kPassScore = 15;

@@ -52,8 +52,8 @@ float NavMap::room(Vec2 p) const {
     return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
 }
 
-DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
-                           float seedRadius, const std::vector<Zone>& zones) const {
+DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from, float seedRadius,
+                            const std::vector<Zone>& zones) const {
     DistanceField f;
     f.target = target;
     if (empty()) return f;

@@ -23,8 +23,8 @@ struct Zone {
 
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
 struct DistanceField {
-    std::vector<float> cost;  ///< per sample; +inf where the target cannot be reached
-    std::vector<uint8_t> hurts;  ///< per sample: inside a zone that hurts (empty without zones)
+    std::vector<float> cost;    ///< per sample; +inf where the target cannot be reached
+    std::vector<uint8_t> hurts; ///< per sample: inside a zone that hurts (empty without zones)
     Vec2 target{};
     bool valid() const { return !cost.empty(); }
 };
@@ -52,8 +52,8 @@ public:
     /// a margin beyond `from` (the ship) and leaves farther ones unreached. The way in starts
     /// from the samples within `seedRadius` of the target that see it (or within a wider ring
     /// when there are none).
-    DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
-                        float seedRadius = 5, const std::vector<Zone>& zones = {}) const;
+    DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from, float seedRadius = 5,
+                        const std::vector<Zone>& zones = {}) const;
     /// Straight flight from a to b keeps at least `minRoom` from the walls (sampled).
     bool clearLine(Vec2 a, Vec2 b, float minRoom) const;
     /// The field's value at p: the best neighbouring sample's cost plus the way to it.

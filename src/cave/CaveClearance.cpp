@@ -45,10 +45,14 @@ ClearanceMap::ClearanceMap(std::vector<Segment> walls, float step, float cap)
 
     // Each segment lowers the samples within cap of it.
     for (const Segment& s : walls_) {
-        const int32_t i0 = std::max(0, static_cast<int32_t>(std::floor((std::min(s.a.x, s.b.x) - cap_ - origin_.x) / step_)));
-        const int32_t i1 = std::min(columns_ - 1, static_cast<int32_t>(std::ceil((std::max(s.a.x, s.b.x) + cap_ - origin_.x) / step_)));
-        const int32_t j0 = std::max(0, static_cast<int32_t>(std::floor((std::min(s.a.y, s.b.y) - cap_ - origin_.y) / step_)));
-        const int32_t j1 = std::min(rows_ - 1, static_cast<int32_t>(std::ceil((std::max(s.a.y, s.b.y) + cap_ - origin_.y) / step_)));
+        const int32_t i0 =
+            std::max(0, static_cast<int32_t>(std::floor((std::min(s.a.x, s.b.x) - cap_ - origin_.x) / step_)));
+        const int32_t i1 = std::min(
+            columns_ - 1, static_cast<int32_t>(std::ceil((std::max(s.a.x, s.b.x) + cap_ - origin_.x) / step_)));
+        const int32_t j0 =
+            std::max(0, static_cast<int32_t>(std::floor((std::min(s.a.y, s.b.y) - cap_ - origin_.y) / step_)));
+        const int32_t j1 =
+            std::min(rows_ - 1, static_cast<int32_t>(std::ceil((std::max(s.a.y, s.b.y) + cap_ - origin_.y) / step_)));
         for (int32_t j = j0; j <= j1; ++j)
             for (int32_t i = i0; i <= i1; ++i) {
                 float& c = clearance_[index(i, j)];
@@ -98,8 +102,7 @@ bool ClearanceMap::isOpen(Vec2 p) const {
 namespace {
 
 // Samples of the box around p within `radius`, clipped to the map.
-template <typename F>
-void forSamplesNear(const ClearanceMap& m, Vec2 p, float radius, Vec2 origin, F&& f) {
+template <typename F> void forSamplesNear(const ClearanceMap& m, Vec2 p, float radius, Vec2 origin, F&& f) {
     const float s = m.step();
     const int32_t i0 = std::max(0, static_cast<int32_t>(std::floor((p.x - radius - origin.x) / s)));
     const int32_t i1 = std::min(m.columns() - 1, static_cast<int32_t>(std::ceil((p.x + radius - origin.x) / s)));

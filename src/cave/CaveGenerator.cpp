@@ -6,20 +6,16 @@
 
 namespace cave {
 
-std::string floatText(float value) {
-    return tether::shortestText(value);
-}
+std::string floatText(float value) { return tether::shortestText(value); }
 
 std::optional<CaveError> checkGenerationSize(int32_t width, int32_t height) {
     if (width < 0 || height < 0) {
-        return CaveError{"grid size " + std::to_string(width) + " x " + std::to_string(height) +
-                         " is negative"};
+        return CaveError{"grid size " + std::to_string(width) + " x " + std::to_string(height) + " is negative"};
     }
     if (interiorCellCount(width, height) >= kSeedCapacity) {
         return CaveError{"grid interior of " + std::to_string(interiorCellCount(width, height)) +
-                         " cells does not fit the " + std::to_string(kSeedCapacity) +
-                         " seed values (width " + std::to_string(width) + ", height " +
-                         std::to_string(height) + ")"};
+                         " cells does not fit the " + std::to_string(kSeedCapacity) + " seed values (width " +
+                         std::to_string(width) + ", height " + std::to_string(height) + ")"};
     }
     if (int64_t{width} * height > kMaxGridCells) {
         return CaveError{"grid of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -62,8 +58,7 @@ CaveGeneration generateCave(const GenerationSettings& settings, const SeedValues
     return run;
 }
 
-std::optional<CaveError> MapGenerator::loadSeedText(std::string_view text,
-                                                    std::string_view fileName) {
+std::optional<CaveError> MapGenerator::loadSeedText(std::string_view text, std::string_view fileName) {
     SeedParse parsed = parseSeedText(text, fileName);
     if (parsed.error) {
         seedError_ = parsed.error;
@@ -75,12 +70,10 @@ std::optional<CaveError> MapGenerator::loadSeedText(std::string_view text,
     return std::nullopt;
 }
 
-CaveGeneration MapGenerator::GenerateMap(float squareSize, bool is2D, float gameTimeSeconds,
-                                         RoomSearch search) const {
+CaveGeneration MapGenerator::GenerateMap(float squareSize, bool is2D, float gameTimeSeconds, RoomSearch search) const {
     if (seedError_) {
         CaveGeneration run;
-        run.error = CaveError{"seed file was refused, so no cave is generated: " +
-                                  seedError_->message,
+        run.error = CaveError{"seed file was refused, so no cave is generated: " + seedError_->message,
                               seedError_->file, seedError_->line};
         return run;
     }

@@ -20,8 +20,8 @@ struct GenerationSettings {
     int32_t width = 0;
     int32_t height = 0;
     int32_t randomFillPercent = 0;
-    float squareSize = 1.0f;   ///< the scene's run always uses 1
-    bool is2D = true;          ///< false: wall mode (hanging wall mesh instead of edge colliders)
+    float squareSize = 1.0f;    ///< the scene's run always uses 1
+    bool is2D = true;           ///< false: wall mode (hanging wall mesh instead of edge colliders)
     bool useRandomSeed = false; ///< only records gameTimeSeconds as the seed text
     float gameTimeSeconds = 0.0f;
     RoomSearch search = RoomSearch::Fast;
@@ -46,8 +46,8 @@ struct CaveGeneration {
     Grid smoothed;
     Grid processed;
     Grid bordered;
-    std::vector<Room> rooms;        ///< sorted, main room first
-    std::vector<Passage> passages;  ///< in carving order
+    std::vector<Room> rooms;       ///< sorted, main room first
+    std::vector<Passage> passages; ///< in carving order
     CaveMesh mesh;
 
     bool ok() const { return !error.has_value(); }
@@ -82,8 +82,7 @@ public:
     const std::optional<CaveError>& seedError() const { return seedError_; }
 
     /// One generation with the held values. squareSize and is2D go to the mesh builder.
-    CaveGeneration GenerateMap(float squareSize = 1.0f, bool is2D = true,
-                               float gameTimeSeconds = 0.0f,
+    CaveGeneration GenerateMap(float squareSize = 1.0f, bool is2D = true, float gameTimeSeconds = 0.0f,
                                RoomSearch search = RoomSearch::Fast) const;
 
 private:

@@ -2,8 +2,8 @@
 
 #include <cassert>
 #include <cerrno>
-#include <cstring>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -74,8 +74,7 @@ SeedParse parseSeedText(std::string_view text, std::string_view fileName) {
     int lineNumber = 0; // 1-based, for messages
     while (pos < text.size()) {
         std::size_t stop = text.find_first_of("\r\n", pos);
-        std::string_view line =
-            text.substr(pos, stop == std::string_view::npos ? std::string_view::npos : stop - pos);
+        std::string_view line = text.substr(pos, stop == std::string_view::npos ? std::string_view::npos : stop - pos);
         if (stop == std::string_view::npos) {
             pos = text.size();
         } else {
@@ -84,9 +83,9 @@ SeedParse parseSeedText(std::string_view text, std::string_view fileName) {
         }
         ++lineNumber;
         if (lineNumber > kSeedCapacity) {
-            result.error = CaveError{"more than " + std::to_string(kSeedCapacity) +
-                                         " seed values; the generator holds no more",
-                                     std::string(fileName), lineNumber};
+            result.error =
+                CaveError{"more than " + std::to_string(kSeedCapacity) + " seed values; the generator holds no more",
+                          std::string(fileName), lineNumber};
             return result;
         }
         int32_t value = 0;
@@ -107,7 +106,7 @@ std::optional<CaveError> readBoundedFile(const std::string& path, std::size_t ma
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) return CaveError{std::string("cannot read: ") + std::strerror(errno), path};
     if (S_ISDIR(st.st_mode)) return CaveError{"is a folder, not a file", path};
     if (!S_ISREG(st.st_mode)) return CaveError{"is not a regular file (a pipe or a device)", path};
@@ -138,9 +137,7 @@ SeedValues seedValuesFrom(const std::vector<int32_t>& values) {
     return store;
 }
 
-std::string seedResourcePath(std::string_view phaseArq) {
-    return "MapsSeed/" + std::string(phaseArq);
-}
+std::string seedResourcePath(std::string_view phaseArq) { return "MapsSeed/" + std::string(phaseArq); }
 
 bool isSafeSeedFileName(std::string_view phaseArq, std::string* why) {
     auto refuse = [&](const char* reason) {
@@ -185,15 +182,13 @@ int32_t GetSurroundingWallCount(const Grid& map, int32_t gridX, int32_t gridY) {
 
 bool IsInMapRange(const Grid& map, int32_t x, int32_t y) { return map.inRange(x, y); }
 
-std::optional<CaveError> RandomFillMap(Grid& map, const SeedValues& valor,
-                                       int32_t randomFillPercent) {
+std::optional<CaveError> RandomFillMap(Grid& map, const SeedValues& valor, int32_t randomFillPercent) {
     const int32_t width = map.width();
     const int32_t height = map.height();
     if (interiorCellCount(width, height) >= kSeedCapacity) {
         return CaveError{"grid interior of " + std::to_string(interiorCellCount(width, height)) +
-                         " cells does not fit the " + std::to_string(kSeedCapacity) +
-                         " seed values (width " + std::to_string(width) + ", height " +
-                         std::to_string(height) + ")"};
+                         " cells does not fit the " + std::to_string(kSeedCapacity) + " seed values (width " +
+                         std::to_string(width) + ", height " + std::to_string(height) + ")"};
     }
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {
@@ -221,16 +216,13 @@ void SmoothMap(Grid& map) {
                 const int32_t* left = cells + static_cast<std::size_t>(x - 1) * height + y;
                 const int32_t* mid = left + height;
                 const int32_t* right = mid + height;
-                count = left[-1] + left[0] + left[1] + mid[-1] + mid[1] + right[-1] + right[0] +
-                        right[1];
+                count = left[-1] + left[0] + left[1] + mid[-1] + mid[1] + right[-1] + right[0] + right[1];
             } else {
                 count = GetSurroundingWallCount(map, x, y);
             }
             int32_t& cell = cells[static_cast<std::size_t>(x) * height + y];
-            if (count > 4)
-                cell = 1;
-            else if (count < 4)
-                cell = 0;
+            if (count > 4) cell = 1;
+            else if (count < 4) cell = 0;
         }
     }
 }
@@ -238,8 +230,7 @@ void SmoothMap(Grid& map) {
 Vec3 CoordToWorldPoint(const Grid& map, Coord tile) {
     const float originX = static_cast<float>(-map.width() / 2);
     const float originZ = static_cast<float>(-map.height() / 2);
-    return Vec3{originX + 0.5f + static_cast<float>(tile.tileX), 2.0f,
-                originZ + 0.5f + static_cast<float>(tile.tileY)};
+    return Vec3{originX + 0.5f + static_cast<float>(tile.tileX), 2.0f, originZ + 0.5f + static_cast<float>(tile.tileY)};
 }
 
 } // namespace cave

@@ -55,14 +55,11 @@ public:
 
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
-    bool inRange(int32_t x, int32_t y) const {
-        return x >= 0 && x < width_ && y >= 0 && y < height_;
-    }
+    bool inRange(int32_t x, int32_t y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
     int32_t& at(int32_t x, int32_t y) { return cells_[index(x, y)]; }
     int32_t at(int32_t x, int32_t y) const { return cells_[index(x, y)]; }
     std::size_t index(int32_t x, int32_t y) const {
-        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) +
-               static_cast<std::size_t>(y);
+        return static_cast<std::size_t>(x) * static_cast<std::size_t>(height_) + static_cast<std::size_t>(y);
     }
     const std::vector<int32_t>& cells() const { return cells_; }
     std::vector<int32_t>& cells() { return cells_; }
@@ -119,8 +116,7 @@ bool IsInMapRange(const Grid& map, int32_t x, int32_t y);
 /// (x, y) takes value number (x - 1) * (height - 2) + (y - 1) and is wall when that value is
 /// below `randomFillPercent`. Fails, leaving `map` untouched, when the interior holds
 /// kSeedCapacity cells or more.
-std::optional<CaveError> RandomFillMap(Grid& map, const SeedValues& valor,
-                                       int32_t randomFillPercent);
+std::optional<CaveError> RandomFillMap(Grid& map, const SeedValues& valor, int32_t randomFillPercent);
 
 /// One smoothing pass, in place: later cells see the updated values of earlier ones.
 void SmoothMap(Grid& map);

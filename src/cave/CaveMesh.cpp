@@ -9,8 +9,7 @@ ControlNode::ControlNode(Vec3 pos, bool isActive, float squareSize)
     : Node(pos), active(isActive), above(Vec3{pos.x, pos.y, pos.z + squareSize / 2}),
       right(Vec3{pos.x + squareSize / 2, pos.y, pos.z}) {}
 
-Square::Square(ControlNode* topLeft_, ControlNode* topRight_, ControlNode* bottomRight_,
-               ControlNode* bottomLeft_)
+Square::Square(ControlNode* topLeft_, ControlNode* topRight_, ControlNode* bottomRight_, ControlNode* bottomLeft_)
     : topLeft(topLeft_), topRight(topRight_), bottomRight(bottomRight_), bottomLeft(bottomLeft_) {
     centreTop = &topLeft->right;
     centreRight = &bottomRight->above;
@@ -28,8 +27,7 @@ SquareGrid::SquareGrid(const Grid& map, float squareSize) {
     const int32_t nodeCountY = map.height();
     const float mapWidth = static_cast<float>(nodeCountX) * squareSize;
     const float mapHeight = static_cast<float>(nodeCountY) * squareSize;
-    controlNodes_.reserve(static_cast<std::size_t>(nodeCountX) *
-                          static_cast<std::size_t>(nodeCountY));
+    controlNodes_.reserve(static_cast<std::size_t>(nodeCountX) * static_cast<std::size_t>(nodeCountY));
     for (int32_t x = 0; x < nodeCountX; ++x) {
         for (int32_t y = 0; y < nodeCountY; ++y) {
             const Vec3 pos{-mapWidth / 2 + static_cast<float>(x) * squareSize + squareSize / 2, 0,
@@ -105,14 +103,12 @@ void MeshGenerator::GenerateMesh(const Grid& map, float SquareSize) {
             triangleCount += points > 2 ? static_cast<std::size_t>(points - 2) : 0;
         }
     }
-    const std::size_t nodeCount = static_cast<std::size_t>(map.width()) *
-                                  static_cast<std::size_t>(map.height()) * 3;
+    const std::size_t nodeCount = static_cast<std::size_t>(map.width()) * static_cast<std::size_t>(map.height()) * 3;
     vertices.reserve(std::min(pointCount, nodeCount));
     checkedVertices.reserve(std::min(pointCount, nodeCount));
     triangles.reserve(triangleCount * 3);
     for (int32_t x = 0; x < squareGrid.squareCountX(); ++x)
-        for (int32_t y = 0; y < squareGrid.squareCountY(); ++y)
-            TriangulateSquare(squareGrid.square(x, y));
+        for (int32_t y = 0; y < squareGrid.squareCountY(); ++y) TriangulateSquare(squareGrid.square(x, y));
     triangleDictionary.build(triangles, vertices.size());
 
     // The texture repeats ten times across the grid's width, on both axes.
@@ -124,10 +120,8 @@ void MeshGenerator::GenerateMesh(const Grid& map, float SquareSize) {
                      InverseLerp(-half, half, vertices[i].z) * tileAmount};
     }
 
-    if (is2D)
-        Generate2DColliders();
-    else
-        CreateWallMesh();
+    if (is2D) Generate2DColliders();
+    else CreateWallMesh();
 }
 
 void MeshGenerator::TriangulateSquare(const Square& s) {
@@ -140,8 +134,7 @@ void MeshGenerator::TriangulateSquare(const Square& s) {
     Node* cB = s.centreBottom;
     Node* cL = s.centreLeft;
     switch (s.configuration) {
-    case 0:
-        break;
+    case 0: break;
     // one corner
     case 1: MeshFromPoints({cL, cB, BL}); break;
     case 2: MeshFromPoints({BR, cB, cR}); break;
@@ -167,8 +160,7 @@ void MeshGenerator::TriangulateSquare(const Square& s) {
         check(BR->vertexIndex);
         check(BL->vertexIndex);
         break;
-    default:
-        assert(false && "square configuration out of range");
+    default: assert(false && "square configuration out of range");
     }
 }
 

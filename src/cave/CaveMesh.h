@@ -47,8 +47,7 @@ struct Square {
     int32_t configuration = 0; ///< 8 TL + 4 TR + 2 BR + 1 BL, for the active corners
 
     Square() = default;
-    Square(ControlNode* topLeft, ControlNode* topRight, ControlNode* bottomRight,
-           ControlNode* bottomLeft);
+    Square(ControlNode* topLeft, ControlNode* topRight, ControlNode* bottomRight, ControlNode* bottomLeft);
 };
 
 /// The control nodes of a grid, centred on the origin, and the squares between them. A square is
@@ -89,13 +88,11 @@ struct Triangle {
     int32_t vertices[3] = {0, 0, 0};
 
     Triangle() = default;
-    Triangle(int32_t a, int32_t b, int32_t c)
-        : vertexIndexA(a), vertexIndexB(b), vertexIndexC(c), vertices{a, b, c} {}
+    Triangle(int32_t a, int32_t b, int32_t c) : vertexIndexA(a), vertexIndexB(b), vertexIndexC(c), vertices{a, b, c} {}
 
     int32_t operator[](int i) const { return vertices[i]; }
     bool Contains(int32_t vertexIndex) const {
-        return vertexIndex == vertexIndexA || vertexIndex == vertexIndexB ||
-               vertexIndex == vertexIndexC;
+        return vertexIndex == vertexIndexA || vertexIndex == vertexIndexB || vertexIndex == vertexIndexC;
     }
 };
 
@@ -180,16 +177,13 @@ public:
     void Generate2DColliders();
     void CreateWallMesh();
 
-    bool isChecked(int32_t vertexIndex) const {
-        return checkedVertices[static_cast<std::size_t>(vertexIndex)] != 0;
-    }
+    bool isChecked(int32_t vertexIndex) const { return checkedVertices[static_cast<std::size_t>(vertexIndex)] != 0; }
     void check(int32_t vertexIndex);
 
     /// Copies the results out for the scene.
     CaveMesh result() const;
     /// Moves the results out; the generator's lists are left empty.
     CaveMesh takeResult();
-
 };
 
 /// One MeshGenerator run on a grid.

@@ -20,8 +20,7 @@ int32_t MeshGenerator::GetConnectedOutlineVertex(int32_t vertexIndex) const {
         const Triangle triangle = triangleDictionary.triangle(t);
         for (int j = 0; j < 3; ++j) {
             const int32_t vertexB = triangle[j];
-            if (vertexB != vertexIndex && !isChecked(vertexB) && isOutlineEdge(vertexIndex, vertexB))
-                return vertexB;
+            if (vertexB != vertexIndex && !isChecked(vertexB) && isOutlineEdge(vertexIndex, vertexB)) return vertexB;
         }
     }
     return -1;
@@ -80,8 +79,7 @@ void MeshGenerator::CreateWallMesh() {
             wallVertices.push_back(b);
             wallVertices.push_back(Vec3{a.x, a.y - kWallHeight, a.z});
             wallVertices.push_back(Vec3{b.x, b.y - kWallHeight, b.z});
-            for (int32_t k : {startIndex, startIndex + 2, startIndex + 3, startIndex + 3,
-                              startIndex + 1, startIndex})
+            for (int32_t k : {startIndex, startIndex + 2, startIndex + 3, startIndex + 3, startIndex + 1, startIndex})
                 wallTriangles.push_back(k);
         }
     }

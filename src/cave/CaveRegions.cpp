@@ -8,8 +8,7 @@
 namespace cave {
 
 bool Room::IsConnected(int32_t otherRoom) const {
-    return std::find(connectedRooms.begin(), connectedRooms.end(), otherRoom) !=
-           connectedRooms.end();
+    return std::find(connectedRooms.begin(), connectedRooms.end(), otherRoom) != connectedRooms.end();
 }
 
 int Room::CompareTo(const Room& otherRoom) const {
@@ -26,8 +25,8 @@ std::optional<CaveError> MakeRoom(const Region& roomTiles, const Grid& map, Room
             const int32_t x = tile.tileX + side[0];
             const int32_t y = tile.tileY + side[1];
             if (!map.inRange(x, y)) {
-                return CaveError{"open region reaches the grid's edge at cell (" +
-                                 std::to_string(tile.tileX) + ", " + std::to_string(tile.tileY) +
+                return CaveError{"open region reaches the grid's edge at cell (" + std::to_string(tile.tileX) + ", " +
+                                 std::to_string(tile.tileY) +
                                  "); the wall around the grid was opened as a small island"};
             }
             if (map.at(x, y) == 1) room.edgeTiles.push_back(tile);
@@ -41,8 +40,7 @@ namespace {
 // Breadth-first fill from `start`; `flags` marks cells already taken and is shared by the
 // regions of one GetRegions call, which gives the same regions as a fresh grid per call since a
 // fill only ever reaches cells of its own region.
-void floodFill(const Grid& map, int32_t startX, int32_t startY, std::vector<uint8_t>& flags,
-               Region& region) {
+void floodFill(const Grid& map, int32_t startX, int32_t startY, std::vector<uint8_t>& flags, Region& region) {
     const int32_t tileType = map.at(startX, startY);
     const int32_t height = map.height();
     region.clear();
@@ -117,16 +115,12 @@ std::vector<Coord> GetLine(Coord from, Coord to) {
     line.reserve(static_cast<std::size_t>(longest));
     for (int32_t i = 0; i < longest; ++i) {
         line.emplace_back(x, y);
-        if (inverted)
-            y += step;
-        else
-            x += step;
+        if (inverted) y += step;
+        else x += step;
         gradientAccumulation += shortest;
         if (gradientAccumulation >= longest) {
-            if (inverted)
-                x += gradientStep;
-            else
-                y += gradientStep;
+            if (inverted) x += gradientStep;
+            else y += gradientStep;
             gradientAccumulation -= longest;
         }
     }
@@ -155,22 +149,19 @@ void SetAccessibleFromMainRoom(std::vector<Room>& rooms, int32_t room) {
         Room& r = rooms[static_cast<std::size_t>(current)];
         if (r.isAccessibleFromMainRoom) continue;
         r.isAccessibleFromMainRoom = true;
-        for (auto it = r.connectedRooms.rbegin(); it != r.connectedRooms.rend(); ++it)
-            pending.push_back(*it);
+        for (auto it = r.connectedRooms.rbegin(); it != r.connectedRooms.rend(); ++it) pending.push_back(*it);
     }
 }
 
 void ConnectRooms(std::vector<Room>& rooms, int32_t roomA, int32_t roomB) {
-    if (rooms[static_cast<std::size_t>(roomA)].isAccessibleFromMainRoom)
-        SetAccessibleFromMainRoom(rooms, roomB);
-    else if (rooms[static_cast<std::size_t>(roomB)].isAccessibleFromMainRoom)
-        SetAccessibleFromMainRoom(rooms, roomA);
+    if (rooms[static_cast<std::size_t>(roomA)].isAccessibleFromMainRoom) SetAccessibleFromMainRoom(rooms, roomB);
+    else if (rooms[static_cast<std::size_t>(roomB)].isAccessibleFromMainRoom) SetAccessibleFromMainRoom(rooms, roomA);
     rooms[static_cast<std::size_t>(roomA)].connectedRooms.push_back(roomB);
     rooms[static_cast<std::size_t>(roomB)].connectedRooms.push_back(roomA);
 }
 
-void CreatePassage(Grid& map, std::vector<Room>& rooms, int32_t roomA, int32_t roomB, Coord tileA,
-                   Coord tileB, std::vector<Passage>* carved) {
+void CreatePassage(Grid& map, std::vector<Room>& rooms, int32_t roomA, int32_t roomB, Coord tileA, Coord tileB,
+                   std::vector<Passage>* carved) {
     ConnectRooms(rooms, roomA, roomB);
     if (carved) carved->push_back(Passage{roomA, roomB, tileA, tileB});
     for (const Coord& c : GetLine(tileA, tileB)) DrawCircle(map, c, kPassageRadius);
@@ -210,8 +201,7 @@ struct PairBest {
 class PairSearch {
 public:
     PairSearch(const Grid& map, const std::vector<Room>& rooms)
-        : map_(map), rooms_(rooms), count_(rooms.size()), pairs_(count_ * count_),
-          fields_(count_) {
+        : map_(map), rooms_(rooms), count_(rooms.size()), pairs_(count_ * count_), fields_(count_) {
         // Distance fields hold exact integers; the single-precision measure is exact too while
         // every possible squared distance stays below 2^24, which any grid that can hold a room
         // satisfies. Past that the fields could disagree with it, so pairs are measured tile by
@@ -284,8 +274,7 @@ private:
         const int32_t height = map_.height();
         constexpr int32_t kFar = std::numeric_limits<int32_t>::max() / 4;
         std::vector<int32_t> column(map_.cells().size(), kFar);
-        for (const Coord& t : rooms_[static_cast<std::size_t>(b)].edgeTiles)
-            column[map_.index(t.tileX, t.tileY)] = 0;
+        for (const Coord& t : rooms_[static_cast<std::size_t>(b)].edgeTiles) column[map_.index(t.tileX, t.tileY)] = 0;
         for (int32_t x = 0; x < width; ++x) {
             int32_t* c = column.data() + static_cast<std::size_t>(x) * height;
             for (int32_t y = 1; y < height; ++y)
@@ -367,8 +356,7 @@ void searchLiteral(const std::vector<Room>& rooms, int32_t roomA, int32_t roomB,
     }
 }
 
-void searchFast(PairSearch& pairs, const std::vector<Room>& rooms, int32_t roomA, int32_t roomB,
-                Best& best) {
+void searchFast(PairSearch& pairs, const std::vector<Room>& rooms, int32_t roomA, int32_t roomB, Best& best) {
     const PairBest& p = pairs.get(roomA, roomB);
     if (!p.found) return;
     if (p.distance < best.distance || !best.found) {
@@ -388,10 +376,8 @@ void ConnectClosestRooms(Grid& map, std::vector<Room>& rooms, bool forceAccessib
     std::optional<PairSearch> pairs;
     if (search == RoomSearch::Fast) pairs.emplace(map, rooms);
     auto measure = [&](int32_t a, int32_t b, Best& best) {
-        if (pairs)
-            searchFast(*pairs, rooms, a, b, best);
-        else
-            searchLiteral(rooms, a, b, best);
+        if (pairs) searchFast(*pairs, rooms, a, b, best);
+        else searchLiteral(rooms, a, b, best);
     };
 
     bool force = forceAccessibilityFromMainRoom;
@@ -403,10 +389,8 @@ void ConnectClosestRooms(Grid& map, std::vector<Room>& rooms, bool forceAccessib
         listA.clear();
         listB.clear();
         for (int32_t i = 0; i < static_cast<int32_t>(rooms.size()); ++i) {
-            if (!force || !rooms[static_cast<std::size_t>(i)].isAccessibleFromMainRoom)
-                listA.push_back(i);
-            if (!force || rooms[static_cast<std::size_t>(i)].isAccessibleFromMainRoom)
-                listB.push_back(i);
+            if (!force || !rooms[static_cast<std::size_t>(i)].isAccessibleFromMainRoom) listA.push_back(i);
+            if (!force || rooms[static_cast<std::size_t>(i)].isAccessibleFromMainRoom) listB.push_back(i);
         }
         Best best;
         for (int32_t roomA : listA) {
@@ -415,8 +399,7 @@ void ConnectClosestRooms(Grid& map, std::vector<Room>& rooms, bool forceAccessib
                 if (!rooms[static_cast<std::size_t>(roomA)].connectedRooms.empty()) continue;
             }
             for (int32_t roomB : listB) {
-                if (roomA == roomB || rooms[static_cast<std::size_t>(roomA)].IsConnected(roomB))
-                    continue;
+                if (roomA == roomB || rooms[static_cast<std::size_t>(roomA)].IsConnected(roomB)) continue;
                 measure(roomA, roomB, best);
             }
             if (!force && best.found)
@@ -464,8 +447,7 @@ std::optional<CaveError> ProcessMap(Grid& map, ProcessReport& report, RoomSearch
 Grid MakeBorderedGrid(const Grid& map) {
     Grid bordered(map.width() + 2 * kBorderSize, map.height() + 2 * kBorderSize, 1);
     for (int32_t x = 0; x < map.width(); ++x)
-        for (int32_t y = 0; y < map.height(); ++y)
-            bordered.at(x + kBorderSize, y + kBorderSize) = map.at(x, y);
+        for (int32_t y = 0; y < map.height(); ++y) bordered.at(x + kBorderSize, y + kBorderSize) = map.at(x, y);
     return bordered;
 }
 

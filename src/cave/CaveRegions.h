@@ -80,8 +80,8 @@ void SetAccessibleFromMainRoom(std::vector<Room>& rooms, int32_t room);
 void ConnectRooms(std::vector<Room>& rooms, int32_t roomA, int32_t roomB);
 
 /// ConnectRooms, then a disc of kPassageRadius at every cell of the line tileA → tileB.
-void CreatePassage(Grid& map, std::vector<Room>& rooms, int32_t roomA, int32_t roomB, Coord tileA,
-                   Coord tileB, std::vector<Passage>* carved = nullptr);
+void CreatePassage(Grid& map, std::vector<Room>& rooms, int32_t roomA, int32_t roomB, Coord tileA, Coord tileB,
+                   std::vector<Passage>* carved = nullptr);
 
 /// The first pass joins every room without a connection to its nearest room; the forced passes
 /// then join the closest (unreachable, reachable) pair until every room is reachable. Passages
@@ -100,8 +100,7 @@ struct ProcessReport {
 /// regions, sorts them (largest first; equal sizes keep region order), names the first the main
 /// room and connects them. Fails with no room, or with a room on the grid's edge; on failure
 /// `map` may be partly processed.
-std::optional<CaveError> ProcessMap(Grid& map, ProcessReport& report,
-                                    RoomSearch search = RoomSearch::Fast);
+std::optional<CaveError> ProcessMap(Grid& map, ProcessReport& report, RoomSearch search = RoomSearch::Fast);
 
 /// The processed grid inside a wall frame kBorderSize cells thick on every side.
 Grid MakeBorderedGrid(const Grid& map);

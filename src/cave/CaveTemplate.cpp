@@ -62,8 +62,8 @@ std::vector<Coord> clearanceCells(const CaveTemplate& t, const TemplatePoint& p)
 namespace {
 
 std::string pointName(std::size_t k, const TemplatePoint& p) {
-    return "point " + std::to_string(k) + " (" + floatText(p.x) + ", " + floatText(p.y) +
-           ", radius " + floatText(p.radius) + ")";
+    return "point " + std::to_string(k) + " (" + floatText(p.x) + ", " + floatText(p.y) + ", radius " +
+           floatText(p.radius) + ")";
 }
 
 // The region number of every open cell, -1 for walls.
@@ -86,20 +86,18 @@ std::optional<CaveError> verifyCaveTemplate(const CaveTemplate& t, std::string_v
     for (std::size_t k = 0; k < t.points.size(); ++k) {
         const TemplatePoint& p = t.points[k];
         for (const Coord& c : clearanceCells(t, p)) {
-            if (c.tileX < 1 || c.tileY < 1 || c.tileX >= t.grid.width() - 1 ||
-                c.tileY >= t.grid.height() - 1)
+            if (c.tileX < 1 || c.tileY < 1 || c.tileX >= t.grid.width() - 1 || c.tileY >= t.grid.height() - 1)
                 return CaveError(pointName(k, p) + " reaches the template's outer frame", file);
             if (t.grid.at(c.tileX, c.tileY) != 0)
-                return CaveError(pointName(k, p) + " has wall at cell (" +
-                                     std::to_string(c.tileX) + ", " + std::to_string(c.tileY) + ")",
+                return CaveError(pointName(k, p) + " has wall at cell (" + std::to_string(c.tileX) + ", " +
+                                     std::to_string(c.tileY) + ")",
                                  file);
         }
         const auto cell = templateCellAt(t, p.x, p.y);
         if (!cell) return CaveError(pointName(k, p) + " lies outside the template", file);
         const int32_t region = regions[t.grid.index(cell->tileX, cell->tileY)];
         if (firstRegion < 0) firstRegion = region;
-        if (region != firstRegion)
-            return CaveError(pointName(k, p) + " is not connected to point 0", file);
+        if (region != firstRegion) return CaveError(pointName(k, p) + " is not connected to point 0", file);
     }
     return std::nullopt;
 }
@@ -180,11 +178,9 @@ BakeResult bakeCaveTemplate(const BakeRequest& request, const SeedValues& valor)
     // half of the 10-cell frame standing.
     for (std::size_t k = 0; k < t.points.size(); ++k) {
         for (const Coord& c : clearanceCells(t, t.points[k])) {
-            if (c.tileX < kBorderSize || c.tileY < kBorderSize ||
-                c.tileX >= t.grid.width() - kBorderSize || c.tileY >= t.grid.height() - kBorderSize) {
-                result.error = CaveError(pointName(k, t.points[k]) +
-                                             " does not fit inside the generated cave",
-                                         label);
+            if (c.tileX < kBorderSize || c.tileY < kBorderSize || c.tileX >= t.grid.width() - kBorderSize ||
+                c.tileY >= t.grid.height() - kBorderSize) {
+                result.error = CaveError(pointName(k, t.points[k]) + " does not fit inside the generated cave", label);
                 return result;
             }
             t.grid.at(c.tileX, c.tileY) = 0;
@@ -242,14 +238,13 @@ std::string writeCaveTemplate(const CaveTemplate& t) {
     out << "  \"cellSize\": " << floatText(t.cellSize) << ",\n";
     out << "  \"width\": " << t.grid.width() << ",\n";
     out << "  \"height\": " << t.grid.height() << ",\n";
-    out << "  \"source\": {\"seedFile\": " << Json(t.seedFile).dump()
-        << ", \"width\": " << t.sourceWidth << ", \"height\": " << t.sourceHeight
-        << ", \"fill\": " << t.sourceFill << "},\n";
+    out << "  \"source\": {\"seedFile\": " << Json(t.seedFile).dump() << ", \"width\": " << t.sourceWidth
+        << ", \"height\": " << t.sourceHeight << ", \"fill\": " << t.sourceFill << "},\n";
     out << "  \"points\": [";
     for (std::size_t k = 0; k < t.points.size(); ++k) {
         const TemplatePoint& p = t.points[k];
-        out << (k ? ",\n    " : "\n    ") << "{\"x\": " << floatText(p.x)
-            << ", \"y\": " << floatText(p.y) << ", \"radius\": " << floatText(p.radius) << "}";
+        out << (k ? ",\n    " : "\n    ") << "{\"x\": " << floatText(p.x) << ", \"y\": " << floatText(p.y)
+            << ", \"radius\": " << floatText(p.radius) << "}";
     }
     out << (t.points.empty() ? "],\n" : "\n  ],\n");
     out << "  \"columns\": [";
@@ -425,8 +420,6 @@ TemplateLoad loadCaveTemplate(const std::string& path) {
     return parseCaveTemplate(text, path);
 }
 
-CaveMesh buildTemplateMesh(const CaveTemplate& t, bool is2D) {
-    return buildCaveMesh(t.grid, t.cellSize, is2D);
-}
+CaveMesh buildTemplateMesh(const CaveTemplate& t, bool is2D) { return buildCaveMesh(t.grid, t.cellSize, is2D); }
 
 } // namespace cave

@@ -65,7 +65,8 @@ TETHER_DESCRIBE(MapGenerator, d) {
         .field("randomFillPercent", &MapGenerator::randomFillPercent)
         .computed("rooms", [](const MapGenerator& m) { return m.last_ ? int(m.last_->rooms.size()) : 0; })
         .computed("passages", [](const MapGenerator& m) { return m.last_ ? int(m.last_->passages.size()) : 0; })
-        .computed("error", [](const MapGenerator& m) { return m.lastError_.empty() ? Json(nullptr) : Json(m.lastError_); })
+        .computed("error",
+                  [](const MapGenerator& m) { return m.lastError_.empty() ? Json(nullptr) : Json(m.lastError_); })
         .method("Start", &MapGenerator::GenerateMap)
         .method("GenerateMap", &MapGenerator::GenerateMap);
 }

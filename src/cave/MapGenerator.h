@@ -11,9 +11,9 @@
 
 class MapGenerator : public tether::Behaviour {
 public:
-    static std::optional<std::string> seed;          // last seed text recorded
-    static std::optional<std::string> seedHashCode;  // kept for the scene; nothing reads it
-    static std::optional<std::string> phaseArq;      // seed file name under "MapsSeed/"
+    static std::optional<std::string> seed;         // last seed text recorded
+    static std::optional<std::string> seedHashCode; // kept for the scene; nothing reads it
+    static std::optional<std::string> phaseArq;     // seed file name under "MapsSeed/"
 
     int width = 0;
     int height = 0;
@@ -33,5 +33,5 @@ private:
     cave::MapGenerator generator_;
     std::optional<cave::CaveGeneration> last_;
     std::string lastError_;
-    std::string seedProblem_;  // why the seed file was not used, for the generation's error
+    std::string seedProblem_; // why the seed file was not used, for the generation's error
 };

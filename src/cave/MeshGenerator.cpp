@@ -22,13 +22,15 @@ void setEdgeColliders(Object& o, const cave::CaveMesh& mesh) {
     for (const auto& outline : mesh.edgeColliders) {
         ColliderDef def;
         def.shape = ShapeType::Chain;
-        def.twoSided = true;  // the ship meets the wall from the open side, whichever way it winds
+        def.twoSided = true; // the ship meets the wall from the open side, whichever way it winds
         for (const cave::Vec2& p : outline) def.points.push_back({p.x, p.y});
         o.add<Collider>(std::move(def));
     }
 }
 
-void MeshGenerator::GenerateMesh(const cave::Grid& map, float squareSize) { apply(cave::buildCaveMesh(map, squareSize, is2D)); }
+void MeshGenerator::GenerateMesh(const cave::Grid& map, float squareSize) {
+    apply(cave::buildCaveMesh(map, squareSize, is2D));
+}
 
 void MeshGenerator::apply(const cave::CaveMesh& mesh) {
     if (MeshHolder* h = cave.get()) h->mesh = toPlayPlane(mesh.cave);

@@ -11,8 +11,8 @@
 class MeshGenerator : public tether::Behaviour {
 public:
     bool is2D = true;
-    tether::Ref<tether::MeshHolder> cave;   // set by the scene
-    tether::Ref<tether::MeshHolder> walls;  // set by the scene (wall mode)
+    tether::Ref<tether::MeshHolder> cave;  // set by the scene
+    tether::Ref<tether::MeshHolder> walls; // set by the scene (wall mode)
 
     /// Builds the mesh of a bordered grid and gives it to the scene.
     void GenerateMesh(const cave::Grid& map, float squareSize);

@@ -9,7 +9,7 @@
 #include <string>
 
 class BlackHole_Vilao : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef bulletBlackHole = nullptr;
     std::string objectCollided; // "HealthShield" or "Player", chosen at the last touch
 

@@ -19,8 +19,7 @@ bool hurt(Object& other, int damage) {
 }
 
 void shieldAwareHit(Object& other, std::string& objectCollided, int shipDamage, int shieldDamage) {
-    objectCollided =
-        shared::DarkPhase_Controller::isActivatedHealthShield ? "HealthShield" : "Player";
+    objectCollided = shared::DarkPhase_Controller::isActivatedHealthShield ? "HealthShield" : "Player";
     if (objectCollided == "Player") {
         hurt(other, shipDamage);
     } else if (HealthShield* s = other.get<HealthShield>()) {

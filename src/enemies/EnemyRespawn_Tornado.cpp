@@ -44,18 +44,12 @@ void EnemyRespawn_Tornado::respawnTornado() {
     const std::string cave = caveName();
     if (cave.empty()) return; // no Wind cave to read the lines from
     Random& rnd = runtime().random();
-    if (cave == "Wind1_Cave(Clone)")
-        posY = float(rnd.range(-100, 200));
-    else if (cave == "Wind2_Cave(Clone)")
-        posX = float(rnd.range(70, 115));
-    else if (cave == "Wind3_Cave(Clone)")
-        posX = -100;
-    else if (cave == "Wind4_Cave(Clone)")
-        posX = rnd.range(0, 10) <= 4 ? 0.0f : -115.0f;
-    else if (cave == "Wind5_Cave(Clone)")
-        posX = -120;
-    else
-        posX = -100;
+    if (cave == "Wind1_Cave(Clone)") posY = float(rnd.range(-100, 200));
+    else if (cave == "Wind2_Cave(Clone)") posX = float(rnd.range(70, 115));
+    else if (cave == "Wind3_Cave(Clone)") posX = -100;
+    else if (cave == "Wind4_Cave(Clone)") posX = rnd.range(0, 10) <= 4 ? 0.0f : -115.0f;
+    else if (cave == "Wind5_Cave(Clone)") posX = -120;
+    else posX = -100;
 
     Vec3 at{posX, posY, 0};
     object().setPosition(at);

@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 
 class EnemyRespawn_Tornado : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef tornado = nullptr;
     tether::Ref<tether::Object> tornadoObj; // the last tornado made
     float posX = 0, posY = 0;               // the next spawn point

@@ -8,9 +8,7 @@
 
 using namespace tether;
 
-void EnemyRespawn_Wind::onStart() {
-    invokeRepeating("respawnWind", 2, 2);
-}
+void EnemyRespawn_Wind::onStart() { invokeRepeating("respawnWind", 2, 2); }
 
 void EnemyRespawn_Wind::respawnWind() {
     Object& self = object();

@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 
 class EnemyRespawn_Wind : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef wind = nullptr;
     tether::Ref<tether::Object> windObj; // the last gust made
 

@@ -26,6 +26,4 @@ void Laser::onFrame() {
     runtime().debugDraw().line(from, hit.point, Color{1, 0.2f, 0.2f, 1});
 }
 
-TETHER_DESCRIBE(Laser, d) {
-    d.field("lineDrawer", &Laser::lineDrawer).required("laserHit", &Laser::laserHit);
-}
+TETHER_DESCRIBE(Laser, d) { d.field("lineDrawer", &Laser::lineDrawer).required("laserHit", &Laser::laserHit); }

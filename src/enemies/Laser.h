@@ -6,7 +6,7 @@
 #include "platform/Components.h"
 
 class Laser : public tether::Behaviour {
-  public:
+public:
     tether::Ref<tether::LineRenderer> lineDrawer; // on the same object, found on start
     tether::Ref<tether::Object> laserHit;
 

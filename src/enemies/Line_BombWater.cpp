@@ -13,6 +13,4 @@ void Line_BombWater::onFrame() {
     runtime().debugDraw().line(p->position().xy(), object().position().xy(), Color::red());
 }
 
-TETHER_DESCRIBE(Line_BombWater, d) {
-    d.required("pivot", &Line_BombWater::pivot);
-}
+TETHER_DESCRIBE(Line_BombWater, d) { d.required("pivot", &Line_BombWater::pivot); }

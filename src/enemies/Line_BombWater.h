@@ -4,7 +4,7 @@
 #include "platform/Behaviour.h"
 
 class Line_BombWater : public tether::Behaviour {
-  public:
+public:
     tether::Ref<tether::Object> pivot;
 
     void onFrame() override;

@@ -14,6 +14,4 @@ void MeteoroControle::onTriggerEnter(const Contact& c) {
     runtime().destroy(object()); // also when the ship has no health to lose
 }
 
-TETHER_DESCRIBE(MeteoroControle, d) {
-    (void)d;
-}
+TETHER_DESCRIBE(MeteoroControle, d) { (void)d; }

@@ -4,7 +4,7 @@
 #include "platform/Behaviour.h"
 
 class MeteoroControle : public tether::Behaviour {
-  public:
+public:
     void onTriggerEnter(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(MeteoroControle)
 };

@@ -8,7 +8,7 @@
 #include <string>
 
 class NaveBlackHole_Atirador : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef bulletTemplate = nullptr;
     std::string objectCollided;
 

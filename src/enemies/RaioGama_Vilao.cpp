@@ -11,6 +11,4 @@ void RaioGama_Vilao::onTriggerStay(const Contact& c) {
     if (enemy::hurt(c.other, 5)) enemy::sound(object());
 }
 
-TETHER_DESCRIBE(RaioGama_Vilao, d) {
-    (void)d;
-}
+TETHER_DESCRIBE(RaioGama_Vilao, d) { (void)d; }

@@ -4,7 +4,7 @@
 #include "platform/Behaviour.h"
 
 class RaioGama_Vilao : public tether::Behaviour {
-  public:
+public:
     void onTriggerStay(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(RaioGama_Vilao)
 };

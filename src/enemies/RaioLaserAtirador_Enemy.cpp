@@ -7,9 +7,7 @@
 
 using namespace tether;
 
-void RaioLaserAtirador_Enemy::onStart() {
-    invokeRepeating("Fire", 2, 5);
-}
+void RaioLaserAtirador_Enemy::onStart() { invokeRepeating("Fire", 2, 5); }
 
 void RaioLaserAtirador_Enemy::Fire() {
     for (const Ref<Object>* muzzle : {&bulletSpawn_0, &bulletSpawn_1}) {
@@ -17,16 +15,12 @@ void RaioLaserAtirador_Enemy::Fire() {
         if (!m) continue;
         Object* shot = enemy::fire(*this, bulletTemplate, m->position(), m->rotation(), 7);
         // Without a flag the shot keeps the velocity its template gave it.
-        if (enemyShotUp)
-            enemy::setVelocity(shot, {-50, -50});
-        else if (enemyShotLeft)
-            enemy::setVelocity(shot, {-50, 0});
+        if (enemyShotUp) enemy::setVelocity(shot, {-50, -50});
+        else if (enemyShotLeft) enemy::setVelocity(shot, {-50, 0});
     }
 }
 
-void RaioLaserAtirador_Enemy::onTriggerStay(const Contact& c) {
-    enemy::hurt(c.other, 1);
-}
+void RaioLaserAtirador_Enemy::onTriggerStay(const Contact& c) { enemy::hurt(c.other, 1); }
 
 TETHER_DESCRIBE(RaioLaserAtirador_Enemy, d) {
     d.required("bulletTemplate", &RaioLaserAtirador_Enemy::bulletTemplate)

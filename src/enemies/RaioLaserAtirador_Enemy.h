@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 
 class RaioLaserAtirador_Enemy : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef bulletTemplate = nullptr;
     tether::Ref<tether::Object> bulletSpawn_0;
     tether::Ref<tether::Object> bulletSpawn_1;

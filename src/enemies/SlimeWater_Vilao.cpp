@@ -12,6 +12,4 @@ void SlimeWater_Vilao::onTriggerStay(const Contact& c) {
     if (enemy::hurt(c.other, 1)) enemy::sound(object());
 }
 
-TETHER_DESCRIBE(SlimeWater_Vilao, d) {
-    (void)d;
-}
+TETHER_DESCRIBE(SlimeWater_Vilao, d) { (void)d; }

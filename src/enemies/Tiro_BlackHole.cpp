@@ -8,14 +8,8 @@
 
 using namespace tether;
 
-void Tiro_BlackHole::onPhysicsStep() {
-    runtime().destroy(object(), 5);
-}
+void Tiro_BlackHole::onPhysicsStep() { runtime().destroy(object(), 5); }
 
-void Tiro_BlackHole::onTriggerEnter(const Contact& c) {
-    enemy::shieldAwareHit(c.other, objectCollided, 10, 5);
-}
+void Tiro_BlackHole::onTriggerEnter(const Contact& c) { enemy::shieldAwareHit(c.other, objectCollided, 10, 5); }
 
-TETHER_DESCRIBE(Tiro_BlackHole, d) {
-    d.field("objectCollided", &Tiro_BlackHole::objectCollided);
-}
+TETHER_DESCRIBE(Tiro_BlackHole, d) { d.field("objectCollided", &Tiro_BlackHole::objectCollided); }

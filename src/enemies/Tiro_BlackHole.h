@@ -7,7 +7,7 @@
 #include <string>
 
 class Tiro_BlackHole : public tether::Behaviour {
-  public:
+public:
     std::string objectCollided;
 
     void onPhysicsStep() override;

@@ -9,9 +9,7 @@
 
 using namespace tether;
 
-void Tiro_VA::onStart() {
-    player = findWithTag("Player");
-}
+void Tiro_VA::onStart() { player = findWithTag("Player"); }
 
 void Tiro_VA::onFrame() {
     Object& self = object();
@@ -31,6 +29,4 @@ void Tiro_VA::onTriggerEnter(const Contact& c) {
     if (enemy::hurt(c.other, 10)) runtime().destroy(object());
 }
 
-TETHER_DESCRIBE(Tiro_VA, d) {
-    d.field("player", &Tiro_VA::player);
-}
+TETHER_DESCRIBE(Tiro_VA, d) { d.field("player", &Tiro_VA::player); }

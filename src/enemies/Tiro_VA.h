@@ -5,7 +5,7 @@
 #include "platform/Behaviour.h"
 
 class Tiro_VA : public tether::Behaviour {
-  public:
+public:
     tether::Ref<tether::Object> player; // found by tag on start
 
     void onStart() override;

@@ -8,14 +8,10 @@
 
 using namespace tether;
 
-void Tiro_VilaoRaioLaser::onPhysicsStep() {
-    runtime().destroy(object(), 5);
-}
+void Tiro_VilaoRaioLaser::onPhysicsStep() { runtime().destroy(object(), 5); }
 
 void Tiro_VilaoRaioLaser::onTriggerEnter(const Contact& c) {
     if (c.other.compareTag("Player")) enemy::hurt(c.other, 5);
 }
 
-TETHER_DESCRIBE(Tiro_VilaoRaioLaser, d) {
-    (void)d;
-}
+TETHER_DESCRIBE(Tiro_VilaoRaioLaser, d) { (void)d; }

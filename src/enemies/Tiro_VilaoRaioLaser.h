@@ -5,7 +5,7 @@
 #include "platform/Behaviour.h"
 
 class Tiro_VilaoRaioLaser : public tether::Behaviour {
-  public:
+public:
     void onPhysicsStep() override;
     void onTriggerEnter(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(Tiro_VilaoRaioLaser)

@@ -14,6 +14,4 @@ void Tornado::onTriggerEnter(const Contact& c) {
     if (enemy::hurt(c.other, 15)) enemy::sound(object());
 }
 
-TETHER_DESCRIBE(Tornado, d) {
-    (void)d;
-}
+TETHER_DESCRIBE(Tornado, d) { (void)d; }

@@ -5,7 +5,7 @@
 #include "platform/Behaviour.h"
 
 class Tornado : public tether::Behaviour {
-  public:
+public:
     void onTriggerEnter(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(Tornado)
 };

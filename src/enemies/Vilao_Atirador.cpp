@@ -7,13 +7,10 @@
 
 using namespace tether;
 
-void Vilao_Atirador::onStart() {
-    invokeRepeating("Atirar", 2, 3);
-}
+void Vilao_Atirador::onStart() { invokeRepeating("Atirar", 2, 3); }
 
 void Vilao_Atirador::Atirar() {
-    Object* shot = enemy::fire(*this, tiroTemplate, object().position(),
-                               enemy::templateRotation(tiroTemplate), 2);
+    Object* shot = enemy::fire(*this, tiroTemplate, object().position(), enemy::templateRotation(tiroTemplate), 2);
     enemy::setVelocity(shot, {-50, -50});
 }
 
@@ -22,6 +19,5 @@ void Vilao_Atirador::onTriggerEnter(const Contact& c) {
 }
 
 TETHER_DESCRIBE(Vilao_Atirador, d) {
-    d.required("tiroTemplate", &Vilao_Atirador::tiroTemplate)
-        .method("Atirar", &Vilao_Atirador::Atirar);
+    d.required("tiroTemplate", &Vilao_Atirador::tiroTemplate).method("Atirar", &Vilao_Atirador::Atirar);
 }

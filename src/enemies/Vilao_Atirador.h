@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 
 class Vilao_Atirador : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef tiroTemplate = nullptr;
 
     void Atirar();

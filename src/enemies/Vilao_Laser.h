@@ -5,7 +5,7 @@
 #include "platform/Behaviour.h"
 
 class Vilao_Laser : public tether::Behaviour {
-  public:
+public:
     void onFrame() override;
     void onTriggerStay(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(Vilao_Laser)

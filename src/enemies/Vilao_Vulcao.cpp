@@ -11,6 +11,4 @@ void Vilao_Vulcao::onTriggerStay(const Contact& c) {
     if (enemy::hurt(c.other, 1)) enemy::sound(object());
 }
 
-TETHER_DESCRIBE(Vilao_Vulcao, d) {
-    (void)d;
-}
+TETHER_DESCRIBE(Vilao_Vulcao, d) { (void)d; }

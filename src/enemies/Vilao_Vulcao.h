@@ -4,7 +4,7 @@
 #include "platform/Behaviour.h"
 
 class Vilao_Vulcao : public tether::Behaviour {
-  public:
+public:
     void onTriggerStay(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(Vilao_Vulcao)
 };

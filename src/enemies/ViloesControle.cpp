@@ -7,14 +7,11 @@
 
 using namespace tether;
 
-void ViloesControle::onStart() {
-    invokeRepeating("RandomPosition", 2, 6);
-}
+void ViloesControle::onStart() { invokeRepeating("RandomPosition", 2, 6); }
 
 // Despite its name the launch is the same every time: from here, to the right.
 void ViloesControle::RandomPosition() {
-    Object* m =
-        enemy::fire(*this, meteoro, object().position(), enemy::templateRotation(meteoro), 5);
+    Object* m = enemy::fire(*this, meteoro, object().position(), enemy::templateRotation(meteoro), 5);
     meteoroObj = m;
     enemy::setVelocity(m, (object().right() * 50.0f).xy());
 }

@@ -5,7 +5,7 @@
 #include "platform/Registry.h"
 
 class ViloesControle : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef meteoro = nullptr;
     tether::Ref<tether::Object> meteoroObj; // the last meteor launched
 

@@ -17,9 +17,7 @@ bool isExactly350(float degrees) {
 }
 } // namespace
 
-void WindEnemy::onStart() {
-    invokeRepeating("Fire", 2, 2);
-}
+void WindEnemy::onStart() { invokeRepeating("Fire", 2, 2); }
 
 void WindEnemy::setAngleX(float degrees) {
     angleX = degrees;

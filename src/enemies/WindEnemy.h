@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 
 class WindEnemy : public tether::Behaviour {
-  public:
+public:
     tether::TemplateRef bulletTemplate = nullptr;
     tether::Ref<tether::Object> bulletSpawn;
     /// The turn about x the scene gave the turret, in degrees, as it was set:

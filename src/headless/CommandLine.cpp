@@ -89,7 +89,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             auto r = std::from_chars(v.data(), v.data() + v.size(), n);
             const int top = a == "--level" ? 30 : 6;
             if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1 || n > top)
-                return error = a + " needs a whole number from 1 to " + std::to_string(top) + ", not '" + v + "'", false;
+                return error = a + " needs a whole number from 1 to " + std::to_string(top) + ", not '" + v + "'",
+                       false;
             (a == "--level" ? o.level : o.ship) = n;
             if (a == "--ship") sawShip = true;
         } else if (a == "--replay") {

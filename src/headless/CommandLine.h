@@ -24,8 +24,8 @@ struct CommandLine {
     std::string planet;
     int level = 0;
     int ship = 1;
-    std::string replay;     // a recorded attempt to play back
-    int windowWidth = 1280, windowHeight = 720;  // window points (--window WxH)
+    std::string replay;                         // a recorded attempt to play back
+    int windowWidth = 1280, windowHeight = 720; // window points (--window WxH)
 };
 
 /// Parses argv[1..]; false with `error` set on a bad, unknown or misplaced option

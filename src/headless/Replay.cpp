@@ -38,8 +38,8 @@ bool asText(const Json& v, std::string& out) {
     else if (v.is_array()) out = v.dump();
     else if (v.is_string()) {
         out = v.get<std::string>();
-        if (out.empty() || out.find_first_of("\n\r#") != std::string::npos || std::isspace((unsigned char)out.front()) ||
-            std::isspace((unsigned char)out.back()))
+        if (out.empty() || out.find_first_of("\n\r#") != std::string::npos ||
+            std::isspace((unsigned char)out.front()) || std::isspace((unsigned char)out.back()))
             return false;
     } else return false;
     return true;

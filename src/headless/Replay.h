@@ -52,12 +52,12 @@ private:
     Runtime& rt_;
     std::string folder_;
     bool recording_ = false;
-    Ref<Object> scene_;  // an object of the play scene being recorded
+    Ref<Object> scene_; // an object of the play scene being recorded
     std::string sceneName_;
     std::ostringstream script_;
     std::ostringstream frameEvents_;
     int idleFrames_ = 0;
-    std::map<int, Vec2> fingers_;  // where each recorded finger is
+    std::map<int, Vec2> fingers_; // where each recorded finger is
     std::string lastFile_;
 };
 

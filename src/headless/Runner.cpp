@@ -59,9 +59,7 @@ std::string withoutComment(const std::string& line) {
     return line;
 }
 
-bool number(const std::string& s, double& out) {
-    return parseFloatingPoint(s, out) && std::isfinite(out);
-}
+bool number(const std::string& s, double& out) { return parseFloatingPoint(s, out) && std::isfinite(out); }
 
 bool integer(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -286,8 +284,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               } else {
                   // A tiny time scale would make the span endless: at most an hour of frames.
                   double until = r.rt_.time() + s - 1e-9;
-                  for (long long n = 0; r.rt_.time() < until && !r.quit_ && n < kMaxFramesPerCommand; ++n)
-                      r.advance(1);
+                  for (long long n = 0; r.rt_.time() < until && !r.quit_ && n < kMaxFramesPerCommand; ++n) r.advance(1);
               }
               return true;
           }}},
@@ -511,8 +508,7 @@ std::optional<std::string> scriptOutputPath(const std::string& folder, const std
     fs::path parent = fs::canonical(full.parent_path(), ec);
     if (ec) return error = "the folder of '" + file + "' does not exist below '" + folder + "'", std::nullopt;
     auto [r, p] = std::mismatch(root.begin(), root.end(), parent.begin(), parent.end());
-    if (r != root.end())
-        return error = "'" + file + "' leads out of the output folder through a link", std::nullopt;
+    if (r != root.end()) return error = "'" + file + "' leads out of the output folder through a link", std::nullopt;
     full = parent / name.filename();
     fs::file_status st = fs::symlink_status(full, ec);
     if (fs::is_symlink(st)) return error = "'" + file + "' is a link; it is not followed", std::nullopt;
@@ -562,8 +558,8 @@ int runAutopilotLevel(const CommandLine& opts) {
     run.ship = opts.ship;
     std::string error;
     // A scratch store: a flight of the autopilot never changes the player's progress.
-    std::unique_ptr<Runtime> program = startProgram(opts.storePath.empty() ? ":memory:" : opts.storePath, "",
-                                                    opts.seed, error);
+    std::unique_ptr<Runtime> program =
+        startProgram(opts.storePath.empty() ? ":memory:" : opts.storePath, "", opts.seed, error);
     if (!program || !autopilot::playLevel(*program, run, error)) {
         std::cerr << "tether: " << error << "\n";
         return 2;

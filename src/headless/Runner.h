@@ -55,7 +55,7 @@ private:
     int touchIdFor(const std::string& path);
 
     Runtime& rt_;
-    std::unique_ptr<autopilot::Autopilot> pilot_;  // `autopilot on`: it flies before each frame
+    std::unique_ptr<autopilot::Autopilot> pilot_; // `autopilot on`: it flies before each frame
     bool quit_ = false;
     std::map<std::string, int> heldTouches_;
     int nextTouchId_ = 100;

@@ -29,7 +29,7 @@ void GoalController::onTriggerEnter(const Contact& c) {
 }
 
 void GoalController::changePositionGoal() {
-    int a = runtime().random().range(0, 5);  // five, whatever the list's length
+    int a = runtime().random().range(0, 5); // five, whatever the list's length
     Position p = positions[size_t(a)];
     object().setPosition(Vec3{p.x, p.y, 0});
 }

@@ -122,7 +122,9 @@ bool parseEnemies(const std::string& field, size_t expected, std::vector<EnemyPl
 
 bool parseSceneRow(const std::vector<std::string>& f, Planet planet, ScenePlaces& s, std::string& error) {
     for (size_t i = 1; i < f.size(); ++i)
-        if ((i < 3 || i > 8) && !isDash(f[i])) return error = "the scene row has no cave, turn or lists: field " + std::to_string(i + 1) + " must be '-'", false;
+        if ((i < 3 || i > 8) && !isDash(f[i]))
+            return error = "the scene row has no cave, turn or lists: field " + std::to_string(i + 1) + " must be '-'",
+                   false;
     if (!parseOne(f[3], "start position", s.start, error) || !parseOne(f[4], "ball position", s.ball, error) ||
         !parseOne(f[5], "coin spawn position", s.coinSpawn, error))
         return false;
@@ -162,7 +164,8 @@ bool parseRow(const std::vector<std::string>& f, Planet planet, LevelLayout& l, 
     if (l.caveTemplate.empty() || isDash(l.caveTemplate)) return error = "the cave template is empty", false;
     if (!isCaveTemplate(l.caveTemplate)) return error = "'" + l.caveTemplate + "' is not a cave template", false;
     if (!parseNumber(f[2], l.turn)) return error = "turn '" + f[2] + "' is not a number", false;
-    if (!parseOptional(f[3], "start position", l.start, error) || !parseOptional(f[4], "ball position", l.ball, error) ||
+    if (!parseOptional(f[3], "start position", l.start, error) ||
+        !parseOptional(f[4], "ball position", l.ball, error) ||
         !parseOptional(f[5], "coin spawn position", l.coinSpawn, error))
         return false;
     if (!parseEnemies(f[6], size_t(enemyCount(planet)), l.enemies, error)) return false;
@@ -234,7 +237,8 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
         }
         table.levels[l.level] = std::move(l);
     }
-    if (table.levels.empty() && table.errors.empty()) table.errors.push_back(fileName + ": no level rows (the file is empty or holds only notes)");
+    if (table.levels.empty() && table.errors.empty())
+        table.errors.push_back(fileName + ": no level rows (the file is empty or holds only notes)");
     return table;
 }
 

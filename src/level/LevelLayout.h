@@ -59,8 +59,8 @@ int enemyCount(Planet p);
 
 struct LayoutTable {
     std::map<int, LevelLayout> levels;
-    std::optional<ScenePlaces> scene;  // the "scene" row, if the file has one
-    std::vector<std::string> errors;   // "layouts/vulcan.txt:12: ..."
+    std::optional<ScenePlaces> scene; // the "scene" row, if the file has one
+    std::vector<std::string> errors;  // "layouts/vulcan.txt:12: ..."
 };
 
 /// The layout with every unplaced object at the scene's place (when the table

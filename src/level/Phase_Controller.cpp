@@ -32,7 +32,8 @@ void Phase_Controller::onLoad() {
     checkSoundGameOptions();
     ball = findWithTag("Bola");
     goal = findWithTag("Goal_Area");
-    if (const LevelLayout* l = layout()) *planetInfo(planet).mapa = applyLayout(runtime(), *l, *this, ball.get(), goal.get());
+    if (const LevelLayout* l = layout())
+        *planetInfo(planet).mapa = applyLayout(runtime(), *l, *this, ball.get(), goal.get());
     player = createShip(runtime(), *this);
 }
 
@@ -92,7 +93,8 @@ void Phase_Controller::resetGameObjectsPhase() {
         }
     }
     if (Object* icon = ballType.get())
-        if (Image* img = icon->get<Image>(); img && size_t(a) < ballTypeSprite.size()) img->sprite = ballTypeSprite[size_t(a)];
+        if (Image* img = icon->get<Image>(); img && size_t(a) < ballTypeSprite.size())
+            img->sprite = ballTypeSprite[size_t(a)];
     if (ship)
         if (Object* start = playerPos.get()) ship->resetPlayerPosition(start->position().x, start->position().y);
 }

@@ -18,13 +18,13 @@ public:
     static int countHealItem;
     static int countSpaceCoinItem;
 
-    tether::Ref<tether::Object> playerPos;         // the start marker
-    tether::Ref<tether::Object> healItem;          // the heal pickup
-    tether::Ref<tether::Object> spaceCoinRespawn;  // the coin spawner
+    tether::Ref<tether::Object> playerPos;        // the start marker
+    tether::Ref<tether::Object> healItem;         // the heal pickup
+    tether::Ref<tether::Object> spaceCoinRespawn; // the coin spawner
     std::vector<tether::Ref<tether::Object>> enemy;
-    std::vector<tether::Ref<tether::Object>> ballRespawn;  // their names give the ball type
-    std::vector<std::string> ballTypeSprite;               // icon per respawn point, same order
-    tether::Ref<tether::Object> ballType;                  // the on-screen ball-type image
+    std::vector<tether::Ref<tether::Object>> ballRespawn; // their names give the ball type
+    std::vector<std::string> ballTypeSprite;              // icon per respawn point, same order
+    tether::Ref<tether::Object> ballType;                 // the on-screen ball-type image
 
     /// Mutes the camera's music when the music switch is off.
     void checkSoundGameOptions();
@@ -48,7 +48,7 @@ protected:
     /// The selected level's layout, or nullptr (no level chosen, or none laid out).
     const tether::LevelLayout* layout();
 
-    tether::Planet planet = tether::Planet::Vulcan;  // set by the planet class
+    tether::Planet planet = tether::Planet::Vulcan; // set by the planet class
 
     tether::Ref<tether::Object> player;
     tether::Ref<tether::Object> ball;

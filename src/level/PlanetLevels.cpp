@@ -1,7 +1,7 @@
 #include "level/PlanetLevels.h"
 
-#include "state/SharedState.h"
 #include "platform/Runtime.h"
+#include "state/SharedState.h"
 
 namespace tether {
 

@@ -2,8 +2,8 @@
 // objects' places, then the ship; on start, the three position lists.
 #pragma once
 
-#include "level/Phase_Controller.h"
 #include "level/LevelLayout.h"
+#include "level/Phase_Controller.h"
 
 namespace tether {
 

@@ -1,8 +1,8 @@
 #include "level/ScoreControle.h"
 
-#include "state/Ranking.h"
 #include "platform/Runtime.h"
 #include "state/GlobalControl.h"
+#include "state/Ranking.h"
 
 #include "platform/StateRegistry.h"
 
@@ -32,7 +32,7 @@ Sequence ScoreControle::GolUI() {
 void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
     Store& store = Runtime::current().store();
     Object* cave = planetInfo(p).mapa->get();
-    if (!cave) return;  // no cave of this planet: the level cannot be identified
+    if (!cave) return; // no cave of this planet: the level cannot be identified
     const std::optional<std::string>& selected = selectedLevel(p);
     // The comparison reads the stored best inside the transaction that writes the
     // new one, so a second copy of the game cannot lower a best between the two.

@@ -2,10 +2,10 @@
 
 #include "level/GameOverController.h"
 #include "level/ScoreControle.h"
-#include "state/Ranking.h"
 #include "platform/Runtime.h"
 #include "player/Health.h"
 #include "state/Planet.h"
+#include "state/Ranking.h"
 #include "state/SharedState.h"
 
 #include <algorithm>

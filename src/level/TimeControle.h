@@ -16,8 +16,8 @@ public:
     tether::Ref<tether::Text> texto;
     std::string minutes, seconds;
     tether::Ref<tether::Object> gameObjectHealth;
-    tether::Ref<tether::Object> timeOut;   // set by the scene
-    tether::Ref<tether::Object> gameOver;  // set by the scene; carries GameOverController
+    tether::Ref<tether::Object> timeOut;  // set by the scene
+    tether::Ref<tether::Object> gameOver; // set by the scene; carries GameOverController
     bool stopSequence = true;
 
     /// A time pickup: five more seconds.

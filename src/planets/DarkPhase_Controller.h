@@ -16,7 +16,7 @@ public:
     /// Shield pickup showings left in the whole run (3 at program start, never reset).
     static int countHealShieldItem;
 
-    tether::Ref<tether::Object> healthShieldItem;  // the shield pickup, set by the scene
+    tether::Ref<tether::Object> healthShieldItem; // the shield pickup, set by the scene
     tether::PositionList<2> healShieldItemPositions{};
 
     DarkPhase_Controller() { planet = tether::Planet::Dark; }

@@ -25,6 +25,5 @@ void HealItem::changePositionHealItem() {
 }
 
 TETHER_DESCRIBE(HealItem, d) {
-    d.field("pickupSound", &HealItem::pickupSound)
-        .method("changePositionHealItem", &HealItem::changePositionHealItem);
+    d.field("pickupSound", &HealItem::pickupSound).method("changePositionHealItem", &HealItem::changePositionHealItem);
 }

@@ -9,7 +9,7 @@
 #include "state/SharedState.h"
 
 class HealItem : public tether::Behaviour {
-  public:
+public:
     static inline tether::PositionList<5>& positions = tether::shared::HealItem::positions;
 
     /// The short sound of a heal; on an object that stays active (set by the scene).

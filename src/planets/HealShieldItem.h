@@ -10,13 +10,11 @@
 #include "state/SharedState.h"
 
 class HealShieldItem : public tether::Behaviour {
-  public:
+public:
     static inline tether::PositionList<2>& positions = tether::shared::HealShieldItem::positions;
 
-    tether::Ref<tether::Object>
-        healthShieldPlayerBar; // the shield bar on screen (set by the scene)
-    tether::TemplateRef healthShield =
-        nullptr; // the shield object, with HealthShield (set by the scene)
+    tether::Ref<tether::Object> healthShieldPlayerBar; // the shield bar on screen (set by the scene)
+    tether::TemplateRef healthShield = nullptr;        // the shield object, with HealthShield (set by the scene)
     /// The short sound of a shield taken; on an object that stays active (set by the scene).
     tether::Ref<tether::AudioSource> pickupSound;
 

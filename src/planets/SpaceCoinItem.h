@@ -9,7 +9,7 @@
 #include <string>
 
 class SpaceCoinItem : public tether::Behaviour {
-  public:
+public:
     tether::Ref<SpaceCoin_Controller> spaceCoinController; // the spawner's, found on load
     float time = 15;                                       // seconds of life left
     /// Degrees turned about the coin's own vertical axis. Only the drawing shows
@@ -23,7 +23,7 @@ class SpaceCoinItem : public tether::Behaviour {
     void onTriggerEnter(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(SpaceCoinItem)
 
-  private:
+private:
     bool applyEffect();
     float faceWidth_ = 0;
 };

@@ -39,10 +39,8 @@ void SpaceCoin_Controller::instantiateCoin() {
     if (!started()) return;
     Object* ship = player.get();
     Health* health = ship ? ship->get<Health>() : nullptr;
-    if (health && health->currentHealth <= 20)
-        makeCoin(0);
-    else
-        makeCoin(runtime().random().range(1, 4));
+    if (health && health->currentHealth <= 20) makeCoin(0);
+    else makeCoin(runtime().random().range(1, 4));
 }
 
 void SpaceCoin_Controller::makeCoin(int index) {

@@ -15,9 +15,8 @@
 #include <vector>
 
 class SpaceCoin_Controller : public tether::Behaviour {
-  public:
-    static inline tether::PositionList<5>& positions =
-        tether::shared::SpaceCoin_Controller::positions;
+public:
+    static inline tether::PositionList<5>& positions = tether::shared::SpaceCoin_Controller::positions;
     static inline int& spaceCoinScore = tether::shared::SpaceCoin_Controller::spaceCoinScore;
 
     /// The coin templates; entry 0 is the coin handed out at low health (set by the scene).
@@ -37,7 +36,7 @@ class SpaceCoin_Controller : public tether::Behaviour {
     void onStart() override;
     TETHER_BEHAVIOUR(SpaceCoin_Controller)
 
-  private:
+private:
     void makeCoin(int index);
     void showCount();
 };

@@ -84,7 +84,6 @@ protected:
 private:
     friend class Runtime;
     bool started_ = false;
-
 };
 
 } // namespace tether

@@ -63,7 +63,7 @@ public:
     std::string name;
     const BehaviourClass* base = nullptr;
     uint32_t hooks = 0;
-    std::vector<FieldInfo> fields;  // this class's own, after the base's
+    std::vector<FieldInfo> fields; // this class's own, after the base's
     std::vector<MethodInfo> methods;
 
     bool has(Hook h) const { return (hooks & h) != 0; }
@@ -115,9 +115,9 @@ public:
     /// A field shown in the dump.
     template <class M, class C> Describe& field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        c_.fields.push_back({std::move(name), [member](const Behaviour& b) {
-                                 return dumpValue(static_cast<const T&>(b).*member);
-                             }, {}});
+        c_.fields.push_back({std::move(name),
+                             [member](const Behaviour& b) { return dumpValue(static_cast<const T&>(b).*member); },
+                             {}});
         return *this;
     }
     /// A field the scene must set (a reference, list or template); checked when the
@@ -131,9 +131,8 @@ public:
     }
     /// A value worked out for the dump.
     template <class F> Describe& computed(std::string name, F f) {
-        c_.fields.push_back({std::move(name), [f](const Behaviour& b) {
-                                 return Json(dumpValue(f(static_cast<const T&>(b))));
-                             }, {}});
+        c_.fields.push_back(
+            {std::move(name), [f](const Behaviour& b) { return Json(dumpValue(f(static_cast<const T&>(b)))); }, {}});
         return *this;
     }
     /// A method callable by name, taking nothing or one number or text.
@@ -150,9 +149,8 @@ public:
 
 private:
     Describe& add(std::string name, std::function<void(T&, const Arg&)> fn) {
-        c_.methods.push_back({std::move(name), [fn = std::move(fn)](Behaviour& b, const Arg& a) {
-                                  fn(static_cast<T&>(b), a);
-                              }});
+        c_.methods.push_back(
+            {std::move(name), [fn = std::move(fn)](Behaviour& b, const Arg& a) { fn(static_cast<T&>(b), a); }});
         return *this;
     }
 
@@ -181,52 +179,52 @@ private:
 } // namespace tether
 
 /// Inside a behaviour class: declares its description and ties it to the class.
-#define TETHER_BEHAVIOUR(Class)                                                                   \
-public:                                                                                           \
-    static const ::tether::BehaviourClass& describeClass();                                       \
-    const ::tether::BehaviourClass& behaviourClass() const override { return describeClass(); }   \
-                                                                                                  \
-private:                                                                                          \
-    friend class ::tether::Describe<Class>;                                                       \
-    static void describe(::tether::Describe<Class>& d);                                           \
-                                                                                                  \
+#define TETHER_BEHAVIOUR(Class)                                                                                        \
+public:                                                                                                                \
+    static const ::tether::BehaviourClass& describeClass();                                                            \
+    const ::tether::BehaviourClass& behaviourClass() const override { return describeClass(); }                        \
+                                                                                                                       \
+private:                                                                                                               \
+    friend class ::tether::Describe<Class>;                                                                            \
+    static void describe(::tether::Describe<Class>& d);                                                                \
+                                                                                                                       \
 public:
 
 /// For a class that lives in one header (tests, benchmarks): it defines
 /// `static void describe(tether::Describe<Class>& d)` inline; the description
 /// is made on first use and is not in behaviourClasses().
-#define TETHER_BEHAVIOUR_INLINE(Class)                                                            \
-public:                                                                                           \
-    static const ::tether::BehaviourClass& describeClass() {                                      \
-        static const ::tether::BehaviourClass c = [] {                                            \
-            ::tether::BehaviourClass out;                                                         \
-            out.name = #Class;                                                                    \
-            ::tether::Describe<Class> builder(out);                                               \
-            Class::describe(builder);                                                             \
-            return out;                                                                           \
-        }();                                                                                      \
-        return c;                                                                                 \
-    }                                                                                             \
-    const ::tether::BehaviourClass& behaviourClass() const override { return describeClass(); }   \
-                                                                                                  \
-private:                                                                                          \
-    friend class ::tether::Describe<Class>;                                                       \
-                                                                                                  \
+#define TETHER_BEHAVIOUR_INLINE(Class)                                                                                 \
+public:                                                                                                                \
+    static const ::tether::BehaviourClass& describeClass() {                                                           \
+        static const ::tether::BehaviourClass c = [] {                                                                 \
+            ::tether::BehaviourClass out;                                                                              \
+            out.name = #Class;                                                                                         \
+            ::tether::Describe<Class> builder(out);                                                                    \
+            Class::describe(builder);                                                                                  \
+            return out;                                                                                                \
+        }();                                                                                                           \
+        return c;                                                                                                      \
+    }                                                                                                                  \
+    const ::tether::BehaviourClass& behaviourClass() const override { return describeClass(); }                        \
+                                                                                                                       \
+private:                                                                                                               \
+    friend class ::tether::Describe<Class>;                                                                            \
+                                                                                                                       \
 public:
 
 /// In the class's .cpp: the body fills `d`, a Describe<Class>. It is a member of
 /// the class, so it may name private fields.
-#define TETHER_DESCRIBE(Class, d)                                                                 \
-    const ::tether::BehaviourClass& Class::describeClass() {                                      \
-        static const ::tether::BehaviourClass c = [] {                                            \
-            ::tether::BehaviourClass out;                                                         \
-            out.name = #Class;                                                                    \
-            ::tether::Describe<Class> builder(out);                                               \
-            Class::describe(builder);                                                             \
-            return out;                                                                           \
-        }();                                                                                      \
-        return c;                                                                                 \
-    }                                                                                             \
-    [[maybe_unused]] static const bool tetherRegistered_##Class =                                 \
-        (::tether::registerBehaviourClass(Class::describeClass()), true);                         \
+#define TETHER_DESCRIBE(Class, d)                                                                                      \
+    const ::tether::BehaviourClass& Class::describeClass() {                                                           \
+        static const ::tether::BehaviourClass c = [] {                                                                 \
+            ::tether::BehaviourClass out;                                                                              \
+            out.name = #Class;                                                                                         \
+            ::tether::Describe<Class> builder(out);                                                                    \
+            Class::describe(builder);                                                                                  \
+            return out;                                                                                                \
+        }();                                                                                                           \
+        return c;                                                                                                      \
+    }                                                                                                                  \
+    [[maybe_unused]] static const bool tetherRegistered_##Class =                                                      \
+        (::tether::registerBehaviourClass(Class::describeClass()), true);                                              \
     void Class::describe([[maybe_unused]] ::tether::Describe<Class>& d)

@@ -19,7 +19,7 @@ public:
     std::string shape;
     Color color = Color::white();
     Vec2 size{1, 1};
-    int order = 0;  // higher draws later (on top)
+    int order = 0; // higher draws later (on top)
     bool enabled = true;
     std::string_view typeName() const override { return "SpriteRenderer"; }
     void inspect(Json& out) const override;
@@ -28,7 +28,7 @@ public:
 /// Triangle mesh in the object's local frame.
 struct Mesh {
     std::vector<Vec3> vertices;
-    std::vector<int> triangles;  // three vertex indices per triangle
+    std::vector<int> triangles; // three vertex indices per triangle
     std::vector<Vec2> uv;
     std::vector<Vec3> normals;
     /// Area-weighted vertex normals from the triangles.
@@ -46,7 +46,7 @@ public:
 class MeshRenderer : public Component {
 public:
     Color color = Color::white();
-    Color secondaryColor = Color::black();  // palette accent (cave texture, ...)
+    Color secondaryColor = Color::black(); // palette accent (cave texture, ...)
     std::string material;
     int order = -10;
     bool enabled = true;
@@ -64,7 +64,7 @@ public:
 
 class AudioSource : public Component {
 public:
-    std::string clip;  // name of a clip the front end synthesizes
+    std::string clip; // name of a clip the front end synthesizes
     bool loop = false;
     bool mute = false;
     bool playOnLoad = false;
@@ -95,10 +95,10 @@ public:
     Color startColor{1, 0.6f, 0.2f, 1};
     Color endColor{1, 0.1f, 0, 0};
     float rate = 40;       // particles per second while playing
-    float lifetime = 0.5f;  // seconds
-    float speed = 6;        // world units per second
+    float lifetime = 0.5f; // seconds
+    float speed = 6;       // world units per second
     float size = 0.5f;
-    Vec3 direction{0, -1, 0};  // in the object's frame
+    Vec3 direction{0, -1, 0}; // in the object's frame
     float spreadDegrees = 20;
     bool playOnLoad = true;
 
@@ -117,7 +117,7 @@ private:
 
 class LineRenderer : public Component {
 public:
-    std::vector<Vec3> points;  // world positions
+    std::vector<Vec3> points; // world positions
     Color color = Color::white();
     float width = 0.2f;
     bool enabled = true;
@@ -128,7 +128,7 @@ public:
 /// Orthographic camera centred on its object.
 class Camera : public Component {
 public:
-    float viewHeight = 60;  // world units from the bottom to the top of the view
+    float viewHeight = 60; // world units from the bottom to the top of the view
     Color background{0.02f, 0.02f, 0.06f, 1};
     std::string_view typeName() const override { return "Camera"; }
     void inspect(Json& out) const override;

@@ -11,7 +11,7 @@ namespace tether {
 struct DebugLine {
     Vec2 from, to;
     Color color;
-    double until;  // real time; drawn while it has not passed
+    double until; // real time; drawn while it has not passed
 };
 
 class DebugDraw {

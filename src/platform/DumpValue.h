@@ -51,9 +51,6 @@ template <class T, size_t N> Json dumpValue(const std::array<T, N>& v) {
     return a;
 }
 template <class E>
-    requires std::is_enum_v<E>
-Json dumpValue(E e) {
-    return static_cast<std::underlying_type_t<E>>(e);
-}
+requires std::is_enum_v<E> Json dumpValue(E e) { return static_cast<std::underlying_type_t<E>>(e); }
 
 } // namespace tether

@@ -27,9 +27,8 @@ float Input::axis(const std::string& name) const {
 }
 
 std::vector<InputEvent> Input::beginFrame() {
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -40,16 +39,14 @@ std::vector<InputEvent> Input::beginFrame() {
     for (auto& e : events) {
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         switch (e.kind) {
-        case InputEvent::Kind::TouchDown:
-            {
-                Touch t;
-                t.fingerId = e.id;
-                t.position = e.position;
-                t.phase = TouchPhase::Began;
-                if (it == touches_.end()) touches_.push_back(t);
-                else *it = t;
-            }
-            break;
+        case InputEvent::Kind::TouchDown: {
+            Touch t;
+            t.fingerId = e.id;
+            t.position = e.position;
+            t.phase = TouchPhase::Began;
+            if (it == touches_.end()) touches_.push_back(t);
+            else *it = t;
+        } break;
         case InputEvent::Kind::TouchMove:
             if (it != touches_.end()) {
                 it->deltaPosition = it->deltaPosition + (e.position - it->position);

@@ -15,7 +15,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position{};  // logical screen pixels, origin bottom left
+    Vec2 position{}; // logical screen pixels, origin bottom left
     Vec2 deltaPosition{};
     TouchPhase phase = TouchPhase::Began;
 };

@@ -12,7 +12,7 @@ public:
     /// The lines logged since the last call.
     std::vector<std::string> takeRecent();
     const std::vector<std::string>& recent() const { return recent_; }
-    bool echo = true;  // also print to stderr
+    bool echo = true; // also print to stderr
 
 private:
     std::vector<std::string> recent_;

@@ -15,9 +15,7 @@ namespace tether {
 namespace {
 Quat inverse(Quat q) { return {-q.x, -q.y, -q.z, q.w}; }
 Vec3 mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-Vec3 div(Vec3 a, Vec3 b) {
-    return {b.x ? a.x / b.x : 0, b.y ? a.y / b.y : 0, b.z ? a.z / b.z : 0};
-}
+Vec3 div(Vec3 a, Vec3 b) { return {b.x ? a.x / b.x : 0, b.y ? a.y / b.y : 0, b.z ? a.z / b.z : 0}; }
 Vec3 worldScale(const Object* o) {
     Vec3 s{1, 1, 1};
     for (; o; o = o->parent()) s = mul(s, o->localScale());
@@ -49,8 +47,7 @@ bool Object::refuse(const char* what, const std::string& value, const Caller& wh
     return false;
 }
 
-Object::Object(Runtime& rt, ObjectId id, std::string name)
-    : runtime_(&rt), id_(id), name_(std::move(name)) {}
+Object::Object(Runtime& rt, ObjectId id, std::string name) : runtime_(&rt), id_(id), name_(std::move(name)) {}
 
 Object::~Object() = default;
 
@@ -112,7 +109,7 @@ Object* Object::child(int index) const {
 void Object::setParent(Object* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
     for (Object* p = parent; p; p = p->parent_)
-        if (p == this) return;  // would make a cycle
+        if (p == this) return; // would make a cycle
     Vec3 wp = position();
     Quat wr = rotation();
     if (parent_) std::erase(parent_->children_, this);
@@ -141,27 +138,21 @@ Object* Object::findChild(std::string_view name) const {
     return nullptr;
 }
 
-std::string Object::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Vec3 Object::position() const {
     if (!parent_) return localPosition_;
     return parent_->position() + parent_->rotation().rotate(mul(worldScale(parent_), localPosition_));
 }
 
-Quat Object::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
+Quat Object::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
 
 Vec3 Object::localFromWorld(Vec3 p) const {
     if (!parent_) return p;
     return div(inverse(parent_->rotation()).rotate(p - parent_->position()), worldScale(parent_));
 }
 
-Quat Object::localFromWorld(Quat q) const {
-    return parent_ ? inverse(parent_->rotation()) * q : q;
-}
+Quat Object::localFromWorld(Quat q) const { return parent_ ? inverse(parent_->rotation()) * q : q; }
 
 void Object::setPosition(Vec3 p, Caller where) {
     if (!sane(p)) return (void)refuse("position", text(p), where);
@@ -208,8 +199,7 @@ void Object::rotate(Vec3 axis, float degrees, Caller where) {
 void Object::worldChanged() {
     PhysicsWorld& pw = runtime_->physics();
     pw.teleport(*this);
-    for (Object* c : children_)
-        c->worldChanged();
+    for (Object* c : children_) c->worldChanged();
 }
 
 void Object::keepAcrossSceneLoads() {

@@ -185,9 +185,9 @@ private:
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
-    std::vector<uint32_t> componentTypes_;  // componentTypeIndex of each, in step with components_
-    b2Body* body_ = nullptr;  // owned by the PhysicsWorld
-    uint64_t serial_ = 0;     // creation order
+    std::vector<uint32_t> componentTypes_; // componentTypeIndex of each, in step with components_
+    b2Body* body_ = nullptr;               // owned by the PhysicsWorld
+    uint64_t serial_ = 0;                  // creation order
 };
 
 template <class T> Ref<T>::Ref(T* p) {

@@ -87,9 +87,9 @@ struct ColliderDef {
     Vec2 offset{};
     float radius = 0.5f;      // circle
     Vec2 size{1, 1};          // box
-    std::vector<Vec2> points;  // polygon (at most 8, convex) or chain, local frame
-    bool loop = false;         // chain: closed
-    bool twoSided = true;      // chain: collide from both sides (as separate edges)
+    std::vector<Vec2> points; // polygon (at most 8, convex) or chain, local frame
+    bool loop = false;        // chain: closed
+    bool twoSided = true;     // chain: collide from both sides (as separate edges)
     bool isTrigger = false;
     float friction = 0.4f;
     float restitution = 0;
@@ -126,10 +126,10 @@ private:
 /// disabling destroys it, which frees the held body.
 class SpringJoint : public Component {
 public:
-    Vec2 anchor{};           // local to this body
-    Vec2 connectedAnchor{};  // local to the connected body (world point without one)
+    Vec2 anchor{};          // local to this body
+    Vec2 connectedAnchor{}; // local to the connected body (world point without one)
     float distance = 3;
-    float frequency = 2;  // Hz
+    float frequency = 2; // Hz
     float dampingRatio = 0.3f;
     /// Upper bound of the spring's stretch (world units).
     float maxDistance = 1e6f;
@@ -158,10 +158,10 @@ private:
 
 struct RayHit {
     bool hit = false;
-    Vec2 point{};  // (0, 0) when nothing was hit
+    Vec2 point{}; // (0, 0) when nothing was hit
     Vec2 normal{};
     float distance = 0;
-    Collider* collider = nullptr;  // valid for the current frame only
+    Collider* collider = nullptr; // valid for the current frame only
 };
 
 } // namespace tether

@@ -16,7 +16,7 @@ b2Body* PhysicsWorld::ensureBody(Object& o) {
     b2BodyDef def;
     Body* body = o.get<Body>();
     if (body) def.type = toB2(body->type());
-    else def.type = o.parent() ? b2_dynamicBody : b2_staticBody;  // follows a moving parent
+    else def.type = o.parent() ? b2_dynamicBody : b2_staticBody; // follows a moving parent
     Vec3 p = o.position();
     def.position = b2Vec2(p.x, p.y);
     def.angle = o.rotation().zDegrees() * kDegToRad;
@@ -74,7 +74,7 @@ void PhysicsWorld::refreshMass(Object& o) {
     b->ResetMassData();
     b2MassData md;
     b->GetMassData(&md);
-    float m = body->mass() > 0 ? body->mass() : 0.01f;  // the smallest mass the game carries
+    float m = body->mass() > 0 ? body->mass() : 0.01f; // the smallest mass the game carries
     if (md.mass > 0) {
         md.I *= m / md.mass;
     } else {

@@ -30,9 +30,7 @@ std::vector<b2Vec2> welded(const std::vector<Vec2>& pts, bool loop) {
 std::vector<b2Vec2> hull(std::vector<b2Vec2> p) {
     std::sort(p.begin(), p.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (p.size() < 3) return {};
-    auto crossz = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
+    auto crossz = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
     std::vector<b2Vec2> h(2 * p.size());
     size_t k = 0;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -85,7 +83,7 @@ void PhysicsWorld::addFixtures(Collider& c) {
             make(s);
             break;
         }
-        [[fallthrough]];  // degenerate or too many points: use the bounding box
+        [[fallthrough]]; // degenerate or too many points: use the bounding box
     }
     case ShapeType::Box: {
         Vec2 size = d.size;
@@ -158,8 +156,7 @@ void Collider::inspect(Json& out) const {
     out["enabled"] = enabled_;
     if (def_.shape == ShapeType::Circle) out["radius"] = def_.radius;
     if (def_.shape == ShapeType::Box) out["size"] = {def_.size.x, def_.size.y};
-    if (def_.shape == ShapeType::Polygon || def_.shape == ShapeType::Chain)
-        out["pointCount"] = def_.points.size();
+    if (def_.shape == ShapeType::Polygon || def_.shape == ShapeType::Chain) out["pointCount"] = def_.points.size();
 }
 
 } // namespace tether

@@ -52,7 +52,7 @@ void PhysicsWorld::objectGone(Object& o) {
         j->joint_ = nullptr;
     }
     if (o.body_) {
-        world_.DestroyBody(o.body_);  // also its fixtures and any joint on it
+        world_.DestroyBody(o.body_); // also its fixtures and any joint on it
         o.body_ = nullptr;
     }
 }
@@ -95,7 +95,8 @@ void PhysicsWorld::step(float dt) {
     // Split the step so that every body keeps the speed it was given.
     float fastest = 0;
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
-        if (b->GetType() != b2_staticBody && b->IsEnabled()) fastest = std::max(fastest, b->GetLinearVelocity().Length());
+        if (b->GetType() != b2_staticBody && b->IsEnabled())
+            fastest = std::max(fastest, b->GetLinearVelocity().Length());
     int parts = std::clamp(int(std::ceil(fastest * dt / (0.9f * b2_maxTranslation))), 1, 8);
     for (int i = 0; i < parts; ++i) world_.Step(dt / float(parts), 8, 3);
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
@@ -116,7 +117,7 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
         for (auto& ov : overlaps_)
             if ((ov.a == a && ov.b == b) || (ov.a == b && ov.b == a)) {
                 ov.fixturePairs++;
-                return;  // already overlapping through another fixture
+                return; // already overlapping through another fixture
             }
         overlaps_.push_back({a, ia, b, ib, 1});
     }
@@ -143,7 +144,7 @@ struct ClosestSolid : b2RayCastCallback {
     b2Vec2 point{0, 0}, normal{0, 0};
     float fraction = 1;
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
-        if (f->IsSensor()) return -1;  // triggers never stop a ray
+        if (f->IsSensor()) return -1; // triggers never stop a ray
         if (ignore)
             for (const Object* o = PhysicsWorld::objectOf(f->GetBody()); o; o = o->parent())
                 if (o == ignore) return -1;

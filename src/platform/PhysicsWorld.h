@@ -54,7 +54,7 @@ public:
     const std::vector<Overlap>& overlaps() const { return overlaps_; }
 
     b2Body* ensureBody(Object& o);
-    void bodyChanged(Object& o);  // Body added or its type changed
+    void bodyChanged(Object& o); // Body added or its type changed
     void addFixtures(Collider& c);
     void removeFixtures(Collider& c);
     void refreshMass(Object& o);

@@ -52,7 +52,7 @@ inline bool plainDecimal(std::string_view s) {
 
 template <class T> bool parseWithStrto(std::string_view s, T& out) {
     if (!plainDecimal(s)) return false;
-    std::string text(s);  // strto* needs the end marked
+    std::string text(s); // strto* needs the end marked
     char* end = nullptr;
     errno = 0;
     T v;
@@ -121,8 +121,8 @@ inline std::string shortestTextWithPrintf(float value) {
         // A whole number is written out exactly, as std::to_chars does.
         std::snprintf(whole, sizeof whole, "%.0f", std::fabs(double(value)));
         fixed = whole;
-    }
-    else if (exponent >= 0) fixed = digits.substr(0, size_t(exponent + 1)) + "." + digits.substr(size_t(exponent + 1));
+    } else if (exponent >= 0)
+        fixed = digits.substr(0, size_t(exponent + 1)) + "." + digits.substr(size_t(exponent + 1));
     else fixed = "0." + std::string(size_t(-exponent - 1), '0') + digits;
     char expText[16];
     std::snprintf(expText, sizeof expText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));

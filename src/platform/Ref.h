@@ -30,7 +30,7 @@ template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p);      // defined in Object.h, where Object is complete
+    Ref(T* p); // defined in Object.h, where Object is complete
     Ref(T& p) : Ref(&p) {}
     template <class U> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 

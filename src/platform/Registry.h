@@ -42,12 +42,12 @@ public:
     int sceneCount() const { return static_cast<int>(scenes_.size()); }
     const SceneDef* scene(int index) const;
     const SceneDef* scene(std::string_view name) const;
-    int sceneIndex(std::string_view name) const;  // -1 when absent
+    int sceneIndex(std::string_view name) const; // -1 when absent
     TemplateRef findTemplate(std::string_view name) const;
 
 private:
     std::vector<SceneDef> scenes_;
-    std::vector<std::unique_ptr<Template>> templates_;  // stable addresses
+    std::vector<std::unique_ptr<Template>> templates_; // stable addresses
 };
 
 /// Declarations made by the scene and template builders' own files at program
@@ -66,10 +66,10 @@ constexpr int menu = 0, playScenes = 100, other = 200, labs = 1000;
 #define TETHER_REGISTRY_CAT2(a, b) a##b
 #define TETHER_REGISTRY_CAT(a, b) TETHER_REGISTRY_CAT2(a, b)
 /// In a scene builder's .cpp: `TETHER_SCENE("Phase_Cave", sceneOrder::playScenes + 0, phaseCave);`
-#define TETHER_SCENE(name, order, build)                                                          \
-    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherScene_, __LINE__) =              \
+#define TETHER_SCENE(name, order, build)                                                                               \
+    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherScene_, __LINE__) =                                   \
         (::tether::declareScene(name, order, build), true)
 /// In a template builder's .cpp: `TETHER_TEMPLATE("Bola", [](Runtime& rt) { ... });`
-#define TETHER_TEMPLATE(name, build)                                                              \
-    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherTemplate_, __LINE__) =           \
+#define TETHER_TEMPLATE(name, build)                                                                                   \
+    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherTemplate_, __LINE__) =                                \
         (::tether::declareTemplate(name, build), true)

@@ -1,12 +1,12 @@
 #include "platform/Resources.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +31,8 @@ std::string Resources::findRoot() {
         if (fs::is_directory(beside, ec)) return beside.string();
         // Test and tool binaries live in subfolders of the build directory.
         for (fs::path p = fs::path(buf).parent_path(); p.has_parent_path() && p != p.root_path(); p = p.parent_path())
-            if (fs::is_directory(p / "assets", ec) && fs::exists(p / "CMakeCache.txt", ec)) return (p / "assets").string();
+            if (fs::is_directory(p / "assets", ec) && fs::exists(p / "CMakeCache.txt", ec))
+                return (p / "assets").string();
         // Installed: bin/tether finds share/tether/assets beside its bin folder,
         // whatever prefix it was installed into.
         fs::path installed = fs::path(buf).parent_path().parent_path() / "share" / "tether" / "assets";
@@ -64,8 +65,7 @@ std::optional<std::string> Resources::resolve(const std::string& relative) const
     return full.string();
 }
 
-std::optional<std::string> Resources::readText(const std::string& relative, std::string* error,
-                                               size_t maxBytes) const {
+std::optional<std::string> Resources::readText(const std::string& relative, std::string* error, size_t maxBytes) const {
     auto full = resolve(relative);
     auto fail = [&](const std::string& why) {
         if (error) *error = "cannot read resource '" + relative + "' (" + (full ? *full : relative) + "): " + why;
@@ -98,7 +98,8 @@ std::optional<std::string> Resources::readText(const std::string& relative, std:
             return fail(std::strerror(errno));
         }
         if (n == 0) break;
-        if (text.size() + size_t(n) > maxBytes) return fail("it grew past the " + std::to_string(maxBytes) + " bytes allowed");
+        if (text.size() + size_t(n) > maxBytes)
+            return fail("it grew past the " + std::to_string(maxBytes) + " bytes allowed");
         text.append(buf, size_t(n));
     }
     return text;

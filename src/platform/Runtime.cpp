@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace tether {
@@ -16,9 +16,7 @@ Runtime* g_current = nullptr;
 constexpr double kEps = 1e-9;
 } // namespace
 
-Object* detail::resolve(ObjectId id) {
-    return g_current ? g_current->resolve(id) : nullptr;
-}
+Object* detail::resolve(ObjectId id) { return g_current ? g_current->resolve(id) : nullptr; }
 
 Runtime& Runtime::current() {
     assert(g_current && "no Runtime exists");
@@ -30,8 +28,7 @@ namespace {
 uint32_t g_epochs = 0;
 } // namespace
 
-Runtime::Runtime(RuntimeConfig config)
-    : random_(config.seed), resources_(config.assetsRoot), epoch_(++g_epochs) {
+Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config.assetsRoot), epoch_(++g_epochs) {
     assert(!g_current && "one Runtime at a time");
     g_current = this;
     log_.echo = config.echoLog;
@@ -103,8 +100,8 @@ void Runtime::runPendingLoads() {
 // say which object and which field, once, when the object loads.
 void Runtime::checkRequired(Behaviour& b) {
     for (const std::string& f : b.behaviourClass().missingRequired(b))
-        log_.line("scene '" + sceneName_ + "': '" + b.object().path() + "': " + std::string(b.typeName()) + "." +
-                  f + " is not set");
+        log_.line("scene '" + sceneName_ + "': '" + b.object().path() + "': " + std::string(b.typeName()) + "." + f +
+                  " is not set");
 }
 
 void Runtime::runPendingStarts() {
@@ -112,7 +109,7 @@ void Runtime::runPendingStarts() {
     size_t n = starting_.size();
     bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
-        BRef r = starting_[i];  // the list may grow while hooks run
+        BRef r = starting_[i]; // the list may grow while hooks run
         if (!hookable(r) || r.b->started_) continue;
         r.b->started_ = true;
         anyStarted = true;
@@ -167,7 +164,7 @@ void Runtime::applyPendingSceneLoad() {
     pointers_.clear();
     sceneName_ = def->name;
     levelLoadTime_ = time_;
-    fixedTime_ = time_;  // a scene's physics steps count from its load
+    fixedTime_ = time_; // a scene's physics steps count from its load
     BuildScope scope(*this);
     def->build(*this);
 }
@@ -195,13 +192,13 @@ void Runtime::frame(double realSeconds) {
     };
     guarded("scene load", [&] { runPendingLoads(); });
 
-    guarded("input", [&] { processInput(); });  // 1
+    guarded("input", [&] { processInput(); }); // 1
 
     guarded("physics", [&] {
-        int steps = 0;  // 2 (with 3 before each step)
+        int steps = 0; // 2 (with 3 before each step)
         while (fixedTime_ + kPhysicsStep <= time_ + kEps) {
             if (steps == kMaxStepsPerFrame) {
-                fixedTime_ = time_;  // too far behind: drop the backlog rather than spiral
+                fixedTime_ = time_; // too far behind: drop the backlog rather than spiral
                 break;
             }
             steps++;
@@ -209,19 +206,19 @@ void Runtime::frame(double realSeconds) {
         }
     });
 
-    guarded("start", [&] { runPendingStarts(); });  // 3
+    guarded("start", [&] { runPendingStarts(); }); // 3
 
     guarded("frame hooks", [&] {
-        for (size_t i = 0, n = frameHooks_.size(); i < n; ++i) {  // 4
-            BRef r = frameHooks_[i];  // the list may grow while hooks run
+        for (size_t i = 0, n = frameHooks_.size(); i < n; ++i) { // 4
+            BRef r = frameHooks_[i];                             // the list may grow while hooks run
             if (hookable(r)) r.b->onFrame();
         }
     });
 
-    guarded("sequences", [&] { runSequences(); });  // 5
+    guarded("sequences", [&] { runSequences(); }); // 5
     guarded("calls", [&] { runCalls(); });
 
-    guarded("end of frame", [&] { endOfFrame(); });  // 7
+    guarded("end of frame", [&] { endOfFrame(); }); // 7
 }
 
 void Runtime::physicsStep() {

@@ -32,10 +32,10 @@
 #include "platform/Store.h"
 
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tether {
@@ -44,14 +44,14 @@ class PhysicsWorld;
 
 struct RuntimeConfig {
     std::string storePath = ":memory:";
-    std::string assetsRoot;  // empty: Resources::findRoot()
+    std::string assetsRoot; // empty: Resources::findRoot()
     uint32_t seed = 0;
     bool echoLog = true;
 };
 
 class Runtime {
 public:
-    static constexpr double kPhysicsStep = 0.02;  // seconds of game time
+    static constexpr double kPhysicsStep = 0.02; // seconds of game time
     static constexpr int kMaxStepsPerFrame = 8;
 
     explicit Runtime(RuntimeConfig config = {});
@@ -173,14 +173,14 @@ private:
         ObjectId ownerId;
         Sequence::Handle handle;
         uint64_t suspendedFrame;
-        bool dead = false;  // stopped or finished; its frame is freed by reapSequences
+        bool dead = false; // stopped or finished; its frame is freed by reapSequences
     };
     struct Call {
         Behaviour* owner;
         ObjectId ownerId;
         std::string method;
         double due;
-        float period;  // < 0: once
+        float period; // < 0: once
         uint64_t order;
         bool cancelled = false;
     };
@@ -190,8 +190,8 @@ private:
     };
     struct PointerState {
         int id;
-        ObjectId pressed;  // got the pointer down
-        ObjectId hover;    // the pointer is over it
+        ObjectId pressed; // got the pointer down
+        ObjectId hover;   // the pointer is over it
     };
 
     void runPendingLoads();
@@ -200,7 +200,7 @@ private:
     void processInput();
     void keysToTouches();
     static constexpr int kKeyTouchBase = 1 << 20;
-    std::map<std::string, std::pair<int, Vec2>> keyTouches_;  // keys pressing widgets
+    std::map<std::string, std::pair<int, Vec2>> keyTouches_; // keys pressing widgets
     int nextKeyTouch_ = 0;
     void pointerDown(const InputEvent& e);
     void pointerMove(const InputEvent& e);
@@ -228,7 +228,7 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
-    uint32_t epoch_;  // tells this runtime's ids from those of earlier ones
+    uint32_t epoch_; // tells this runtime's ids from those of earlier ones
     // Tagged objects by tag; findWithTag picks the first in hierarchy order.
     std::unordered_map<std::string, std::vector<ObjectId>> tagIndex_;
     void indexTag(Object& o, const std::string& oldTag);
@@ -236,9 +236,9 @@ private:
     std::vector<Object*> taggedInOrder(std::string_view tag, bool firstOnly) const;
     static uint64_t serialOf(const Object& o);
     // Per-hook lists, in registration order; compacted in phase 7.
-    std::vector<BRef> starting_;     // not started yet
-    std::vector<BRef> frameHooks_;   // classes with a frame hook
-    std::vector<BRef> stepHooks_;    // classes with a physics-step hook
+    std::vector<BRef> starting_;   // not started yet
+    std::vector<BRef> frameHooks_; // classes with a frame hook
+    std::vector<BRef> stepHooks_;  // classes with a physics-step hook
     std::vector<std::pair<Component*, ObjectId>> pendingLoad_;
     uint64_t nextSerial_ = 0;
     std::vector<Running> sequences_;

@@ -24,7 +24,7 @@ void Runtime::keysToTouches() {
             continue;
         }
         if (isKey && e.kind == InputEvent::Kind::KeyDown) {
-            if (held != keyTouches_.end()) continue;  // already down
+            if (held != keyTouches_.end()) continue; // already down
             Object* bound = nullptr;
             for (Object* o : allObjects()) {
                 Widget* w = o->get<Widget>();
@@ -74,7 +74,7 @@ static bool handlesPointer(const Object& o) {
 
 Object* Runtime::hitTest(Vec2 screen) const {
     Object* top = nullptr;
-    for (Object* o : allObjects()) {  // drawing order: later is on top
+    for (Object* o : allObjects()) { // drawing order: later is on top
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
         Widget* w = o->get<Widget>();
         if (!w || !takesPointer(*o)) continue;

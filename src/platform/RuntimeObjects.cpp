@@ -67,7 +67,8 @@ void Runtime::destroy(Object& o, float delay) {
     // A removal asked for every frame (or while paused) keeps the earliest one
     // instead of piling up: a later request never postpones it.
     double due = delay > 0 ? time() + delay : -1;
-    auto pending = std::find_if(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) { return d.id == o.id(); });
+    auto pending =
+        std::find_if(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) { return d.id == o.id(); });
     if (pending != destroys_.end()) pending->due = std::min(pending->due, due);
     else destroys_.push_back({o.id(), due});
     if (delay > 0) return;
@@ -149,8 +150,7 @@ std::vector<Object*> Runtime::taggedInOrder(std::string_view tag, bool firstOnly
     std::vector<std::pair<std::vector<uint64_t>, Object*>> keyed;
     for (Object* o : out) keyed.push_back({hierarchyKey(*o, &Runtime::serialOf), o});
     if (firstOnly) {
-        auto first = std::min_element(keyed.begin(), keyed.end(),
-                                      [](auto& a, auto& b) { return a.first < b.first; });
+        auto first = std::min_element(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
         return {first->second};
     }
     std::sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });

@@ -43,7 +43,7 @@ void Runtime::runSequences() {
     for (size_t i = 0; i < n; ++i) {
         Running& s = sequences_[i];
         if (s.dead || !s.handle) continue;
-        if (!resolve(s.ownerId) || s.owner->removed_) {  // its behaviour was removed
+        if (!resolve(s.ownerId) || s.owner->removed_) { // its behaviour was removed
             s.dead = true;
             continue;
         }
@@ -77,14 +77,12 @@ void Runtime::invoke(Behaviour& b, const std::string& method, float delay, float
 
 void Runtime::cancelInvoke(const Behaviour& b, const std::string* method) {
     for (auto& c : calls_)
-        if (c.owner == &b && c.ownerId == b.object().id() && (!method || c.method == *method))
-            c.cancelled = true;
+        if (c.owner == &b && c.ownerId == b.object().id() && (!method || c.method == *method)) c.cancelled = true;
 }
 
 bool Runtime::isInvoking(const Behaviour& b, const std::string& method) const {
     for (auto& c : calls_)
-        if (!c.cancelled && c.owner == &b && c.ownerId == b.object().id() && c.method == method)
-            return true;
+        if (!c.cancelled && c.owner == &b && c.ownerId == b.object().id() && c.method == method) return true;
     return false;
 }
 
@@ -115,7 +113,7 @@ void Runtime::runCalls() {
             calls_[i].cancelled = true;
             continue;
         }
-        b->callMethod(method);  // may add calls: calls_[i] is re-read by index above
+        b->callMethod(method); // may add calls: calls_[i] is re-read by index above
     }
 }
 

@@ -17,11 +17,9 @@ namespace tether {
 class Sequence {
 public:
     struct promise_type {
-        double resumeAt = 0;   // game time at which a wait ends
-        bool waitFrame = false;  // resume at the next frame's sequence phase
-        Sequence get_return_object() {
-            return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        double resumeAt = 0;    // game time at which a wait ends
+        bool waitFrame = false; // resume at the next frame's sequence phase
+        Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

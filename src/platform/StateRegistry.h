@@ -12,8 +12,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tether {
@@ -26,12 +26,10 @@ public:
 
     /// Registers a field with the value it takes at program start.
     template <class T> void add(std::string name, T* field, std::type_identity_t<T> start) {
-        fields_.push_back(Field{std::move(name),
-                                [field] { return dumpValue(*field); },
-                                [field](const std::string& text, std::string& err) {
-                                    return fromText(text, *field, err);
-                                },
-                                [field, start] { *field = start; }});
+        fields_.push_back(
+            Field{std::move(name), [field] { return dumpValue(*field); },
+                  [field](const std::string& text, std::string& err) { return fromText(text, *field, err); },
+                  [field, start] { *field = start; }});
     }
 
     void resetAll();
@@ -83,7 +81,7 @@ private:
 /// Defines a class-wide (static) field with its program-start value and registers
 /// it as "Class.field" for the dump, the runner's `set` and the reset at program
 /// start. Written once, in the class's own .cpp.
-#define TETHER_CLASS_WIDE(Class, field, start)                                                    \
-    decltype(Class::field) Class::field = start;                                                  \
-    [[maybe_unused]] static const bool tetherClassWide_##Class##_##field =                        \
+#define TETHER_CLASS_WIDE(Class, field, start)                                                                         \
+    decltype(Class::field) Class::field = start;                                                                       \
+    [[maybe_unused]] static const bool tetherClassWide_##Class##_##field =                                             \
         (::tether::StateRegistry::instance().add(#Class "." #field, &Class::field, start), true)

@@ -65,7 +65,7 @@ Store::Store(std::string path, Logger log) : path_(std::move(path)), log_(std::m
     if (result == Opened::Damaged) {
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
-        if (!moveAside(why)) return;  // already reported; settings last only for this run
+        if (!moveAside(why)) return; // already reported; settings last only for this run
         result = open(why);
         if (result != Opened::Ok && result != Opened::ReadOnly) {
             sessionOnly("stored settings: " + path_ + " cannot be created either (" + why +
@@ -92,10 +92,9 @@ std::string Store::defaultPath(std::string* note) {
     std::string base = home.empty() ? "." : home + "/.local/share";
     std::string path = base + "/tether/settings.db";
     if (x && *x)
-        say("stored settings: XDG_DATA_HOME is not an absolute path ('" + std::string(x) + "'), so it is ignored; using " +
-            path);
-    else if (!std::getenv("HOME") || !*std::getenv("HOME"))
-        say("stored settings: HOME is not set; using " + path);
+        say("stored settings: XDG_DATA_HOME is not an absolute path ('" + std::string(x) +
+            "'), so it is ignored; using " + path);
+    else if (!std::getenv("HOME") || !*std::getenv("HOME")) say("stored settings: HOME is not set; using " + path);
     return path;
 }
 
@@ -219,7 +218,8 @@ Store::Opened Store::open(std::string& why) {
         // Reading every row proves the table can be used.
         Stmt all(db_, "SELECT key, value FROM settings");
         if (!all) return why = errorText(), Opened::Damaged;
-        while ((rc = sqlite3_step(all.s)) == SQLITE_ROW) {}
+        while ((rc = sqlite3_step(all.s)) == SQLITE_ROW) {
+        }
         if (rc != SQLITE_DONE) {
             if (isBusy(rc)) return inUse();
             return why = errorText(), Opened::Damaged;
@@ -336,7 +336,7 @@ bool Store::transaction(const std::function<void()>& body) {
             lostWrite();
             return false;
         }
-        return true;  // with saves off (a read-only file) nothing is lost that was not said at the start
+        return true; // with saves off (a read-only file) nothing is lost that was not said at the start
     }
     for (int attempt = 0; attempt < kWriteTries; ++attempt) {
         if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
@@ -373,8 +373,9 @@ std::map<std::string, int> Store::all() const {
         while (q && sqlite3_step(q.s) == SQLITE_ROW) {
             const unsigned char* k = sqlite3_column_text(q.s, 0);
             // By length: a key may hold a NUL byte.
-            if (k) out[std::string(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(q.s, 0)))] =
-                       clampToInt(sqlite3_column_int64(q.s, 1));
+            if (k)
+                out[std::string(reinterpret_cast<const char*>(k), size_t(sqlite3_column_bytes(q.s, 0)))] =
+                    clampToInt(sqlite3_column_int64(q.s, 1));
         }
     }
     for (auto& [k, v] : overlay_) out[k] = v;

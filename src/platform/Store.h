@@ -72,7 +72,7 @@ private:
     std::string path_;
     Logger log_;
     sqlite3* db_ = nullptr;
-    bool readOnly_ = false;   // db_ is open for reading only
+    bool readOnly_ = false; // db_ is open for reading only
     bool savesOff_ = false;
     bool inUse_ = false;      // saves off because another program held the file: writes are lost
     bool hideStored_ = false; // deleteAll with saves off: the file's rows are hidden
@@ -81,7 +81,7 @@ private:
     std::string lastError_;
     int failedWrites_ = 0;
     std::string movedAside_;
-    std::map<std::string, int> overlay_;  // writes with saves off
+    std::map<std::string, int> overlay_; // writes with saves off
 };
 
 } // namespace tether

@@ -65,7 +65,7 @@ void Text::inspect(Json& out) const {
 }
 
 void Button::click() {
-    auto listeners = onClick;  // a listener may change the list
+    auto listeners = onClick; // a listener may change the list
     for (auto& l : listeners)
         if (l) l();
 }

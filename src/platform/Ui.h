@@ -17,7 +17,7 @@ constexpr float kScreenWidth = 1280;
 constexpr float kScreenHeight = 720;
 
 struct Rect {
-    float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size
+    float x = 0, y = 0, w = 0, h = 0; // bottom-left corner and size
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     Vec2 center() const { return {x + w / 2, y + h / 2}; }
 };
@@ -51,7 +51,7 @@ public:
 class Image : public Component {
 public:
     Color color = Color::white();
-    std::string sprite;  // a shape of the front end's library; empty = plain rectangle
+    std::string sprite; // a shape of the front end's library; empty = plain rectangle
     bool raycastTarget = true;
     std::string_view typeName() const override { return "Image"; }
     void inspect(Json& out) const override;
@@ -63,7 +63,7 @@ class Text : public Component {
 public:
     std::string text;
     Color color = Color::white();
-    float fontSize = 32;  // logical pixels
+    float fontSize = 32; // logical pixels
     TextAlign align = TextAlign::Center;
     bool raycastTarget = false;
     std::string_view typeName() const override { return "Text"; }
@@ -100,7 +100,7 @@ class Toggle : public Component {
 public:
     bool isOn = true;
     bool interactable = true;
-    Ref<Object> checkmark;  // shown while on
+    Ref<Object> checkmark; // shown while on
     std::vector<std::function<void(bool)>> onValueChanged;
 
     /// Sets the value and runs the listeners when it changes.

@@ -28,7 +28,7 @@ void Bola::resetBall() {
 void Bola::addForceBall(Object& ship) {
     struct Shot {
         const char* name;
-        int direction;  // 0 ship's up, 1 ship's right, 2 world right
+        int direction; // 0 ship's up, 1 ship's right, 2 world right
         float impulse;
     };
     static const Shot table[] = {{"Nave_1", 0, 5}, {"Nave_2", 1, 5}, {"Nave_3", 1, 8},
@@ -47,6 +47,4 @@ void Bola::addForceBall(Object& ship) {
 TETHER_CLASS_WIDE(Bola, weight, 1);
 TETHER_CLASS_WIDE(Bola, atirar, false);
 
-TETHER_DESCRIBE(Bola, d) {
-    d.field("nave", &Bola::nave).method("resetBall", &Bola::resetBall);
-}
+TETHER_DESCRIBE(Bola, d) { d.field("nave", &Bola::nave).method("resetBall", &Bola::resetBall); }

@@ -7,8 +7,8 @@
 
 class Controls_Touch : public tether::Behaviour {
 public:
-    tether::Ref<PlayerButton> upBtn, rightBtn, leftBtn;  // set by the scene
-    tether::Ref<tether::Object> shootBallBtn;            // set by the scene
+    tether::Ref<PlayerButton> upBtn, rightBtn, leftBtn; // set by the scene
+    tether::Ref<tether::Object> shootBallBtn;           // set by the scene
     tether::Ref<tether::Object> player;
 
     void moveUpBtn();

@@ -10,7 +10,7 @@ public:
     static constexpr int maxHealth = 100;
 
     int currentHealth = 100;
-    tether::Ref<tether::Widget> healthBar;  // canvas child 3 -> child 0
+    tether::Ref<tether::Widget> healthBar; // canvas child 3 -> child 0
     tether::Ref<tether::Object> canvas;
 
     /// Takes `damage` off; there is no lower limit.

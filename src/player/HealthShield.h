@@ -9,9 +9,9 @@ class HealthShield : public tether::Behaviour {
 public:
     static int maxHealth;
 
-    int currentHealth = maxHealth;  // full when the shield object is made
-    tether::Ref<tether::Widget> foregroundBar;  // canvas child 14
-    tether::Ref<tether::Widget> healthBar;      // its child 0
+    int currentHealth = maxHealth;             // full when the shield object is made
+    tether::Ref<tether::Widget> foregroundBar; // canvas child 14
+    tether::Ref<tether::Widget> healthBar;     // its child 0
     tether::Ref<tether::Object> canvas;
 
     void CollisionDamage(int damage);

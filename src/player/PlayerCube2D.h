@@ -12,9 +12,9 @@
 class PlayerCube2D : public PlayerControle {
 public:
     tether::Ref<tether::Body> rigidbodyPlayer;
-    std::vector<tether::Ref<tether::ParticleSystem>> particulasNave;  // set by the template
-    float velY = 15;  // thrust speed, units per second
-    float velZ = 5;   // turn step, degrees per physics step
+    std::vector<tether::Ref<tether::ParticleSystem>> particulasNave; // set by the template
+    float velY = 15;                                                 // thrust speed, units per second
+    float velZ = 5;                                                  // turn step, degrees per physics step
 
     void moveUpBtn();
     void rotateRightBtn();

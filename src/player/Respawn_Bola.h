@@ -5,7 +5,7 @@
 
 class Respawn_Bola : public tether::Behaviour {
 public:
-    tether::Ref<tether::Object> ball;  // set by the scene
+    tether::Ref<tether::Object> ball; // set by the scene
 
     void onStart() override;
     void onFrame() override;

@@ -47,8 +47,7 @@ Object& button(Runtime& rt, Object& parent, std::string name, RectSpec rect, Col
                float fontSize) {
     Object& o = image(rt, parent, std::move(name), rect, color);
     o.add<Button>();
-    if (!text.empty())
-        label(rt, o, "Text", {.anchor = {0.5f, 0.5f}, .size = rect.size}, std::move(text), fontSize);
+    if (!text.empty()) label(rt, o, "Text", {.anchor = {0.5f, 0.5f}, .size = rect.size}, std::move(text), fontSize);
     return o;
 }
 

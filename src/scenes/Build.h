@@ -22,13 +22,12 @@ struct RectSpec {
 /// A widget under `parent`.
 Object& widget(Runtime& rt, Object& parent, std::string name, RectSpec rect);
 /// A filled rectangle (or a shape of the front end's library when `sprite` is set).
-Object& image(Runtime& rt, Object& parent, std::string name, RectSpec rect, Color color,
-              std::string sprite = {});
-Object& label(Runtime& rt, Object& parent, std::string name, RectSpec rect, std::string text,
-              float fontSize = 32, Color color = Color::white(), TextAlign align = TextAlign::Center);
+Object& image(Runtime& rt, Object& parent, std::string name, RectSpec rect, Color color, std::string sprite = {});
+Object& label(Runtime& rt, Object& parent, std::string name, RectSpec rect, std::string text, float fontSize = 32,
+              Color color = Color::white(), TextAlign align = TextAlign::Center);
 /// A button: a rectangle with a label on it.
-Object& button(Runtime& rt, Object& parent, std::string name, RectSpec rect, Color color,
-               std::string text = {}, float fontSize = 28);
+Object& button(Runtime& rt, Object& parent, std::string name, RectSpec rect, Color color, std::string text = {},
+               float fontSize = 28);
 
 /// A world object drawn as a shape of the front end's library.
 Object& sprite(Runtime& rt, std::string name, std::string shape, Vec2 size, Color color = Color::white());

@@ -10,8 +10,8 @@
 namespace tether::build {
 
 // Vulcan
-Object& volcanoVent(Runtime& rt, const std::string& name); // Vilao_Vulcao, tagged "Vulcan"
-Object& dropTurret(Runtime& rt, const std::string& name); // Vilao_Atirador, tagged "Vilao_Atirador"
+Object& volcanoVent(Runtime& rt, const std::string& name);  // Vilao_Vulcao, tagged "Vulcan"
+Object& dropTurret(Runtime& rt, const std::string& name);   // Vilao_Atirador, tagged "Vilao_Atirador"
 Object& turningLaser(Runtime& rt, const std::string& name); // Vilao_Laser
 Object& meteorLauncher(Runtime& rt, const std::string& name,
                        float headingDegrees = 0); // ViloesControle

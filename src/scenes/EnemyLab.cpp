@@ -25,12 +25,10 @@
 
 // The lab's hand on the Wind cave that the tornado spawners read.
 class LabCavePicker : public tether::Behaviour {
-  public:
+public:
     tether::Ref<tether::Object> lateSpawner;
 
-    void pickCave(std::string name) {
-        tether::shared::WindPhase_Controller::mapa = runtime().find(name);
-    }
+    void pickCave(std::string name) { tether::shared::WindPhase_Controller::mapa = runtime().find(name); }
     /// Lets the late tornado spawner start, on the cave picked last.
     void startLateSpawner() {
         if (tether::Object* s = lateSpawner.get()) s->setActive(true);
@@ -83,17 +81,15 @@ void enemyLab(Runtime& rt) {
     ship.setTag("Player");
     ship.get<SpriteRenderer>()->order = 5;
     ship.setPosition(Vec2{0, -22});
-    ship.add<Body>(
-        BodyDef{.mass = 1, .gravityScale = 0, .linearDamping = 2, .fixedRotation = true});
-    ship.add<Collider>(ColliderDef{.shape = ShapeType::Polygon,
-                                   .points = {{0, 2.5f}, {1.8f, -2}, {0, -1.4f}, {-1.8f, -2}}});
+    ship.add<Body>(BodyDef{.mass = 1, .gravityScale = 0, .linearDamping = 2, .fixedRotation = true});
+    ship.add<Collider>(
+        ColliderDef{.shape = ShapeType::Polygon, .points = {{0, 2.5f}, {1.8f, -2}, {0, -1.4f}, {-1.8f, -2}}});
     ship.add<Health>();
     // As the shield pickup leaves it: a trigger under the ship, never tagged "Player".
     Object& shield = sprite(rt, "Shield", "shield", {7.5f, 7.5f}, Color::white());
     shield.get<SpriteRenderer>()->order = 6;
     shield.setParent(&ship, false);
-    shield.add<Collider>(
-        ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
+    shield.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
     shield.add<HealthShield>();
     DarkPhase_Controller::isActivatedHealthShield = true;
 
@@ -107,8 +103,7 @@ void enemyLab(Runtime& rt) {
     // Wind, around (-60, 120).
     const char* caves[] = {"Wind1_Cave(Clone)", "Wind2_Cave(Clone)", "Wind3_Cave(Clone)",
                            "Wind4_Cave(Clone)", "Wind5_Cave(Clone)", "OtherCave(Clone)"};
-    for (const char* c : caves)
-        rt.create(c).setPosition(Vec2{-60, 300});
+    for (const char* c : caves) rt.create(c).setPosition(Vec2{-60, 300});
     shared::WindPhase_Controller::mapa = rt.find("OtherCave(Clone)");
     place(windTurret(rt, "WindTurret", 0), {-30, 130});
     place(windTurret(rt, "WindTurret350", 0, 350), {-90, 100});
@@ -126,8 +121,7 @@ void enemyLab(Runtime& rt) {
     place(twinLaserTurret(rt, "TwinLaserLeft", false, true), {235, -5});
     place(twinLaserTurret(rt, "TwinLaserStill", false, false), {160, 22});
     laserBeam(rt, "LaserBeam", {200, 25}, {200, -25});
-    laserBeam(rt, "LaserUp", {215, 10}, {215, 28})
-        .setRotation(Quat::fromZ(180)); // nothing above: the ray misses
+    laserBeam(rt, "LaserUp", {215, 10}, {215, 28}).setRotation(Quat::fromZ(180)); // nothing above: the ray misses
     place(waterBomb(rt, "WaterBomb"), {185, 5});
     wall(rt, "WaterFloor", {200, -26}, {110, 2});
 

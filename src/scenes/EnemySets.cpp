@@ -16,8 +16,7 @@ namespace {
 using Make = std::function<Object&(Runtime&, const std::string&, Vec2)>;
 
 // A kind that needs nothing but its name; the enemy set places it.
-template <Object& (*F)(Runtime&, const std::string&)>
-Object& plain(Runtime& rt, const std::string& n, Vec2) {
+template <Object& (*F)(Runtime&, const std::string&)> Object& plain(Runtime& rt, const std::string& n, Vec2) {
     return F(rt, n);
 }
 
@@ -28,24 +27,17 @@ std::vector<Make> kinds(Planet p) {
                 plain<dropTurret>,
                 plain<turningLaser>,
                 plain<dropTurret>,
-                [](Runtime& rt, const std::string& n, Vec2) -> Object& {
-                    return meteorLauncher(rt, n);
-                },
+                [](Runtime& rt, const std::string& n, Vec2) -> Object& { return meteorLauncher(rt, n); },
                 plain<volcanoVent>,
                 plain<turningLaser>};
     case Planet::Wind:
-        return {
-            [](Runtime& rt, const std::string& n, Vec2) -> Object& { return windTurret(rt, n); },
-            plain<tornadoSpawner>, plain<gustSpawner>,
-            // Never placed by a layout: it waits where the scene puts it.
-            [](Runtime& rt, const std::string& n, Vec2) -> Object& {
-                return windTurret(rt, n, 180);
-            }};
+        return {[](Runtime& rt, const std::string& n, Vec2) -> Object& { return windTurret(rt, n); },
+                plain<tornadoSpawner>, plain<gustSpawner>,
+                // Never placed by a layout: it waits where the scene puts it.
+                [](Runtime& rt, const std::string& n, Vec2) -> Object& { return windTurret(rt, n, 180); }};
     case Planet::Water: {
         auto turret = [](bool up, bool left) {
-            return [=](Runtime& rt, const std::string& n, Vec2) -> Object& {
-                return twinLaserTurret(rt, n, up, left);
-            };
+            return [=](Runtime& rt, const std::string& n, Vec2) -> Object& { return twinLaserTurret(rt, n, up, left); };
         };
         // The beam's far point is scene data; a level moves the emitter and the
         // beam reaches from there back to where the scene aimed it.
@@ -60,8 +52,7 @@ std::vector<Make> kinds(Planet p) {
         return {plain<gammaRay>,     plain<turningLaser>, plain<gammaRay>,
                 plain<turningLaser>, plain<gammaRay>,     plain<turningLaser>};
     case Planet::Dark:
-        return {plain<blackHole>, plain<blackHole>, plain<blackHole>, plain<blackHoleShip>,
-                plain<blackHoleShip>};
+        return {plain<blackHole>, plain<blackHole>, plain<blackHole>, plain<blackHoleShip>, plain<blackHoleShip>};
     }
     return {};
 }

@@ -30,9 +30,7 @@ namespace tether::build {
 
 namespace {
 
-TemplateRef tpl(const char* name) {
-    return Registry::instance().findTemplate(name);
-}
+TemplateRef tpl(const char* name) { return Registry::instance().findTemplate(name); }
 
 void circleTrigger(Object& o, float r) {
     o.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = r, .isTrigger = true});
@@ -51,11 +49,8 @@ void voice(Object& o, const char* clip, float seconds, float volume = 0.6f) {
 Object& projectile(Runtime& rt, const char* name, const char* shape, Vec2 size, Color color) {
     Object& o = sprite(rt, name, shape, size, color);
     o.get<SpriteRenderer>()->order = 3;
-    o.add<Body>(BodyDef{.mass = 0.05f,
-                        .gravityScale = 0,
-                        .linearDamping = 0,
-                        .angularDamping = 0,
-                        .fixedRotation = true});
+    o.add<Body>(
+        BodyDef{.mass = 0.05f, .gravityScale = 0, .linearDamping = 0, .angularDamping = 0, .fixedRotation = true});
     return o;
 }
 
@@ -74,8 +69,7 @@ Object* tiroWind(Runtime& rt) {
 }
 
 Object* tiroVilaoRaioLaser(Runtime& rt) {
-    Object& o =
-        projectile(rt, "Tiro_VilaoRaioLaser", "laser_shot", {1.2f, 3}, Color{0.4f, 1, 0.9f, 1});
+    Object& o = projectile(rt, "Tiro_VilaoRaioLaser", "laser_shot", {1.2f, 3}, Color{0.4f, 1, 0.9f, 1});
     circleTrigger(o, 0.8f);
     o.get<Body>()->setVelocity({0, -20}); // what a shot without a direction flag keeps
     o.add<Tiro_VilaoRaioLaser>();
@@ -83,8 +77,7 @@ Object* tiroVilaoRaioLaser(Runtime& rt) {
 }
 
 Object* tiroBlackHole(Runtime& rt) {
-    Object& o =
-        projectile(rt, "Tiro_BlackHole", "void_shot", {2.4f, 2.4f}, Color{0.75f, 0.45f, 1, 1});
+    Object& o = projectile(rt, "Tiro_BlackHole", "void_shot", {2.4f, 2.4f}, Color{0.75f, 0.45f, 1, 1});
     circleTrigger(o, 1);
     o.add<Tiro_BlackHole>();
     return &o;
@@ -230,8 +223,7 @@ Object& laserBeam(Runtime& rt, const std::string& name, Vec2 at, Vec2 beamEnd) {
     o.setPosition(at);
     o.get<SpriteRenderer>()->order = 2;
     // The housing is solid and hangs below the lens, in the way of its own ray.
-    o.add<Collider>(
-        ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
+    o.add<Collider>(ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
     LineRenderer& line = o.add<LineRenderer>();
     line.points = {Vec3{at.x, at.y, 0}, Vec3{beamEnd.x, beamEnd.y, 0}};
     line.color = {1, 0.25f, 0.3f, 0.85f};

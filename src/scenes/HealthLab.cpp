@@ -14,7 +14,7 @@ void healthLab(Runtime& rt) {
     Object& cam = camera(rt, 24);
     cam.setPosition(Vec3{0, 0, -10});
     Object& canvas = playCanvas(rt);
-    canvas.child(2)->setActive(false);  // no score label here to hide the goal banner
+    canvas.child(2)->setActive(false); // no score label here to hide the goal banner
 
     Object& ship = sprite(rt, "Nave_1", "ship1", {3, 5});
     ship.setTag("Player");

@@ -9,8 +9,8 @@
 #include "player/PlayerButton.h"
 #include "scenes/Build.h"
 #include "scenes/PlayCanvas.h"
-#include "scenes/PlayScenePieces.h"
 #include "scenes/PlayScene.h"
+#include "scenes/PlayScenePieces.h"
 #include "scenes/Templates.h"
 
 namespace tether::build {

@@ -44,8 +44,7 @@ Object* healthShield(Runtime& rt) {
 }
 
 [[maybe_unused]] const bool declared = [] {
-    for (const CoinKind& k : kCoins)
-        declareTemplate(k.name, [&k](Runtime& rt) { return coin(rt, k); });
+    for (const CoinKind& k : kCoins) declareTemplate(k.name, [&k](Runtime& rt) { return coin(rt, k); });
     declareTemplate("HealthShield", healthShield);
     return true;
 }();
@@ -54,8 +53,7 @@ Object* healthShield(Runtime& rt) {
 
 std::vector<TemplateRef> coinTemplates() {
     std::vector<TemplateRef> out;
-    for (const CoinKind& k : kCoins)
-        out.push_back(Registry::instance().findTemplate(k.name));
+    for (const CoinKind& k : kCoins) out.push_back(Registry::instance().findTemplate(k.name));
     return out;
 }
 

@@ -46,8 +46,7 @@ void pickups(Runtime& rt, Phase_Controller& pc, Planet) {
     coins.get<SpriteRenderer>()->order = 1;
     SpaceCoin_Controller& spawner = coins.add<SpaceCoin_Controller>();
     spawner.spaceCoins = coinTemplates();
-    if (Object* count = canvas ? canvas->child(10) : nullptr)
-        spawner.spaceCoinText = count->get<Text>();
+    if (Object* count = canvas ? canvas->child(10) : nullptr) spawner.spaceCoinText = count->get<Text>();
     spawner.coinSound = &pickupSource(sounds, "coin", 0.5f);
     pc.spaceCoinRespawn = &coins;
 }

@@ -12,8 +12,7 @@ namespace tether::build {
 void pickupsLab(Runtime& rt) {
     Object& cam = camera(rt, 16);
     cam.setPosition(Vec3{0, 0, -10});
-    const char* coins[] = {"SpaceCoin_Heal", "SpaceCoin_SpeedUp", "SpaceCoin_Time",
-                           "SpaceCoin_DoubleScore"};
+    const char* coins[] = {"SpaceCoin_Heal", "SpaceCoin_SpeedUp", "SpaceCoin_Time", "SpaceCoin_DoubleScore"};
     for (int i = 0; i < 4; ++i) {
         Vec3 at{-10.5f + 7 * float(i), 3, 0};
         Object& pad = sprite(rt, "Pad" + std::to_string(i), "coin spawner", {5, 5});

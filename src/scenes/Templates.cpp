@@ -1,11 +1,11 @@
 // The object templates: the six ships, the ball and the goal.
+#include "scenes/Templates.h"
 #include "level/GoalController.h"
 #include "platform/Physics.h"
 #include "player/Bola.h"
 #include "player/Health.h"
 #include "player/PlayerCube2D.h"
 #include "scenes/Build.h"
-#include "scenes/Templates.h"
 
 namespace tether::build {
 
@@ -14,7 +14,7 @@ namespace {
 struct ShipLook {
     Color color;
     Vec2 size;
-    int engines;  // exhaust particle systems
+    int engines; // exhaust particle systems
 };
 
 const ShipLook kShips[6] = {
@@ -28,8 +28,8 @@ Object* ship(Runtime& rt, int n) {
     Object& s = sprite(rt, "Nave_" + std::to_string(n), "ship" + std::to_string(n), look.size);
     s.setTag("Player");
     s.get<SpriteRenderer>()->order = 5;
-    s.add<Body>(BodyDef{.mass = 1, .gravityScale = 0.35f, .linearDamping = 0.6f, .angularDamping = 3,
-                        .fixedRotation = true});
+    s.add<Body>(
+        BodyDef{.mass = 1, .gravityScale = 0.35f, .linearDamping = 0.6f, .angularDamping = 3, .fixedRotation = true});
     float hw = look.size.x / 2, hh = look.size.y / 2;
     s.add<Collider>(ColliderDef{.shape = ShapeType::Polygon,
                                 .points = {{0, hh}, {hw, -hh * 0.8f}, {0, -hh * 0.55f}, {-hw, -hh * 0.8f}},
@@ -84,8 +84,7 @@ Object& goal(Runtime& rt, std::string name) {
 }
 
 [[maybe_unused]] static const bool declared = [] {
-    for (int n = 1; n <= 6; ++n)
-        declareTemplate("Nave_" + std::to_string(n), [n](Runtime& rt) { return ship(rt, n); });
+    for (int n = 1; n <= 6; ++n) declareTemplate("Nave_" + std::to_string(n), [n](Runtime& rt) { return ship(rt, n); });
     return true;
 }();
 TETHER_TEMPLATE("Bola", [](Runtime& rt) { return &ball(rt); });

@@ -21,18 +21,20 @@ constexpr Turns turns(std::array<std::array<float, 2>, kSharedCaveGroups> lastTw
 // The fourth and fifth turns of each group are the planet's own.
 const PlanetInfo kTable[] = {
     {Planet::Vulcan, "Vulcan", "Phase_Cave", "layouts/vulcan.txt", "VulcanLoad_Phase", "VulcanPhase_Controller", 7,
-     "Vulcan", "V_", sameTurns(120, 180), &shared::VulcanLoad_Phase::lvlSelected,
-     &shared::VulcanPhase_Controller::mapa, &Ranking::scoreTotalVulcan},
+     "Vulcan", "V_", sameTurns(120, 180), &shared::VulcanLoad_Phase::lvlSelected, &shared::VulcanPhase_Controller::mapa,
+     &Ranking::scoreTotalVulcan},
     {Planet::Wind, "Wind", "Wind_Planet2D", "layouts/wind.txt", "WindLoad_Phase", "WindPhase_Controller", 3, "Wind",
-     "W_", sameTurns(120, -120), &shared::WindLoad_Phase::lvlSelected, &shared::WindPhase_Controller::mapa, &Ranking::scoreTotalWind},
+     "W_", sameTurns(120, -120), &shared::WindLoad_Phase::lvlSelected, &shared::WindPhase_Controller::mapa,
+     &Ranking::scoreTotalWind},
     {Planet::Water, "Water", "Water_Planet", "layouts/water.txt", "WaterLoad_Phase", "WaterPhase_Controller", 11,
-     "Water", "WT_", turns({{{180, -120}, {180, 120}, {-120, 180}, {120, 180}, {-120, 180}}}), &shared::WaterLoad_Phase::lvlSelected,
-     &shared::WaterPhase_Controller::mapa, &Ranking::scoreTotalWater},
-    {Planet::Light, "Light", "Light_Phase", "layouts/light.txt", "LightLoad_Phase", "LightPhase_Controller", 6,
-     "Light", "L_", turns({{{-120, 180}, {120, 180}, {120, 180}, {-120, 180}, {-120, 180}}}), &shared::LightLoad_Phase::lvlSelected,
-     &shared::LightPhase_Controller::mapa, &Ranking::scoreTotalLight},
-    {Planet::Dark, "Dark", "Dark_Phase", "layouts/dark.txt", "DarkLoad_Phase", "DarkPhase_Controller", 5, "Dark",
-     "D_", turns({{{-120, 180}, {120, 180}, {120, -120}, {120, 180}, {-120, 180}}}), &shared::DarkLoad_Phase::lvlSelected, &shared::DarkPhase_Controller::mapa, &Ranking::scoreTotalDark},
+     "Water", "WT_", turns({{{180, -120}, {180, 120}, {-120, 180}, {120, 180}, {-120, 180}}}),
+     &shared::WaterLoad_Phase::lvlSelected, &shared::WaterPhase_Controller::mapa, &Ranking::scoreTotalWater},
+    {Planet::Light, "Light", "Light_Phase", "layouts/light.txt", "LightLoad_Phase", "LightPhase_Controller", 6, "Light",
+     "L_", turns({{{-120, 180}, {120, 180}, {120, 180}, {-120, 180}, {-120, 180}}}),
+     &shared::LightLoad_Phase::lvlSelected, &shared::LightPhase_Controller::mapa, &Ranking::scoreTotalLight},
+    {Planet::Dark, "Dark", "Dark_Phase", "layouts/dark.txt", "DarkLoad_Phase", "DarkPhase_Controller", 5, "Dark", "D_",
+     turns({{{-120, 180}, {120, 180}, {120, -120}, {120, 180}, {-120, 180}}}), &shared::DarkLoad_Phase::lvlSelected,
+     &shared::DarkPhase_Controller::mapa, &Ranking::scoreTotalDark},
 };
 } // namespace
 

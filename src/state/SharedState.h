@@ -17,38 +17,63 @@
 
 namespace tether::shared {
 
-namespace VulcanLoad_Phase { extern std::optional<std::string> lvlSelected; }
-namespace WindLoad_Phase { extern std::optional<std::string> lvlSelected; }
-namespace WaterLoad_Phase { extern std::optional<std::string> lvlSelected; }
-namespace LightLoad_Phase { extern std::optional<std::string> lvlSelected; }
-namespace DarkLoad_Phase { extern std::optional<std::string> lvlSelected; }
+namespace VulcanLoad_Phase {
+extern std::optional<std::string> lvlSelected;
+}
+namespace WindLoad_Phase {
+extern std::optional<std::string> lvlSelected;
+}
+namespace WaterLoad_Phase {
+extern std::optional<std::string> lvlSelected;
+}
+namespace LightLoad_Phase {
+extern std::optional<std::string> lvlSelected;
+}
+namespace DarkLoad_Phase {
+extern std::optional<std::string> lvlSelected;
+}
 
-namespace VulcanPhase_Controller { extern Ref<Object> mapa; }
-namespace WindPhase_Controller { extern Ref<Object> mapa; }
-namespace WaterPhase_Controller { extern Ref<Object> mapa; }
-namespace LightPhase_Controller { extern Ref<Object> mapa; }
+namespace VulcanPhase_Controller {
+extern Ref<Object> mapa;
+}
+namespace WindPhase_Controller {
+extern Ref<Object> mapa;
+}
+namespace WaterPhase_Controller {
+extern Ref<Object> mapa;
+}
+namespace LightPhase_Controller {
+extern Ref<Object> mapa;
+}
 namespace DarkPhase_Controller {
 extern Ref<Object> mapa;
 /// A shield is on the ship; attackers that know of it hit the shield instead.
 extern bool isActivatedHealthShield;
 } // namespace DarkPhase_Controller
 
-namespace Nave_Menu { extern TemplateRef selectedNave; }
-namespace Options_Menu { extern bool gameMusic, gameEffects; }
+namespace Nave_Menu {
+extern TemplateRef selectedNave;
+}
+namespace Options_Menu {
+extern bool gameMusic, gameEffects;
+}
 
-namespace HealItem { extern PositionList<5> positions; }
+namespace HealItem {
+extern PositionList<5> positions;
+}
 namespace SpaceCoin_Controller {
 extern PositionList<5> positions;
 extern int spaceCoinScore;
 } // namespace SpaceCoin_Controller
-namespace HealShieldItem { extern PositionList<2> positions; }
+namespace HealShieldItem {
+extern PositionList<2> positions;
+}
 
 } // namespace tether::shared
 
 /// In the owning class's .cpp: defines the shared field with its program-start
 /// value and registers it as "Class.field".
-#define TETHER_SHARED_FIELD(Class, field, start)                                                  \
-    decltype(::tether::shared::Class::field) tether::shared::Class::field = start;                \
-    [[maybe_unused]] static const bool tetherShared_##Class##_##field =                           \
-        (::tether::StateRegistry::instance().add(#Class "." #field, &::tether::shared::Class::field, start), \
-         true)
+#define TETHER_SHARED_FIELD(Class, field, start)                                                                       \
+    decltype(::tether::shared::Class::field) tether::shared::Class::field = start;                                     \
+    [[maybe_unused]] static const bool tetherShared_##Class##_##field =                                                \
+        (::tether::StateRegistry::instance().add(#Class "." #field, &::tether::shared::Class::field, start), true)

@@ -58,8 +58,15 @@ protected:
         rt_->frame(1.0 / 60);
         display_->renderer().draw(*rt_);
         int count = 0;
-        for (auto [x, y] : {std::array{3, 3}, {1276, 3}, {3, 716}, {1276, 716}, {640, 3}, {640, 716}, {3, 360},
-                            {1276, 360}, {640, 360}}) {
+        for (auto [x, y] : {std::array{3, 3},
+                            {1276, 3},
+                            {3, 716},
+                            {1276, 716},
+                            {640, 3},
+                            {640, 716},
+                            {3, 360},
+                            {1276, 360},
+                            {640, 360}}) {
             Uint32 p = 0;
             SDL_Rect one{x, y, 1, 1};
             SDL_RenderReadPixels(display_->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);

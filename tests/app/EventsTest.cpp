@@ -70,10 +70,10 @@ TEST(KeyName, GameKeysByName) {
         SDL_Keycode key;
         const char* name;
     };
-    for (Case c : {Case{SDLK_ESCAPE, "Escape"}, Case{SDLK_UP, "Up"}, Case{SDLK_DOWN, "Down"}, Case{SDLK_LEFT, "Left"},
-                   Case{SDLK_RIGHT, "Right"}, Case{SDLK_SPACE, "Space"}, Case{SDLK_RETURN, "Return"},
-                   Case{SDLK_a, "A"}, Case{SDLK_z, "Z"}, Case{SDLK_F3, "F3"}, Case{SDLK_F11, "F11"},
-                   Case{SDLK_F1, ""}, Case{SDLK_1, ""}}) {
+    for (Case c :
+         {Case{SDLK_ESCAPE, "Escape"}, Case{SDLK_UP, "Up"}, Case{SDLK_DOWN, "Down"}, Case{SDLK_LEFT, "Left"},
+          Case{SDLK_RIGHT, "Right"}, Case{SDLK_SPACE, "Space"}, Case{SDLK_RETURN, "Return"}, Case{SDLK_a, "A"},
+          Case{SDLK_z, "Z"}, Case{SDLK_F3, "F3"}, Case{SDLK_F11, "F11"}, Case{SDLK_F1, ""}, Case{SDLK_1, ""}}) {
         EXPECT_EQ(keyName(c.key), c.name) << c.key;
         if (*c.name) {
             EXPECT_TRUE(Input::isKnownKey(c.name)) << c.name;
@@ -86,7 +86,7 @@ TEST_F(Translate, KeyRepeatIsNotASecondPress) {
     frame();
     EXPECT_TRUE(in().keyDown("Left"));
     send(key(SDL_KEYDOWN, SDLK_LEFT, true));
-    send(key(SDL_KEYDOWN, SDLK_LEFT));  // a lost key-up would look like this
+    send(key(SDL_KEYDOWN, SDLK_LEFT)); // a lost key-up would look like this
     frame();
     EXPECT_FALSE(in().keyDown("Left"));
     EXPECT_TRUE(in().key("Left"));

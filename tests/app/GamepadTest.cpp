@@ -28,7 +28,7 @@ protected:
         RuntimeConfig cfg;
         cfg.echoLog = false;
         rt_ = std::make_unique<Runtime>(cfg);
-        pump();  // the "device added" event: the pad is opened now, as during play
+        pump(); // the "device added" event: the pad is opened now, as during play
         ASSERT_EQ(t_.controllerCount(), 1);
         joystick_ = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index_));
         ASSERT_NE(joystick_, nullptr);
@@ -99,7 +99,7 @@ TEST_F(Gamepad, InPlayButtonsAndAxesPressTheShipsKeys) {
     EXPECT_EQ(held(), Keys{"Up"});
     // The trigger and A both thrust: letting go of one keeps the thrust.
     button(SDL_CONTROLLER_BUTTON_A, true);
-    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);  // a virtual trigger's raw rest
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768); // a virtual trigger's raw rest
     EXPECT_EQ(held(), Keys{"Up"});
     button(SDL_CONTROLLER_BUTTON_A, false);
     EXPECT_EQ(held(), Keys{});
@@ -116,7 +116,7 @@ TEST_F(Gamepad, MenusTakeArrowsReturnAndEscapeAndAChangeLetsGo) {
     button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     EXPECT_EQ(held(), Keys{"Down"});
     button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-    axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);  // stick up
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -30000); // stick up
     EXPECT_EQ(held(), Keys{"Up"});
     axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     EXPECT_EQ(held(), Keys{});

@@ -42,7 +42,7 @@ protected:
         goal_->setTag("Goal_Area");
         ship_ = &rt_->create("Ship");
         ship_->setTag("Player");
-        ship_->setPosition(Vec2{0, -100});  // out of view; only its spring matters
+        ship_->setPosition(Vec2{0, -100}); // out of view; only its spring matters
         ship_->add<Body>(BodyDef{.gravityScale = 0});
         spring_ = &ship_->add<SpringJoint>();
         ball_ = &rt_->create("Bola");
@@ -66,7 +66,7 @@ protected:
         };
         // 46 logical pixels in from the edge, on the line through the screen's centre.
         auto right = px(1280 - 46, 360), left = px(46, 360);
-        return {right[1] > 180 && right[0] < 190, left[0] > 180 && left[1] < 120};
+        return {right[1] > 180 && right[0]<190, left[0]> 180 && left[1] < 120};
     }
 
     static inline Display* display_ = nullptr;
@@ -84,20 +84,20 @@ TEST_F(Pointers, PointAtTheGoalAndTheLooseBallOnlyWhileOutOfView) {
     EXPECT_TRUE(e.greenRight);
     EXPECT_TRUE(e.redLeft);
 
-    goal_->setPosition(Vec2{10, 0});  // in view: no arrow
+    goal_->setPosition(Vec2{10, 0}); // in view: no arrow
     ball_->setPosition(Vec2{-10, 0});
     e = look();
     EXPECT_FALSE(e.greenRight);
     EXPECT_FALSE(e.redLeft);
 
-    ball_->setPosition(Vec2{-500, 0});  // far off, but on the tether: the ship brings it
+    ball_->setPosition(Vec2{-500, 0}); // far off, but on the tether: the ship brings it
     spring_->setConnectedBody(ball_->get<Body>());
     spring_->setEnabled(true);
     ASSERT_TRUE(spring_->isActive());
     e = look();
     EXPECT_FALSE(e.redLeft);
 
-    goal_->setActive(false);  // no goal in the scene (between goals): nothing to point at
+    goal_->setActive(false); // no goal in the scene (between goals): nothing to point at
     goal_->setPosition(Vec2{500, 0});
     e = look();
     EXPECT_FALSE(e.greenRight);

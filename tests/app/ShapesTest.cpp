@@ -46,15 +46,16 @@ TEST(Triangulate, DegenerateInputGivesNoTrianglesOrAFanButReturns) {
 }
 
 namespace tether::app {
-extern int probeShapeDraws;  // ProbeShapes.cpp
+extern int probeShapeDraws; // ProbeShapes.cpp
 }
 
 TEST(ShapeLibrary, EveryNamedShapeFitsItsBoxAndIsWellFormed) {
     // Each theme's file registers its own shapes and nothing calls into it:
     // finding them all shows that no registration was lost at link time.
-    for (const char* name : {"ship1", "ship2", "ship3", "ship4", "ship5", "ship6", "ball", "goal", "coin", "heart",
-                             "shield", "turret", "shot", "hazard", "star field", "ball_normal", "ball_moon",
-                             "ball_sun", "circle", "ring", "triangle", "arrow", "square"}) {
+    for (const char* name :
+         {"ship1",     "ship2",    "ship3",  "ship4",  "ship5",    "ship6",  "ball",       "goal",
+          "coin",      "heart",    "shield", "turret", "shot",     "hazard", "star field", "ball_normal",
+          "ball_moon", "ball_sun", "circle", "ring",   "triangle", "arrow",  "square"}) {
         const Shape* s = findShape(name);
         ASSERT_NE(s, nullptr) << name;
         ASSERT_FALSE(s->parts.empty()) << name;
@@ -101,7 +102,7 @@ TEST(ShapeLibrary, AShapeFromAnotherFileIsFoundAndDrawnOnce) {
     const Shape* probe = findShape("test probe");
     ASSERT_NE(probe, nullptr);
     ASSERT_EQ(probe->parts.size(), 1u);
-    EXPECT_EQ(probe->parts[0].points.size(), 6u);  // a three-spiked star
+    EXPECT_EQ(probe->parts[0].points.size(), 6u); // a three-spiked star
     EXPECT_EQ(findShape("test probe"), probe) << "a drawing stays where it is";
     EXPECT_EQ(probeShapeDraws, 1);
     std::vector<std::string_view> names = shapeNames();

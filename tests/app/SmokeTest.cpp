@@ -189,7 +189,7 @@ TEST_F(HealthLabDrawn, MeshesParticlesLinesAndPlainSpritesAppearWhereTheyAre) {
     rock.setPosition(Vec2{-17, -3});
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{-3, -3, 0}, {3, -3, 0}, {3, 3, 0}, {-3, 3, 0}};
-    mesh->triangles = {0, 1, 2, 0, 2, 3, 0, 2, 99};  // the last one is broken: skipped, not a crash
+    mesh->triangles = {0, 1, 2, 0, 2, 3, 0, 2, 99}; // the last one is broken: skipped, not a crash
     rock.add<MeshHolder>().mesh = mesh;
     MeshRenderer& mr = rock.add<MeshRenderer>();
     mr.color = {0.8f, 0.3f, 0.2f, 1};
@@ -204,7 +204,7 @@ TEST_F(HealthLabDrawn, MeshesParticlesLinesAndPlainSpritesAppearWhereTheyAre) {
 
     Object& boxed = rt_->create("NoShape");
     boxed.setPosition(Vec2{20, 0});
-    SpriteRenderer& tinted = boxed.add<SpriteRenderer>();  // no shape named: a box in its colour
+    SpriteRenderer& tinted = boxed.add<SpriteRenderer>(); // no shape named: a box in its colour
     tinted.size = {2, 2};
     tinted.color = {0.2f, 0.4f, 1, 1};
 
@@ -247,7 +247,7 @@ TEST_F(HealthLabDrawn, MeshesParticlesLinesAndPlainSpritesAppearWhereTheyAre) {
     bool drawn = draw();
     SDL_LogSetOutputFunction(previous, previousData);
     ASSERT_TRUE(drawn);
-    if (const char* file = std::getenv("TETHER_SMOKE_SHOT")) {  // to look at it
+    if (const char* file = std::getenv("TETHER_SMOKE_SHOT")) { // to look at it
         std::string error;
         display_->renderer().savePng(file, error);
     }
@@ -256,13 +256,14 @@ TEST_F(HealthLabDrawn, MeshesParticlesLinesAndPlainSpritesAppearWhereTheyAre) {
     Pixel p = at(rx, ry);
     EXPECT_TRUE(p.r > 180 && p.g < 110 && p.b < 90) << p.r << "," << p.g << "," << p.b;
     auto [bx, by] = pixelOf({15, -5});
-    p = at(bx + 25, by);  // near the right edge of its 2 x 2 box, off the cross
+    p = at(bx + 25, by); // near the right edge of its 2 x 2 box, off the cross
     EXPECT_TRUE(p.r > 220 && p.b > 220 && p.g < 60) << "an unknown shape is the magenta placeholder, whatever its tint";
-    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
-                            [](const std::string& m) { return m.find("no shape named 'no such shape'") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  logged.begin(), logged.end(),
+                  [](const std::string& m) { return m.find("no shape named 'no such shape'") != std::string::npos; }),
               1);
     auto [nx, ny] = pixelOf({20, 0});
-    p = at(nx + 25, ny + 25);  // near the corner of its 2 x 2 box
+    p = at(nx + 25, ny + 25); // near the corner of its 2 x 2 box
     EXPECT_TRUE(p.b > 220 && p.r < 80) << "a sprite without a shape is a plain rectangle in its colour";
     auto [hx, hy] = pixelOf({15, 5});
     p = at(hx, hy);

@@ -129,14 +129,18 @@ TEST_F(Autopilot, TheRunnerHandsOverTheControls) {
 TEST(AutopilotCommandLine, OptionsGoTogether) {
     struct Case {
         std::vector<const char*> args;
-        const char* error;  // nullptr: accepted
+        const char* error; // nullptr: accepted
     };
     const Case cases[] = {
         {{"--headless", "--autopilot", "--planet", "Vulcan", "--level", "7", "--ship", "3"}, nullptr},
-        {{"--headless", "--autopilot", "--planet", "Vulcan"}, "--autopilot goes with --headless, --planet P and --level N"},
-        {{"--autopilot", "--planet", "Vulcan", "--level", "7"}, "--autopilot goes with --headless, --planet P and --level N"},
-        {{"--headless", "--autopilot", "--planet", "Vulcan", "--level", "31"}, "--level needs a whole number from 1 to 30, not '31'"},
-        {{"--headless", "--autopilot", "--planet", "Vulcan", "--level", "7", "--ship", "0"}, "--ship needs a whole number from 1 to 6, not '0'"},
+        {{"--headless", "--autopilot", "--planet", "Vulcan"},
+         "--autopilot goes with --headless, --planet P and --level N"},
+        {{"--autopilot", "--planet", "Vulcan", "--level", "7"},
+         "--autopilot goes with --headless, --planet P and --level N"},
+        {{"--headless", "--autopilot", "--planet", "Vulcan", "--level", "31"},
+         "--level needs a whole number from 1 to 30, not '31'"},
+        {{"--headless", "--autopilot", "--planet", "Vulcan", "--level", "7", "--ship", "0"},
+         "--ship needs a whole number from 1 to 6, not '0'"},
         {{"--level", "7"}, "--planet, --level and --ship go with --autopilot"},
         {{"--ship", "2"}, "--planet, --level and --ship go with --autopilot"},
         {{"--headless", "--replay", "r.script"}, nullptr},

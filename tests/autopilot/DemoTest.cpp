@@ -20,7 +20,7 @@ protected:
         storeFile = dir / "settings.db";
         {
             Store s(storeFile);
-            s.setInt("scoreLvl1Vulcan", 20);  // level 2 unlocked
+            s.setInt("scoreLvl1Vulcan", 20); // level 2 unlocked
             s.setInt("scoreLvl2Vulcan", 3);
         }
         rt = startProgram(storeFile, "", 4, error);
@@ -39,7 +39,7 @@ protected:
     void expectUntouched() {
         EXPECT_EQ(rt->store().path(), storeFile);
         EXPECT_EQ(rt->store().all(), before);
-        EXPECT_EQ(Store(storeFile).all(), before);  // the file itself
+        EXPECT_EQ(Store(storeFile).all(), before); // the file itself
         EXPECT_EQ(StateRegistry::instance().dump()["GlobalControl.scoreLvl1Vulcan"],
                   stateBefore["GlobalControl.scoreLvl1Vulcan"]);
         EXPECT_EQ(StateRegistry::instance().dump()["ScoreControle.score"], stateBefore["ScoreControle.score"]);
@@ -67,7 +67,7 @@ TEST_F(DemoMode, AWholeLevelPlaysAndSavesNothing) {
     Object* banner = rt->findPath("Canvas/DemoBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->get<Text>()->text, "DEMO");
-    frames(125);  // the time-out saves the level's best score, in the demo's store only
+    frames(125); // the time-out saves the level's best score, in the demo's store only
     EXPECT_FALSE(demo->playing());
     EXPECT_EQ(rt->sceneName(), "Menu");
     expectUntouched();
@@ -83,7 +83,7 @@ TEST_F(DemoMode, InputKeepsTheMenuAndEndsTheDemo) {
     frames(11);
     ASSERT_TRUE(demo->playing());
     frames(5);
-    demo->stop();  // what the window does at a touch, click or key
+    demo->stop(); // what the window does at a touch, click or key
     EXPECT_FALSE(demo->playing());
     EXPECT_EQ(rt->sceneName(), "Menu");
     expectUntouched();

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         }
     }
     std::string error;
-    if (!startProgram(":memory:", "", seed, error)) {  // registers the scenes, so the planets can be asked
+    if (!startProgram(":memory:", "", seed, error)) { // registers the scenes, so the planets can be asked
         std::cerr << "levelproof: " << error << "\n";
         return 2;
     }
@@ -141,8 +141,7 @@ int main(int argc, char** argv) {
         if (parsed)
             std::printf("%-6d %6d %6d %11s %12d  %-10s %s\n", j.run.level, score, goals, firstText, lost, ending,
                         pass ? "pass" : "FAIL");
-        else
-            std::printf("%-6d %s\n", j.run.level, j.out.empty() ? "crashed" : j.out.c_str());
+        else std::printf("%-6d %s\n", j.run.level, j.out.empty() ? "crashed" : j.out.c_str());
     }
     if (!all.empty()) footer();
     return failed ? 1 : 0;

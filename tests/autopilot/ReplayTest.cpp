@@ -1,7 +1,7 @@
 // Replays: an attempt recorded frame by frame plays back to the same end; the recorder keeps
 // the last 20; a damaged or foreign file stops with its file and line, and nothing else.
-#include "autopilot/Autopilot.h"
 #include "headless/Replay.h"
+#include "autopilot/Autopilot.h"
 #include "headless/Runner.h"
 #include "platform/StateRegistry.h"
 #include "platform/TempDir.h"
@@ -161,10 +161,11 @@ TEST(Replay, ADamagedOrForeignFileNamesItsLine) {
     struct Case {
         const char* name;
         std::string text;
-        std::string error;  // after "FILE:"
+        std::string error; // after "FILE:"
     };
     const Case cases[] = {
-        {"foreign.script", "load Phase_Cave\ndump\n", "1: not a tether replay (a replay starts with '# tether replay 1')"},
+        {"foreign.script", "load Phase_Cave\ndump\n",
+         "1: not a tether replay (a replay starts with '# tether replay 1')"},
         {"empty.script", "", "1: not a tether replay (the file is empty)"},
         {"cut.script", head + "frames 10\ntouch down 7100 1184\n",
          "5: usage: touch down ID X Y | touch move ID X Y | touch up ID"},

@@ -11,8 +11,19 @@ namespace {
 // Two 40 x 40 rooms joined by a corridor 4 units wide, and a 4 x 4 pillar in the left room.
 std::vector<Segment> dumbbell() {
     return segmentsOfChains({
-        {{0, 0}, {40, 0}, {40, 18}, {60, 18}, {60, 0}, {100, 0}, {100, 40}, {60, 40}, {60, 22}, {40, 22}, {40, 40},
-         {0, 40}, {0, 0}},
+        {{0, 0},
+         {40, 0},
+         {40, 18},
+         {60, 18},
+         {60, 0},
+         {100, 0},
+         {100, 40},
+         {60, 40},
+         {60, 22},
+         {40, 22},
+         {40, 40},
+         {0, 40},
+         {0, 0}},
         {{10, 10}, {14, 10}, {14, 14}, {10, 14}, {10, 10}},
     });
 }
@@ -24,12 +35,12 @@ TEST(CaveClearance, OpenSpaceAndRoomFollowTheOutlines) {
         bool open;
         float room;
     } cases[] = {
-        {{25, 25}, true, 15.0f},   // the ceiling and the corridor's wall, nearer than the pillar
-        {{50, 20}, true, 2.0f},    // mid-corridor
-        {{50, 10}, false, 8.0f},   // rock between the rooms
-        {{12, 12}, false, 2.0f},   // inside the pillar
-        {{-5, 5}, false, 5.0f},    // outside the cave
-        {{80, 20}, true, 20.0f},   // centre of the right room
+        {{25, 25}, true, 15.0f}, // the ceiling and the corridor's wall, nearer than the pillar
+        {{50, 20}, true, 2.0f},  // mid-corridor
+        {{50, 10}, false, 8.0f}, // rock between the rooms
+        {{12, 12}, false, 2.0f}, // inside the pillar
+        {{-5, 5}, false, 5.0f},  // outside the cave
+        {{80, 20}, true, 20.0f}, // centre of the right room
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
@@ -46,30 +57,36 @@ TEST(CaveClearance, ReachStopsAtPassagesNarrowerThanTheTravelRoom) {
         Vec2 target;
         bool reached;
     } cases[] = {
-        {{20, 30}, 1.5f, {80, 20}, true},    // fits through the 4-unit corridor
-        {{20, 30}, 6.0f, {80, 20}, false},   // the ship with the ball does not
-        {{20, 30}, 6.0f, {30, 5}, true},     // a nook of its own room, within its room's reach
-        {{20, 30}, 6.0f, {12, 12}, false},   // inside the pillar
-        {{50, 10}, 1.5f, {80, 20}, false},   // a start in rock reaches nothing
-        {{50, 20}, 6.0f, {80, 20}, false},   // a start with no room to fly reaches nothing
-        {{20, 30}, 0.2f, {80, 20}, false},   // below half a sample: refused, not guessed
+        {{20, 30}, 1.5f, {80, 20}, true},  // fits through the 4-unit corridor
+        {{20, 30}, 6.0f, {80, 20}, false}, // the ship with the ball does not
+        {{20, 30}, 6.0f, {30, 5}, true},   // a nook of its own room, within its room's reach
+        {{20, 30}, 6.0f, {12, 12}, false}, // inside the pillar
+        {{50, 10}, 1.5f, {80, 20}, false}, // a start in rock reaches nothing
+        {{50, 20}, 6.0f, {80, 20}, false}, // a start with no room to fly reaches nothing
+        {{20, 30}, 0.2f, {80, 20}, false}, // below half a sample: refused, not guessed
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "from " << c.start.x << ", " << c.start.y << " travel " << c.travel
-                                        << " to " << c.target.x << ", " << c.target.y);
+        SCOPED_TRACE(testing::Message() << "from " << c.start.x << ", " << c.start.y << " travel " << c.travel << " to "
+                                        << c.target.x << ", " << c.target.y);
         EXPECT_EQ(map.reachFrom(c.start, c.travel).reaches(c.target), c.reached);
     }
 }
 
 TEST(CaveClearance, BakingWithATravelRadiusLeavesEveryPointReachable) {
     // Fill 52 on these seeds leaves natural gaps narrower than the ship with the ball.
-    const std::vector<TemplatePoint> points = {
-        {-100, -70, 6}, {100, 70, 6}, {-100, 70, 6}, {100, -70, 6}, {0, 0, 8}, {40, -20, 6}};
+    const std::vector<TemplatePoint> points = {{-100, -70, 6}, {100, 70, 6}, {-100, 70, 6},
+                                               {100, -70, 6},  {0, 0, 8},    {40, -20, 6}};
     int widened = 0;
     for (uint32_t seed = 0; seed < 6; ++seed) {
         SCOPED_TRACE(seed);
-        BakeRequest request{.name = "test", .seedFile = "seed.txt", .width = 100, .height = 79, .fill = 52,
-                            .cellSize = 2.5f, .points = points, .travelRadius = 5.0f};
+        BakeRequest request{.name = "test",
+                            .seedFile = "seed.txt",
+                            .width = 100,
+                            .height = 79,
+                            .fill = 52,
+                            .cellSize = 2.5f,
+                            .points = points,
+                            .travelRadius = 5.0f};
         const BakeResult baked = bakeCaveTemplate(request, cavetest::randomSeeds(seed));
         ASSERT_TRUE(baked.value) << baked.error->text();
         widened += baked.widenings;

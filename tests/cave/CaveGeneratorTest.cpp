@@ -20,8 +20,7 @@ TEST(Generation, RunsEveryStageAndRepeatsExactly) {
     EXPECT_EQ(a.bordered.height(), 99);
     EXPECT_TRUE(a.rooms.front().isMainRoom);
     for (const Room& room : a.rooms) EXPECT_TRUE(room.isAccessibleFromMainRoom);
-    for (std::size_t i = 1; i < a.rooms.size(); ++i)
-        EXPECT_GE(a.rooms[i - 1].roomSize, a.rooms[i].roomSize);
+    for (std::size_t i = 1; i < a.rooms.size(); ++i) EXPECT_GE(a.rooms[i - 1].roomSize, a.rooms[i].roomSize);
     EXPECT_EQ(a.passages.size() + 1 >= a.rooms.size(), true);
     // After the passages the cave is one open region.
     EXPECT_EQ(GetRegions(a.processed, 0).size(), 1u);

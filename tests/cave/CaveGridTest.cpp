@@ -24,7 +24,11 @@ TEST(SeedFile, ParsesLinesAndStopsAtTheFirstBadOne) {
         {"CR, LF and CR LF all end lines", "1\r2\n3\r\n4", {1, 2, 3, 4}, 0},
         {"signs and blanks", "  +7\t\n-3 \n\t0", {7, -3, 0}, 0},
         {"32-bit limits", "2147483647\n-2147483648", {2147483647, -2147483647 - 1}, 0},
-        {"byte-order mark", "\xEF\xBB\xBF" "5\n6", {5, 6}, 0},
+        {"byte-order mark",
+         "\xEF\xBB\xBF"
+         "5\n6",
+         {5, 6},
+         0},
         {"blank line inside", "1\n\n3", {1}, 2},
         {"two final breaks make a blank line", "1\n\n", {1}, 2},
         {"letters", "1\n2\nten\n4", {1, 2}, 3},
@@ -64,10 +68,9 @@ TEST(SeedFile, HoldsAtMost8000Values) {
 
 TEST(SeedFile, NamesThatWouldLeaveTheSeedFolderAreRefused) {
     const std::pair<const char*, bool> cases[] = {
-        {"seed0.txt", true},       {"vulcan/seed1.txt", true}, {"", false},
-        {"../layouts/x.csv", false}, {"a/../../b", false},    {"/etc/passwd", false},
-        {"..", false},             {"./seed0.txt", false},     {"a//b", false},
-        {"a\\..\\b", false},       {"C:seed", false},
+        {"seed0.txt", true},  {"vulcan/seed1.txt", true}, {"", false},       {"../layouts/x.csv", false},
+        {"a/../../b", false}, {"/etc/passwd", false},     {"..", false},     {"./seed0.txt", false},
+        {"a//b", false},      {"a\\..\\b", false},        {"C:seed", false},
     };
     for (const auto& [name, safe] : cases) {
         std::string why;

@@ -33,8 +33,8 @@ TEST(CaveMesh, EachOfTheSixteenCasesGivesItsFanClockwise) {
     // Points per case; a fan of n points makes n - 2 triangles.
     const int points[16] = {0, 3, 3, 4, 3, 6, 4, 5, 3, 4, 6, 5, 4, 5, 5, 4};
     // Wall area of the square (side 1) each case covers.
-    const float area[16] = {0,     0.125f, 0.125f, 0.5f, 0.125f, 0.75f, 0.5f,  0.875f,
-                            0.125f, 0.5f,  0.75f,  0.875f, 0.5f, 0.875f, 0.875f, 1.0f};
+    const float area[16] = {0,      0.125f, 0.125f, 0.5f,   0.125f, 0.75f,  0.5f,   0.875f,
+                            0.125f, 0.5f,   0.75f,  0.875f, 0.5f,   0.875f, 0.875f, 1.0f};
     for (int configuration = 0; configuration < 16; ++configuration) {
         SCOPED_TRACE(configuration);
         const CaveMesh mesh = buildCaveMesh(oneSquare(configuration), 1.0f, true);
@@ -82,8 +82,7 @@ TEST(CaveMesh, ASingleWallCellMakesADiamondOfSharedVertices) {
     // Indices in the order squares and their points first meet the nodes: case 4 gives the wall
     // cell, its centreRight and centreTop; case 2 adds the midpoint above the wall, case 8 the
     // one to its right.
-    const std::vector<Vec3> expected = {
-        {0, 0, 0}, {0, 0, -0.5f}, {-0.5f, 0, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}};
+    const std::vector<Vec3> expected = {{0, 0, 0}, {0, 0, -0.5f}, {-0.5f, 0, 0}, {0, 0, 0.5f}, {0.5f, 0, 0}};
     EXPECT_EQ(generator.vertices, expected);
     EXPECT_EQ(generator.triangles, (std::vector<int32_t>{0, 1, 2, 0, 2, 3, 0, 4, 1, 3, 4, 0}));
     // One outline around the four midpoints, closed on its first vertex; the centre is inside.
@@ -173,8 +172,7 @@ TEST(CaveOutlines, ASecondGenerationReplacesTheFirstOnesData) {
     EXPECT_EQ(generator.outlines.size(), 1u);
     EXPECT_EQ(generator.edgeColliders.size(), generator.outlines.size());
     EXPECT_EQ(generator.checkedVertexCount,
-              static_cast<int32_t>(std::count(generator.checkedVertices.begin(),
-                                              generator.checkedVertices.end(), 1)));
+              static_cast<int32_t>(std::count(generator.checkedVertices.begin(), generator.checkedVertices.end(), 1)));
 }
 
 TEST(CaveMesh, SquareSizeScalesAroundTheCentre) {

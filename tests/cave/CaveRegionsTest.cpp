@@ -1,5 +1,5 @@
-#include "CaveGenerator.h"
 #include "CaveRegions.h"
+#include "CaveGenerator.h"
 #include "CaveTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -151,8 +151,8 @@ TEST(ProcessMap, EqualDistancesGoToTheRoomThatComesFirst) {
         SCOPED_TRACE(leftLarger ? "left larger" : "right larger");
         const int leftHeight = leftLarger ? 9 : 8;
         const int rightHeight = leftLarger ? 8 : 9;
-        Grid map = wallsWithOpenings(
-            50, 20, {{2, 2, 8, 1 + leftHeight}, {13, 2, 32, 12}, {37, 2, 43, 1 + rightHeight}});
+        Grid map =
+            wallsWithOpenings(50, 20, {{2, 2, 8, 1 + leftHeight}, {13, 2, 32, 12}, {37, 2, 43, 1 + rightHeight}});
         ProcessReport report;
         ASSERT_FALSE(ProcessMap(map, report));
         ASSERT_EQ(report.rooms.size(), 3u);

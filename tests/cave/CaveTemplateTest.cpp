@@ -37,8 +37,8 @@ TEST(CaveTemplate, CellsAndWorldPositionsMapBothWays) {
 TEST(CaveTemplate, BakingOpensAndJoinsEveryPoint) {
     // Points spread over a cave of many rooms at fill 52: most start in rock or in separate
     // rooms.
-    const std::vector<TemplatePoint> points = {
-        {-100, -70, 6}, {100, 70, 6}, {-100, 70, 4}, {100, -70, 4}, {0, 0, 8}, {40, -20, 3}};
+    const std::vector<TemplatePoint> points = {{-100, -70, 6}, {100, 70, 6}, {-100, 70, 4},
+                                               {100, -70, 4},  {0, 0, 8},    {40, -20, 3}};
     for (uint32_t seed = 0; seed < 6; ++seed) {
         SCOPED_TRACE(seed);
         const BakeResult baked = bakeCaveTemplate(request(points), cavetest::randomSeeds(seed));
@@ -55,8 +55,7 @@ TEST(CaveTemplate, BakingOpensAndJoinsEveryPoint) {
         // The frame's outer cells stay wall, so the mesh rim is never an outline.
         for (int x = 0; x < back.value->grid.width(); ++x) EXPECT_EQ(back.value->grid.at(x, 0), 1);
         // And baking is deterministic.
-        EXPECT_EQ(bakeCaveTemplate(request(points), cavetest::randomSeeds(seed)).value->grid,
-                  baked.value->grid);
+        EXPECT_EQ(bakeCaveTemplate(request(points), cavetest::randomSeeds(seed)).value->grid, baked.value->grid);
     }
 }
 

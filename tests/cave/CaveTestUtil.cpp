@@ -7,7 +7,8 @@ cave::Grid gridFromRows(const std::vector<std::string>& rows) {
     const int width = height > 0 ? static_cast<int>(rows[0].size()) : 0;
     cave::Grid grid(width, height, 0);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) grid.at(x, y) = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#' ? 1 : 0;
+        for (int x = 0; x < width; ++x)
+            grid.at(x, y) = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#' ? 1 : 0;
     return grid;
 }
 

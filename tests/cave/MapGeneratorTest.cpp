@@ -78,7 +78,7 @@ TEST_F(CaveScene, AFailedRunKeepsThePreviousCave) {
     MapGenerator& gen = *at("Floor").get<MapGenerator>();
     size_t triangles = at("Floor").get<MeshHolder>()->mesh->triangles.size();
     int colliders = edgeColliders();
-    gen.randomFillPercent = 100;  // all wall: no room survives
+    gen.randomFillPercent = 100; // all wall: no room survives
     run("call Floor Start");
     EXPECT_EQ(at("Floor").get<MeshHolder>()->mesh->triangles.size(), triangles);
     EXPECT_EQ(edgeColliders(), colliders);

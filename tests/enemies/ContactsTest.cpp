@@ -19,7 +19,7 @@ using namespace tether::build;
 
 // Counts the physics steps in which `victim` overlaps the object it sits on.
 class StayCounter : public Behaviour {
-  public:
+public:
     Ref<Object> victim;
     int steps = 0;
     void onTriggerStay(const Contact& c) override {
@@ -66,8 +66,7 @@ TEST_P(Contacts, HurtsWhatTheRuleSaysAndNothingElse) {
         counter.victim = &victim;
         rt->frame(1.0 / 60);
         victim.setPosition(Vec2{0, 0});
-        for (int i = 0; i < 15; ++i)
-            rt->frame(1.0 / 60); // 0.25 s: a dozen steps of overlap
+        for (int i = 0; i < 15; ++i) rt->frame(1.0 / 60); // 0.25 s: a dozen steps of overlap
 
         bool hurts = v.hasHealth && (!c.playerOnly || std::string(v.tag) == "Player");
         if (v.hasHealth) {
@@ -80,8 +79,7 @@ TEST_P(Contacts, HurtsWhatTheRuleSaysAndNothingElse) {
         }
         // Only a hit removes the attacker (the meteor also goes on a ship without health).
         bool gone =
-            c.removedOnHit &&
-            (hurts || (std::string(c.name) == "MeteoroControle" && std::string(v.tag) == "Player"));
+            c.removedOnHit && (hurts || (std::string(c.name) == "MeteoroControle" && std::string(v.tag) == "Player"));
         EXPECT_EQ(!hazardRef, gone) << c.name << " on " << v.what;
         if (Object* h = hazardRef.get()) rt->destroy(*h);
         rt->destroy(victim);
@@ -91,43 +89,41 @@ TEST_P(Contacts, HurtsWhatTheRuleSaysAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Enemies, Contacts,
-    ::testing::Values(
-        ContactCase{"Vilao_Atirador", [](Runtime& rt) -> Object& { return dropTurret(rt, "E"); },
-                    Hook::Enter, true, 5, false},
-        ContactCase{"WindEnemy", [](Runtime& rt) -> Object& { return windTurret(rt, "E"); },
-                    Hook::Enter, true, 1, false},
-        ContactCase{"RaioLaserAtirador_Enemy",
-                    [](Runtime& rt) -> Object& { return twinLaserTurret(rt, "E", true, false); },
-                    Hook::Stay, false, 1, false},
-        ContactCase{"Vilao_Vulcao", [](Runtime& rt) -> Object& { return volcanoVent(rt, "E"); },
-                    Hook::Stay, false, 1, false},
-        ContactCase{"RaioGama_Vilao", [](Runtime& rt) -> Object& { return gammaRay(rt, "E"); },
-                    Hook::Stay, false, 5, false},
-        ContactCase{"SlimeWater_Vilao", [](Runtime& rt) -> Object& { return slimePool(rt, "E"); },
-                    Hook::Stay, true, 1, false},
-        ContactCase{"Vilao_Laser", [](Runtime& rt) -> Object& { return turningLaser(rt, "E"); },
-                    Hook::Stay, true, 1, false},
-        ContactCase{"Tiro_VA", [](Runtime& rt) -> Object& { return clone(rt, "Tiro_VA"); },
-                    Hook::Enter, true, 10, true},
-        ContactCase{"Tiro_Wind", [](Runtime& rt) -> Object& { return clone(rt, "Tiro_Wind"); },
-                    Hook::Enter, false, 5, false},
-        ContactCase{"Tiro_VilaoRaioLaser",
-                    [](Runtime& rt) -> Object& { return clone(rt, "Tiro_VilaoRaioLaser"); },
-                    Hook::Enter, true, 5, false},
-        ContactCase{"MeteoroControle", [](Runtime& rt) -> Object& { return clone(rt, "Meteoro"); },
-                    Hook::Enter, true, 20, true},
-        ContactCase{"Tornado", [](Runtime& rt) -> Object& { return clone(rt, "Tornado"); },
-                    Hook::Enter, true, 15, false},
-        ContactCase{"Wind gust", [](Runtime& rt) -> Object& { return clone(rt, "Wind"); },
-                    Hook::Enter, false, 5, false},
-        ContactCase{"BlackHole_Vilao", [](Runtime& rt) -> Object& { return blackHole(rt, "E"); },
-                    Hook::Enter, false, 10, false},
-        ContactCase{"NaveBlackHole_Atirador",
-                    [](Runtime& rt) -> Object& { return blackHoleShip(rt, "E"); }, Hook::Enter,
-                    false, 5, false},
-        ContactCase{"Tiro_BlackHole",
-                    [](Runtime& rt) -> Object& { return clone(rt, "Tiro_BlackHole"); }, Hook::Enter,
-                    false, 10, false}),
+    ::testing::Values(ContactCase{"Vilao_Atirador", [](Runtime& rt) -> Object& { return dropTurret(rt, "E"); },
+                                  Hook::Enter, true, 5, false},
+                      ContactCase{"WindEnemy", [](Runtime& rt) -> Object& { return windTurret(rt, "E"); }, Hook::Enter,
+                                  true, 1, false},
+                      ContactCase{"RaioLaserAtirador_Enemy",
+                                  [](Runtime& rt) -> Object& { return twinLaserTurret(rt, "E", true, false); },
+                                  Hook::Stay, false, 1, false},
+                      ContactCase{"Vilao_Vulcao", [](Runtime& rt) -> Object& { return volcanoVent(rt, "E"); },
+                                  Hook::Stay, false, 1, false},
+                      ContactCase{"RaioGama_Vilao", [](Runtime& rt) -> Object& { return gammaRay(rt, "E"); },
+                                  Hook::Stay, false, 5, false},
+                      ContactCase{"SlimeWater_Vilao", [](Runtime& rt) -> Object& { return slimePool(rt, "E"); },
+                                  Hook::Stay, true, 1, false},
+                      ContactCase{"Vilao_Laser", [](Runtime& rt) -> Object& { return turningLaser(rt, "E"); },
+                                  Hook::Stay, true, 1, false},
+                      ContactCase{"Tiro_VA", [](Runtime& rt) -> Object& { return clone(rt, "Tiro_VA"); }, Hook::Enter,
+                                  true, 10, true},
+                      ContactCase{"Tiro_Wind", [](Runtime& rt) -> Object& { return clone(rt, "Tiro_Wind"); },
+                                  Hook::Enter, false, 5, false},
+                      ContactCase{"Tiro_VilaoRaioLaser",
+                                  [](Runtime& rt) -> Object& { return clone(rt, "Tiro_VilaoRaioLaser"); }, Hook::Enter,
+                                  true, 5, false},
+                      ContactCase{"MeteoroControle", [](Runtime& rt) -> Object& { return clone(rt, "Meteoro"); },
+                                  Hook::Enter, true, 20, true},
+                      ContactCase{"Tornado", [](Runtime& rt) -> Object& { return clone(rt, "Tornado"); }, Hook::Enter,
+                                  true, 15, false},
+                      ContactCase{"Wind gust", [](Runtime& rt) -> Object& { return clone(rt, "Wind"); }, Hook::Enter,
+                                  false, 5, false},
+                      ContactCase{"BlackHole_Vilao", [](Runtime& rt) -> Object& { return blackHole(rt, "E"); },
+                                  Hook::Enter, false, 10, false},
+                      ContactCase{"NaveBlackHole_Atirador",
+                                  [](Runtime& rt) -> Object& { return blackHoleShip(rt, "E"); }, Hook::Enter, false, 5,
+                                  false},
+                      ContactCase{"Tiro_BlackHole", [](Runtime& rt) -> Object& { return clone(rt, "Tiro_BlackHole"); },
+                                  Hook::Enter, false, 10, false}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
@@ -142,15 +138,12 @@ TEST_F(Touch, AShotThatStaysHurtsOnEveryNewEntry) {
     Object& shot = clone(*rt, "Tiro_VilaoRaioLaser");
     Object& s = ship({0, 0});
     for (int pass = 0; pass < 3; ++pass) {
-        for (int i = 0; i < 5; ++i)
-            rt->frame(1.0 / 60);
+        for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
         s.setPosition(Vec2{30, 0});
-        for (int i = 0; i < 5; ++i)
-            rt->frame(1.0 / 60);
+        for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
         s.setPosition(Vec2{0, 0});
     }
-    for (int i = 0; i < 5; ++i)
-        rt->frame(1.0 / 60);
+    for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
     EXPECT_EQ(health(s), 100 - 4 * 5);
     EXPECT_FALSE(shot.isDestroying());
 }
@@ -161,8 +154,7 @@ TEST_F(Touch, ATornadoFlingsTheShipAlongItsOwnRight) {
     s.setRotation(Quat::fromZ(90)); // its right is +y
     rt->frame(1.0 / 60);
     s.setPosition(Vec2{0, 0});
-    for (int i = 0; i < 3; ++i)
-        rt->frame(1.0 / 60);
+    for (int i = 0; i < 3; ++i) rt->frame(1.0 / 60);
     Vec2 v = s.get<Body>()->velocity();
     EXPECT_NEAR(v.x, 0, 1e-2);
     EXPECT_NEAR(v.y, 100, 1); // an impulse of 100 on a body of mass 1
@@ -179,10 +171,8 @@ TEST_F(Touch, BlackHoleHitsGoToTheShieldWhileItIsUp) {
         int ship, shield;
     } cases[] = {
         {"BlackHole_Vilao", [](Runtime& rt) -> Object& { return blackHole(rt, "E"); }, 10, 5},
-        {"NaveBlackHole_Atirador", [](Runtime& rt) -> Object& { return blackHoleShip(rt, "E"); }, 5,
-         5},
-        {"Tiro_BlackHole", [](Runtime& rt) -> Object& { return clone(rt, "Tiro_BlackHole"); }, 10,
-         5},
+        {"NaveBlackHole_Atirador", [](Runtime& rt) -> Object& { return blackHoleShip(rt, "E"); }, 5, 5},
+        {"Tiro_BlackHole", [](Runtime& rt) -> Object& { return clone(rt, "Tiro_BlackHole"); }, 10, 5},
     };
     for (auto& c : cases) {
         Object& s = ship({40, 0});
@@ -190,8 +180,7 @@ TEST_F(Touch, BlackHoleHitsGoToTheShieldWhileItIsUp) {
         Object& e = c.make(*rt);
         rt->frame(1.0 / 60);
         s.setPosition(Vec2{0, 0});
-        for (int i = 0; i < 5; ++i)
-            rt->frame(1.0 / 60);
+        for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
         EXPECT_EQ(health(s), 100) << c.what;
         EXPECT_EQ(sh.get<HealthShield>()->currentHealth, 50 - c.shield) << c.what;
         nlohmann::json fields;
@@ -202,12 +191,10 @@ TEST_F(Touch, BlackHoleHitsGoToTheShieldWhileItIsUp) {
         // The shield breaks: the next entry goes to the ship.
         sh.get<HealthShield>()->CollisionDamage(100);
         s.setPosition(Vec2{40, 0});
-        for (int i = 0; i < 5; ++i)
-            rt->frame(1.0 / 60);
+        for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
         EXPECT_FALSE(shared::DarkPhase_Controller::isActivatedHealthShield);
         s.setPosition(Vec2{0, 0});
-        for (int i = 0; i < 5; ++i)
-            rt->frame(1.0 / 60);
+        for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
         EXPECT_EQ(health(s), 100 - c.ship) << c.what;
         rt->destroy(e);
         rt->destroy(s);
@@ -237,8 +224,7 @@ TEST_F(Touch, WithTheShieldUpAShipWithoutOneTakesNothing) {
     Object& hole = blackHole(*rt, "Hole");
     rt->frame(1.0 / 60);
     s.setPosition(Vec2{0, 0});
-    for (int i = 0; i < 5; ++i)
-        rt->frame(1.0 / 60);
+    for (int i = 0; i < 5; ++i) rt->frame(1.0 / 60);
     EXPECT_EQ(health(s), 100);
     EXPECT_EQ(hole.get<BlackHole_Vilao>()->objectCollided, "HealthShield");
 }

@@ -14,7 +14,7 @@
 namespace tether::test {
 
 class EnemyFixture : public GameFixture {
-  protected:
+protected:
     Object& ship(Vec2 at, std::string tag = "Player") {
         Object& s = rt->create("Ship");
         s.setTag(std::move(tag));
@@ -27,8 +27,7 @@ class EnemyFixture : public GameFixture {
     Object& shieldOn(Object& s) {
         Object& sh = rt->create("Shield");
         sh.setParent(&s, false);
-        sh.add<Collider>(
-            ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
+        sh.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
         sh.add<HealthShield>();
         shared::DarkPhase_Controller::isActivatedHealthShield = true;
         return sh;
@@ -50,8 +49,7 @@ class EnemyFixture : public GameFixture {
                 if (o->name().find("(Clone)") == std::string::npos || seen.count(o->id())) continue;
                 seen.insert(o->id());
                 Body* b = o->get<Body>();
-                spawns.push_back({rt->time(), o->name(), o->position().xy(),
-                                  b ? b->velocity() : Vec2{}, o->id()});
+                spawns.push_back({rt->time(), o->name(), o->position().xy(), b ? b->velocity() : Vec2{}, o->id()});
             }
         }
     }
@@ -68,10 +66,9 @@ class EnemyFixture : public GameFixture {
         return n;
     }
 
-    std::set<ObjectId, bool (*)(const ObjectId&, const ObjectId&)> seen{
-        [](const ObjectId& a, const ObjectId& b) {
-            return std::tie(a.index, a.generation) < std::tie(b.index, b.generation);
-        }};
+    std::set<ObjectId, bool (*)(const ObjectId&, const ObjectId&)> seen{[](const ObjectId& a, const ObjectId& b) {
+        return std::tie(a.index, a.generation) < std::tie(b.index, b.generation);
+    }};
     std::vector<Spawn> spawns;
 };
 

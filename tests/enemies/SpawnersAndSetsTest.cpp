@@ -157,9 +157,7 @@ TEST_F(Spawners, DrawsReachBothEndsOfTheirRanges) {
 
 using EnemySets = EnemyFixture;
 
-template <class B> bool has(Object& o) {
-    return o.get<B>() != nullptr;
-}
+template <class B> bool has(Object& o) { return o.get<B>() != nullptr; }
 
 TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
     struct Case {
@@ -168,24 +166,24 @@ TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
         std::vector<bool> active;
     } cases[] = {
         {Planet::Vulcan,
-         {has<Vilao_Vulcao>, has<Vilao_Atirador>, has<Vilao_Laser>, has<Vilao_Atirador>,
-          has<ViloesControle>, has<Vilao_Vulcao>, has<Vilao_Laser>},
+         {has<Vilao_Vulcao>, has<Vilao_Atirador>, has<Vilao_Laser>, has<Vilao_Atirador>, has<ViloesControle>,
+          has<Vilao_Vulcao>, has<Vilao_Laser>},
          {true, true, false, false, false, false, false}},
         {Planet::Wind,
          {has<WindEnemy>, has<EnemyRespawn_Tornado>, has<EnemyRespawn_Wind>, has<WindEnemy>},
          {true, true, true, false}},
         {Planet::Water,
-         {has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>,
-          has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>,
-          has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>},
+         {has<SlimeWater_Vilao>, has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>, has<SlimeWater_Vilao>,
+          has<RaioLaserAtirador_Enemy>, has<Laser>, has<Line_BombWater>, has<SlimeWater_Vilao>,
+          has<RaioLaserAtirador_Enemy>, has<Laser>},
          std::vector<bool>(11, true)},
         {Planet::Light,
-         {has<RaioGama_Vilao>, has<Vilao_Laser>, has<RaioGama_Vilao>, has<Vilao_Laser>,
-          has<RaioGama_Vilao>, has<Vilao_Laser>},
+         {has<RaioGama_Vilao>, has<Vilao_Laser>, has<RaioGama_Vilao>, has<Vilao_Laser>, has<RaioGama_Vilao>,
+          has<Vilao_Laser>},
          std::vector<bool>(6, true)},
         {Planet::Dark,
-         {has<BlackHole_Vilao>, has<BlackHole_Vilao>, has<BlackHole_Vilao>,
-          has<NaveBlackHole_Atirador>, has<NaveBlackHole_Atirador>},
+         {has<BlackHole_Vilao>, has<BlackHole_Vilao>, has<BlackHole_Vilao>, has<NaveBlackHole_Atirador>,
+          has<NaveBlackHole_Atirador>},
          std::vector<bool>(5, true)},
     };
     for (auto& c : cases) {
@@ -206,8 +204,7 @@ TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
                 EXPECT_EQ(e.tag(), "Vilao_Atirador");
             }
         }
-        for (auto& r : pc.enemy)
-            rt->destroy(*r);
+        for (auto& r : pc.enemy) rt->destroy(*r);
         rt->destroy(holder);
         rt->frame(1.0 / 60);
     }
@@ -221,8 +218,7 @@ TEST_F(EnemySets, AVulcanLevelWithEveryEnemyOutHoldsSteady) {
     std::vector<size_t> peaks;
     size_t peak = 0;
     for (int second = 1; second <= 60; ++second) {
-        if (Object* ship = rt->findWithTag("Player"))
-            ship->get<Health>()->currentHealth = 100; // no game over
+        if (Object* ship = rt->findWithTag("Player")) ship->get<Health>()->currentHealth = 100; // no game over
         run("run 1");
         ASSERT_EQ(rt->sceneName(), "Phase_Cave");
         peak = std::max(peak, rt->allObjects().size());
@@ -231,8 +227,7 @@ TEST_F(EnemySets, AVulcanLevelWithEveryEnemyOutHoldsSteady) {
     EXPECT_LE(peaks[2], peaks[1]);
     EXPECT_LE(peaks[1], peaks[0] + 2);
     run("load Menu");
-    for (Object* o : rt->allObjects())
-        EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
+    for (Object* o : rt->allObjects()) EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
     EXPECT_EQ(rt->pendingDestroyCount(), 0u);
 }
 
@@ -248,8 +243,7 @@ TEST_F(EnemySets, TheLabHoldsSteadyAndLeavesNothingBehind) {
     EXPECT_LE(peak, early + 12);
     EXPECT_LE(rt->pendingDestroyCount(), 80u);
     run("load Menu");
-    for (Object* o : rt->allObjects())
-        EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
+    for (Object* o : rt->allObjects()) EXPECT_EQ(o->name().find("(Clone)"), std::string::npos) << o->path();
     EXPECT_EQ(rt->pendingDestroyCount(), 0u);
 }
 

@@ -42,8 +42,7 @@ TEST_P(Timers, FireOnScheduleAndEveryCloneGoesOnTime) {
     ASSERT_EQ(int(times.size()), 3 * c.perFire) << c.name;
     for (int fire = 0; fire < 3; ++fire)
         for (int k = 0; k < c.perFire; ++k)
-            EXPECT_NEAR(times[size_t(fire * c.perFire + k)] - started, c.first + fire * c.period,
-                        1.0 / 60 + 1e-6)
+            EXPECT_NEAR(times[size_t(fire * c.perFire + k)] - started, c.first + fire * c.period, 1.0 / 60 + 1e-6)
                 << c.name << " fire " << fire;
     rt->destroy(e); // no more fire; what is out there still goes on its schedule
     watch(c.lifetime + 0.1);
@@ -69,26 +68,23 @@ TEST_P(Timers, ACloneLivesItsLifetimeAndNoLonger) {
 
 INSTANTIATE_TEST_SUITE_P(
     Enemies, Timers,
-    ::testing::Values(
-        TimerCase{"Vilao_Atirador", [](Runtime& rt) -> Object& { return dropTurret(rt, "T"); },
-                  "Tiro_VA(Clone)", 1, 2, 3, 2},
-        TimerCase{"WindEnemy", [](Runtime& rt) -> Object& { return windTurret(rt, "T"); },
-                  "Tiro_Wind(Clone)", 1, 2, 2, 5},
-        TimerCase{"RaioLaserAtirador_Enemy",
-                  [](Runtime& rt) -> Object& { return twinLaserTurret(rt, "T", true, false); },
-                  "Tiro_VilaoRaioLaser(Clone)", 2, 2, 5, 5},
-        TimerCase{"ViloesControle", [](Runtime& rt) -> Object& { return meteorLauncher(rt, "T"); },
-                  "Meteoro(Clone)", 1, 2, 6, 5},
-        TimerCase{"BlackHole_Vilao", [](Runtime& rt) -> Object& { return blackHole(rt, "T"); },
-                  "Tiro_BlackHole(Clone)", 1, 2, 2, 5},
-        TimerCase{"NaveBlackHole_Atirador",
-                  [](Runtime& rt) -> Object& { return blackHoleShip(rt, "T"); },
-                  "Tiro_BlackHole(Clone)", 1, 2, 2, 5},
-        TimerCase{"EnemyRespawn_Tornado",
-                  [](Runtime& rt) -> Object& { return tornadoSpawner(rt, "T"); }, "Tornado(Clone)",
-                  1, 2, 3, 5},
-        TimerCase{"EnemyRespawn_Wind", [](Runtime& rt) -> Object& { return gustSpawner(rt, "T"); },
-                  "Wind(Clone)", 1, 2, 2, 5}),
+    ::testing::Values(TimerCase{"Vilao_Atirador", [](Runtime& rt) -> Object& { return dropTurret(rt, "T"); },
+                                "Tiro_VA(Clone)", 1, 2, 3, 2},
+                      TimerCase{"WindEnemy", [](Runtime& rt) -> Object& { return windTurret(rt, "T"); },
+                                "Tiro_Wind(Clone)", 1, 2, 2, 5},
+                      TimerCase{"RaioLaserAtirador_Enemy",
+                                [](Runtime& rt) -> Object& { return twinLaserTurret(rt, "T", true, false); },
+                                "Tiro_VilaoRaioLaser(Clone)", 2, 2, 5, 5},
+                      TimerCase{"ViloesControle", [](Runtime& rt) -> Object& { return meteorLauncher(rt, "T"); },
+                                "Meteoro(Clone)", 1, 2, 6, 5},
+                      TimerCase{"BlackHole_Vilao", [](Runtime& rt) -> Object& { return blackHole(rt, "T"); },
+                                "Tiro_BlackHole(Clone)", 1, 2, 2, 5},
+                      TimerCase{"NaveBlackHole_Atirador", [](Runtime& rt) -> Object& { return blackHoleShip(rt, "T"); },
+                                "Tiro_BlackHole(Clone)", 1, 2, 2, 5},
+                      TimerCase{"EnemyRespawn_Tornado", [](Runtime& rt) -> Object& { return tornadoSpawner(rt, "T"); },
+                                "Tornado(Clone)", 1, 2, 3, 5},
+                      TimerCase{"EnemyRespawn_Wind", [](Runtime& rt) -> Object& { return gustSpawner(rt, "T"); },
+                                "Wind(Clone)", 1, 2, 2, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Shots = EnemyFixture;
@@ -101,8 +97,7 @@ TEST_F(Shots, EachTurretGivesItsShotsTheirVelocity) {
     Object& still = twinLaserTurret(*rt, "Still", false, false);
     Object& launcher = meteorLauncher(*rt, "Launcher", 90);
     float x = 0;
-    for (Object* o : {&drop, &wind, &up, &left, &still, &launcher})
-        o->setPosition(Vec2{x += 100, 0});
+    for (Object* o : {&drop, &wind, &up, &left, &still, &launcher}) o->setPosition(Vec2{x += 100, 0});
     ship({-500, -500});
     watch(2.05);
     auto velocityOf = [&](Object& from, const char* clone) {
@@ -118,13 +113,10 @@ TEST_F(Shots, EachTurretGivesItsShotsTheirVelocity) {
     ASSERT_EQ(w.size(), 1u);
     EXPECT_NEAR(w[0].x, -50 * std::cos(30 * kDegToRad), 1e-3);
     EXPECT_NEAR(w[0].y, -50 * std::sin(30 * kDegToRad), 1e-3);
-    EXPECT_EQ(velocityOf(up, "Tiro_VilaoRaioLaser(Clone)"),
-              (std::vector<Vec2>{{-50, -50}, {-50, -50}}));
-    EXPECT_EQ(velocityOf(left, "Tiro_VilaoRaioLaser(Clone)"),
-              (std::vector<Vec2>{{-50, 0}, {-50, 0}}));
+    EXPECT_EQ(velocityOf(up, "Tiro_VilaoRaioLaser(Clone)"), (std::vector<Vec2>{{-50, -50}, {-50, -50}}));
+    EXPECT_EQ(velocityOf(left, "Tiro_VilaoRaioLaser(Clone)"), (std::vector<Vec2>{{-50, 0}, {-50, 0}}));
     // Without a flag both clones still come, with the velocity of their template.
-    EXPECT_EQ(velocityOf(still, "Tiro_VilaoRaioLaser(Clone)"),
-              (std::vector<Vec2>{{0, -20}, {0, -20}}));
+    EXPECT_EQ(velocityOf(still, "Tiro_VilaoRaioLaser(Clone)"), (std::vector<Vec2>{{0, -20}, {0, -20}}));
     std::vector<Vec2> m = velocityOf(launcher, "Meteoro(Clone)");
     ASSERT_EQ(m.size(), 1u);
     EXPECT_NEAR(m[0].x, 0, 1e-3);
@@ -138,8 +130,8 @@ TEST_F(Shots, AWindTurretAt350DegreesAboutXFiresAt150And150) {
         float angleX;
         bool special;
     };
-    for (Case c : {Case{350, true}, Case{-10, true}, Case{710, true}, Case{0, false},
-                   Case{349.5f, false}, Case{10, false}}) {
+    for (Case c :
+         {Case{350, true}, Case{-10, true}, Case{710, true}, Case{0, false}, Case{349.5f, false}, Case{10, false}}) {
         Object& t = windTurret(*rt, "T", 0, c.angleX);
         t.setPosition(Vec2{0, 0});
         t.get<WindEnemy>()->Fire();
@@ -151,8 +143,7 @@ TEST_F(Shots, AWindTurretAt350DegreesAboutXFiresAt150And150) {
         if (c.special) {
             EXPECT_EQ(v, (Vec2{150, 150})) << c.angleX;
         } else {
-            EXPECT_NEAR(v.x, -50, 1e-3)
-                << c.angleX; // turning about x leaves the right direction alone
+            EXPECT_NEAR(v.x, -50, 1e-3) << c.angleX; // turning about x leaves the right direction alone
             EXPECT_NEAR(v.length(), 50, 1e-3) << c.angleX;
         }
         rt->destroy(*clone);

@@ -14,7 +14,8 @@ class Level : public test::GameFixture {
 protected:
     void everyRespawnNamed(const std::string& name) {
         if (respawns.empty())
-            for (const char* r : {"Ball_NormalRespawn", "Ball_MoonRespawn", "Ball_SunRespawn"}) respawns.push_back(&at(r));
+            for (const char* r : {"Ball_NormalRespawn", "Ball_MoonRespawn", "Ball_SunRespawn"})
+                respawns.push_back(&at(r));
         for (Ref<Object>& r : respawns) r->setName(name);
     }
     std::vector<Ref<Object>> respawns;
@@ -90,16 +91,18 @@ TEST_F(Level, TwoGoalsASecondApartHideTheBannerTwoSecondsAfterTheFirst) {
     at("Bola").setPosition(at("Goal").position());
     run("frames 2");
     EXPECT_TRUE(at("Canvas/GoalText").activeSelf());
-    run("run 1");  // two seconds after the first goal
+    run("run 1"); // two seconds after the first goal
     EXPECT_FALSE(at("Canvas/GoalText").activeSelf());
-    run("run 1.5");  // the second sequence ends without showing it again
+    run("run 1.5"); // the second sequence ends without showing it again
     EXPECT_FALSE(at("Canvas/GoalText").activeSelf());
 }
 
 TEST_F(Level, TimerTextPadsMinutesAndSeconds) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> table = {
-        {"2", "0", "Time: 02m:00s"}, {"1", "5", "Time: 01m:05s"}, {"1", "60", "Time: 01m:60s"},
-        {"0", "9", "Time: 00m:09s"}, {"0", "0", "Time: 00m:00s"}};
+    const std::vector<std::tuple<std::string, std::string, std::string>> table = {{"2", "0", "Time: 02m:00s"},
+                                                                                  {"1", "5", "Time: 01m:05s"},
+                                                                                  {"1", "60", "Time: 01m:60s"},
+                                                                                  {"0", "9", "Time: 00m:09s"},
+                                                                                  {"0", "0", "Time: 00m:00s"}};
     for (auto& [m, s, text] : table) EXPECT_EQ(timerText(m, s), text);
 }
 
@@ -123,13 +126,13 @@ TEST_F(Level, ATimePickupAtEightSecondsGivesThirteenAndStopsThePulse) {
     TimeControle& timer = *at("tag:Time_Controller").get<TimeControle>();
     rt->create("Pickup").add<PickupAtEightSeconds>().timer = &timer;
     run("run 111.9");
-    EXPECT_NE(at("tag:Time_Controller").get<Text>()->color, Color::white());  // pulsing
+    EXPECT_NE(at("tag:Time_Controller").get<Text>()->color, Color::white()); // pulsing
     run("run 0.2");
     EXPECT_NEAR(timer.currentTime, 12.9, 0.05);
     EXPECT_EQ(at("tag:Time_Controller").get<Text>()->color, Color::white());
     run("run 2");
     EXPECT_EQ(at("tag:Time_Controller").get<Text>()->color, Color::white());
-    run("run 1.5");  // below ten seconds again
+    run("run 1.5"); // below ten seconds again
     EXPECT_NE(at("tag:Time_Controller").get<Text>()->color, Color::white());
 }
 
@@ -146,7 +149,7 @@ TEST_F(Level, LevelEndSavesOnceAndReturnsToTheMenuThreeSecondsLater) {
     run("run 0.3");
     EXPECT_EQ(rt->sceneName(), "Menu");
     EXPECT_EQ(rt->store().getInt("scoreLvl1Vulcan"), 5);
-    EXPECT_EQ(rt->store().getInt("timeTotal"), 2);  // saved once, though many end sequences ran
+    EXPECT_EQ(rt->store().getInt("timeTotal"), 2); // saved once, though many end sequences ran
     EXPECT_TRUE(rt->store().hasKey("scoreSpaceCoinsTotalRanking"));
 }
 

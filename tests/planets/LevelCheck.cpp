@@ -22,9 +22,12 @@ std::vector<LevelPoint> levelPoints(const LevelLayout& l) {
         for (size_t i = 0; i < l.ballRespawns->size(); ++i)
             out.push_back({"ball respawn " + std::to_string(i), (*l.ballRespawns)[i], kBallRoom});
     if (l.goal) out.push_back({"goal", *l.goal, kGoalRoom});
-    for (size_t i = 0; i < l.goalList.size(); ++i) out.push_back({"goal list " + std::to_string(i), l.goalList[i], kGoalRoom});
-    for (size_t i = 0; i < l.healList.size(); ++i) out.push_back({"heal list " + std::to_string(i), l.healList[i], kHealRoom});
-    for (size_t i = 0; i < l.coinList.size(); ++i) out.push_back({"coin list " + std::to_string(i), l.coinList[i], kCoinRoom});
+    for (size_t i = 0; i < l.goalList.size(); ++i)
+        out.push_back({"goal list " + std::to_string(i), l.goalList[i], kGoalRoom});
+    for (size_t i = 0; i < l.healList.size(); ++i)
+        out.push_back({"heal list " + std::to_string(i), l.healList[i], kHealRoom});
+    for (size_t i = 0; i < l.coinList.size(); ++i)
+        out.push_back({"coin list " + std::to_string(i), l.coinList[i], kCoinRoom});
     if (l.shieldList)
         for (size_t i = 0; i < l.shieldList->size(); ++i)
             out.push_back({"shield list " + std::to_string(i), (*l.shieldList)[i], kShieldRoom});
@@ -42,8 +45,7 @@ std::vector<cave::Segment> worldWalls(const Object& cave) {
     for (const Collider* c : cave.getAll<Collider>()) {
         const ColliderDef& d = c->def();
         if (d.shape != ShapeType::Chain || d.isTrigger) continue;
-        for (size_t k = 0; k + 1 < d.points.size(); ++k)
-            walls.push_back({world(d.points[k]), world(d.points[k + 1])});
+        for (size_t k = 0; k + 1 < d.points.size(); ++k) walls.push_back({world(d.points[k]), world(d.points[k + 1])});
         if (d.loop && d.points.size() > 2) walls.push_back({world(d.points.back()), world(d.points.front())});
     }
     return walls;

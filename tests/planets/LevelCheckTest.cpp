@@ -1,8 +1,8 @@
 // Every level of every planet whose layout file exists: the level is loaded as the game loads
 // it, and its places are checked against the edge colliders of the cave it instantiated (after
 // the turn). A planet is covered as soon as assets/layouts/<planet>.txt holds its rows.
-#include "GameFixture.h"
 #include "LevelCheck.h"
+#include "GameFixture.h"
 
 #include "CaveTemplate.h"
 #include "platform/Registry.h"
@@ -68,7 +68,8 @@ TEST_P(LevelCheck, EveryPlaceIsOpenAndReachableWithTheBall) {
         std::printf("%-7s %5d  %-14s %6g %6d %9.2f  %s\n", planetName(planet), level, layout.caveTemplate.c_str(),
                     layout.turn, r.points, r.minClearance, r.allReachable ? "yes" : "no");
         std::ostringstream problems;
-        for (const std::string& line : r.problems) problems << "\n  " << planetName(planet) << " level " << level << ": " << line;
+        for (const std::string& line : r.problems)
+            problems << "\n  " << planetName(planet) << " level " << level << ": " << line;
         EXPECT_TRUE(r.problems.empty()) << problems.str();
     }
 }
@@ -99,8 +100,8 @@ TEST_P(LevelCheck, BakedPointsSitUnderTheTurnedLevelsPlaces) {
             bool baked = false;
             for (const cave::TemplatePoint& q : t.value->points)
                 baked = baked || (std::abs(q.x - local.x) < 0.01f && std::abs(q.y - local.y) < 0.01f);
-            EXPECT_TRUE(baked) << p.what << " (" << p.at.x << ", " << p.at.y << ") is (" << local.x << ", "
-                               << local.y << ") in the cave's frame, which was not baked open";
+            EXPECT_TRUE(baked) << p.what << " (" << p.at.x << ", " << p.at.y << ") is (" << local.x << ", " << local.y
+                               << ") in the cave's frame, which was not baked open";
         }
     }
 }

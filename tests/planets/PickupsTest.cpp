@@ -25,7 +25,7 @@ using namespace tether;
 namespace {
 
 class Pickups : public test::GameFixture {
-  protected:
+protected:
     void level15() { startVulcanLevel("15"); }
 
     Object& ship() { return at("Nave_1(Clone)"); }
@@ -64,10 +64,7 @@ TEST_F(Pickups, HealScheduleShowsThePickupOnlyWhenTheShipNeedsItAndItIsHidden) {
         bool alreadyShown;
         bool shown;
         int counterAfter;
-    } cases[] = {{96, false, false, 10},
-                 {100, false, false, 10},
-                 {95, false, true, 9},
-                 {50, true, true, 10}};
+    } cases[] = {{96, false, false, 10}, {100, false, false, 10}, {95, false, true, 9}, {50, true, true, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE("health " + std::to_string(c.health) + (c.alreadyShown ? ", shown" : ""));
         resetClassWideState();
@@ -87,8 +84,7 @@ TEST_F(Pickups, TheShowingThatFindsZeroStopsItsSceneOnlyAndLaterLevelsNeverStop)
     // The showing at 0 still shows, and leaves -1.
     EXPECT_TRUE(heal().activeSelf());
     EXPECT_EQ(Phase_Controller::countHealItem, -1);
-    EXPECT_EQ(Phase_Controller::countSpaceCoinItem, 0)
-        << "the spawner was still showing its first coin";
+    EXPECT_EQ(Phase_Controller::countSpaceCoinItem, 0) << "the spawner was still showing its first coin";
     // This scene's heal schedule is over: a hidden pickup stays hidden.
     heal().setActive(false);
     run("run 9");
@@ -181,8 +177,7 @@ TEST_F(Pickups, ASpawnerFirstShownByTheScheduleStillHoldsOneCoin) {
 TEST_F(Pickups, LowHealthCoinComesFromEntryZeroUpToTwentyAndNeverAbove) {
     level15();
     SpaceCoin_Controller& sc = *spawner().get<SpaceCoin_Controller>();
-    for (Object* c : coins())
-        rt->destroy(*c);
+    for (Object* c : coins()) rt->destroy(*c);
     run("frames 1");
     for (int h : {20, -5, 21, 100}) {
         SCOPED_TRACE("health " + std::to_string(h));
@@ -264,19 +259,16 @@ TEST_F(Pickups, EachCoinKindHasItsEffectAndEveryCoinCounts) {
         SCOPED_TRACE(k.coin);
         resetClassWideState();
         level15();
-        for (Object* c : coins())
-            rt->destroy(*c);
+        for (Object* c : coins()) rt->destroy(*c);
         run("frames 1");
         health().currentHealth = k.health;
         PlayerCube2D& p = *ship().get<PlayerCube2D>();
         float velY = p.velY, velZ = p.velZ;
         Object* coin;
-        if (std::string(k.coin) ==
-            "Pebble") { // a coin of a kind the game does not know still counts
+        if (std::string(k.coin) == "Pebble") { // a coin of a kind the game does not know still counts
             coin = &rt->create("Pebble");
             coin->setPosition(spawner().position());
-            coin->add<Collider>(
-                ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
+            coin->add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
             coin->add<SpaceCoinItem>();
         } else {
             coin = rt->instantiate(k.coin, spawner().position());
@@ -300,8 +292,7 @@ TEST_F(Pickups, ACoinWithNothingToActOnIsLeftUntaken) {
     for (const char* kind : {"SpaceCoin_Heal", "SpaceCoin_SpeedUp", "SpaceCoin_Time"}) {
         SCOPED_TRACE(kind);
         level15();
-        for (Object* c : coins())
-            rt->destroy(*c);
+        for (Object* c : coins()) rt->destroy(*c);
         run("frames 1");
         // The spawner has lost its ship and its timer: no effect can land.
         SpaceCoin_Controller& sc = *spawner().get<SpaceCoin_Controller>();
@@ -318,8 +309,7 @@ TEST_F(Pickups, ACoinWithNothingToActOnIsLeftUntaken) {
 
 TEST_F(Pickups, DoubleScoreCoinThenAGoalScoresTen) {
     level15();
-    for (Object* c : coins())
-        rt->destroy(*c);
+    for (Object* c : coins()) rt->destroy(*c);
     run("frames 1");
     Object* coin = rt->instantiate("SpaceCoin_DoubleScore", spawner().position());
     ASSERT_EQ(Bola::weight, 1);
@@ -333,8 +323,7 @@ TEST_F(Pickups, ThreeSpeedCoinsRaiseBothSpeedsBySix) {
     PlayerCube2D& p = *ship().get<PlayerCube2D>();
     float velY = p.velY, velZ = p.velZ;
     for (int i = 0; i < 3; ++i) {
-        for (Object* c : coins())
-            rt->destroy(*c);
+        for (Object* c : coins()) rt->destroy(*c);
         spawner().setActive(true);
         run("frames 1");
         takeWithShip(*rt->instantiate("SpaceCoin_SpeedUp", spawner().position()));
@@ -370,8 +359,7 @@ TEST_F(Pickups, CoinCountResumesFromTheStoredTotalAndOnlyATimeOutStoresIt) {
     run("run 130"); // a time coin may have added 5 s
     ASSERT_EQ(rt->sceneName(), "Menu");
     EXPECT_GE(SpaceCoin_Controller::spaceCoinScore, 1);
-    EXPECT_EQ(rt->store().getInt("scoreSpaceCoinsTotalRanking"),
-              SpaceCoin_Controller::spaceCoinScore);
+    EXPECT_EQ(rt->store().getInt("scoreSpaceCoinsTotalRanking"), SpaceCoin_Controller::spaceCoinScore);
 }
 
 // --- the shield pickup -------------------------------------------------------------

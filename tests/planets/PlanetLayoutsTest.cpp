@@ -29,7 +29,7 @@ struct Area {
 };
 struct Rules {
     Planet planet;
-    Area own, shared;  // levels 1-5, levels 6-30
+    Area own, shared; // levels 1-5, levels 6-30
     std::set<int> goalNotFirst, coinNotFirst, respawnNotBall;
 };
 const Rules kRules[] = {
@@ -78,7 +78,8 @@ TEST(PlanetLayouts, EveryRowKeepsTheLevelRules) {
                 for (size_t i = 0; i < raw.enemies.size(); ++i)
                     if (raw.enemies[i].at) {
                         const float x = raw.enemies[i].at->x;
-                        EXPECT_TRUE(i < 3 ? (x >= -110 && x <= 80) : (x >= -195 && x <= -90)) << "enemy " << i << " x " << x;
+                        EXPECT_TRUE(i < 3 ? (x >= -110 && x <= 80) : (x >= -195 && x <= -90))
+                            << "enemy " << i << " x " << x;
                     }
         }
     }

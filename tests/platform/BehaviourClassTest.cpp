@@ -87,7 +87,7 @@ TEST_F(BehaviourDescription, ReferencesDumpAsPathsAndMethodsTakeTheirArgument) {
     rt->destroy(child);
     frames(1);
     d->inspect(out);
-    EXPECT_TRUE(out["target"].is_null());  // its object is gone
+    EXPECT_TRUE(out["target"].is_null()); // its object is gone
     EXPECT_FALSE(logged("is not set"));
 }
 

@@ -24,7 +24,7 @@ struct PlainChild : Plain {
 using ComponentLookup = RuntimeTest;
 
 TEST_F(ComponentLookup, FindsByBaseAndSecondBaseOnEveryObject) {
-    for (int round = 0; round < 3; ++round) {  // the first round learns, later ones use what was learnt
+    for (int round = 0; round < 3; ++round) { // the first round learns, later ones use what was learnt
         Object& o = rt->create("o" + std::to_string(round));
         Body& body = o.add<Body>();
         Marked& marked = o.add<Marked>();

@@ -41,8 +41,7 @@ TEST_F(EnemySupport, ALaterRequestDoesNotPostponeAnEarlierOne) {
 
 TEST_F(EnemySupport, ARayPassesThroughTheCollidersOfTheObjectItIsToldToIgnore) {
     Object& emitter = rt->create("Emitter");
-    emitter.add<Collider>(
-        ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
+    emitter.add<Collider>(ColliderDef{.shape = ShapeType::Box, .offset = {0, -1.2f}, .size = {2.4f, 1.4f}});
     Object& lens = rt->create("Lens"); // a part of the emitter, also in the way
     lens.setParent(&emitter);
     lens.add<Collider>(ColliderDef{.shape = ShapeType::Box, .offset = {0, -3}, .size = {1, 1}});
@@ -81,8 +80,7 @@ TEST_F(EnemySupport, AColliderUnderAMovingParentMeetsTriggersThatNeverMove) {
     shield.setParent(&ship);
     for (bool trigger : {true, false}) {
         // Solid or trigger, the shield never touches its own ship.
-        Collider& c = shield.add<Collider>(
-            ColliderDef{.shape = ShapeType::Circle, .radius = 3, .isTrigger = trigger});
+        Collider& c = shield.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3, .isTrigger = trigger});
         probe(ship, "ship").triggerEnter = [&](Probe&, const Contact& ct) {
             if (&ct.other == &shield) shipSawShield++;
         };
@@ -120,7 +118,7 @@ TEST_F(EnemySupport, AColliderParentedAfterItWasMadeFollowsItsNewParent) {
     ship.setPosition(Vec2{5.5f, 0});
     frames(3);
     EXPECT_EQ(enters, 1);
-    shield.setParent(nullptr);  // at the root again it stands still
+    shield.setParent(nullptr); // at the root again it stands still
     ship.setPosition(Vec2{-20, 0});
     frames(3);
     EXPECT_EQ(shield.position().x, 5.5f);

@@ -15,13 +15,13 @@ TEST_F(FrameOrder, EveryPhaseInDocumentedOrder) {
     auto& button = widget.add<Button>();
     button.onClick.push_back([this] {
         journal.push_back("click");
-        rt->loadScene("Next");  // requested in the first phase, applied in the last
+        rt->loadScene("Next"); // requested in the first phase, applied in the last
     });
     probe(widget, "w", &journal);
 
     Object& zone = rt->create("Zone");
     zone.add<Collider>(ColliderDef{.shape = ShapeType::Box, .size = {4, 4}, .isTrigger = true});
-    frames(1, 0);  // widget and zone start now; the ball below starts in the test frame
+    frames(1, 0); // widget and zone start now; the ball below starts in the test frame
 
     Object& ball = rt->create("Ball");
     ball.add<Body>();
@@ -29,7 +29,7 @@ TEST_F(FrameOrder, EveryPhaseInDocumentedOrder) {
     Probe& a = probe(ball, "a", &journal);
     a.table = {{"call", [this, &a] {
                     a.note("call");
-                    rt->destroy(a.object());  // after this a dying object gets nothing more
+                    rt->destroy(a.object()); // after this a dying object gets nothing more
                 }}};
     a.startSequence(noteAfter(&journal, 0.01f, "a:seq"));
     a.invoke("call", 0.01f);
@@ -38,16 +38,16 @@ TEST_F(FrameOrder, EveryPhaseInDocumentedOrder) {
     rt->input().push({InputEvent::Kind::TouchDown, 1, {200, 200}, {}});
     rt->input().push({InputEvent::Kind::TouchUp, 1, {200, 200}, {}});
     journal.clear();
-    rt->frame(Runtime::kPhysicsStep);  // exactly one physics step
+    rt->frame(Runtime::kPhysicsStep); // exactly one physics step
 
     const Journal expected = {
-        "w:pointerDown", "w:pointerUp", "click", "w:pointerExit",  // 1 input
-        "a:start",                                                // 3 before the step reaches it
-        "w:step", "a:step", "a:triggerEnter", "a:triggerStay",    // 2 physics step
-        "w:frame", "a:frame",                                     // 4 frame hooks
-        "a:seq", "a:call",                                        // 5 sequences, then calls
-        "a:detach",                                               // 7 deferred destroy ...
-        "w:detach", "scene:build",                                // ... then the scene load
+        "w:pointerDown", "w:pointerUp", "click",          "w:pointerExit", // 1 input
+        "a:start",                                                         // 3 before the step reaches it
+        "w:step",        "a:step",      "a:triggerEnter", "a:triggerStay", // 2 physics step
+        "w:frame",       "a:frame",                                        // 4 frame hooks
+        "a:seq",         "a:call",                                         // 5 sequences, then calls
+        "a:detach",                                                        // 7 deferred destroy ...
+        "w:detach",      "scene:build",                                    // ... then the scene load
     };
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(rt->sceneName(), "Next");
@@ -65,7 +65,7 @@ TEST_F(FrameOrder, HooksReadFrameAndStepTimes) {
     };
     p.frame = [&](Probe&) { frameDt.push_back(rt->deltaTime()); };
     rt->setTimeScale(0.5f);
-    frames(6, 1.0 / 30);  // 0.1 s of game time: 5 steps
+    frames(6, 1.0 / 30); // 0.1 s of game time: 5 steps
     ASSERT_EQ(stepDt.size(), 5u);
     for (float dt : stepDt) EXPECT_FLOAT_EQ(dt, 0.02f);
     for (size_t i = 0; i < stepTimes.size(); ++i) EXPECT_NEAR(stepTimes[i], 0.02 * double(i + 1), 1e-9);
@@ -83,7 +83,7 @@ TEST_F(FrameOrder, StepsPerFrameAreCapped) {
     EXPECT_EQ(steps, Runtime::kMaxStepsPerFrame);
     steps = 0;
     rt->frame(Runtime::kPhysicsStep);
-    EXPECT_EQ(steps, 1);  // the backlog was dropped
+    EXPECT_EQ(steps, 1); // the backlog was dropped
 }
 
 } // namespace

@@ -25,7 +25,7 @@ TEST_F(InputFrames, TouchPhasesAcrossFrames) {
     in.push({K::TouchDown, 4, {500, 500}, {}});
     frames(1);
     EXPECT_EQ(phaseOf(3), TouchPhase::Moved);
-    EXPECT_EQ(in.touch(0).deltaPosition, (Vec2{10, 4}));  // both moves of the frame
+    EXPECT_EQ(in.touch(0).deltaPosition, (Vec2{10, 4})); // both moves of the frame
     EXPECT_EQ(phaseOf(4), TouchPhase::Began);
     frames(1);
     EXPECT_EQ(phaseOf(3), TouchPhase::Stationary);
@@ -33,13 +33,13 @@ TEST_F(InputFrames, TouchPhasesAcrossFrames) {
     in.push({K::TouchUp, 3, {}, {}});
     frames(1);
     EXPECT_EQ(phaseOf(3), TouchPhase::Ended);
-    EXPECT_EQ(in.touch(0).position, (Vec2{20, 14}));  // an up without a place keeps the last one
+    EXPECT_EQ(in.touch(0).position, (Vec2{20, 14})); // an up without a place keeps the last one
     frames(1);
     EXPECT_EQ(phaseOf(3), std::nullopt);
     EXPECT_EQ(in.touchCount(), 1);
     EXPECT_EQ(phaseOf(4), TouchPhase::Stationary);
 
-    in.push({K::TouchMove, 9, {1, 1}, {}});  // a finger never put down is ignored
+    in.push({K::TouchMove, 9, {1, 1}, {}}); // a finger never put down is ignored
     in.push({K::TouchUp, 9, {}, {}});
     frames(1);
     EXPECT_EQ(phaseOf(9), std::nullopt);
@@ -56,7 +56,7 @@ TEST_F(InputFrames, PointerLeavingAWidgetExitsAndDoesNotClick) {
     rt->input().push({K::TouchDown, 1, {100, 100}, {}});
     frames(1);
     EXPECT_TRUE(button.isPressed());
-    rt->input().push({K::TouchMove, 1, {120, 110}, {}});  // still on it
+    rt->input().push({K::TouchMove, 1, {120, 110}, {}}); // still on it
     frames(1);
     EXPECT_EQ(only(journal, "pointer"), (Journal{"w:pointerDown"}));
     rt->input().push({K::TouchMove, 1, {400, 400}, {}});
@@ -84,8 +84,8 @@ TEST_F(InputFrames, TopmostWidgetTakesThePointer) {
     Object& over = makeWidget(*rt, canvas, "Over", {120, 100});
     probe(over, "over", &journal);
     Object& label = makeWidget(*rt, over, "Label", {0, 0}, {40, 40});
-    label.get<Image>()->raycastTarget = false;  // decoration does not block
-    Object& icon = makeWidget(*rt, canvas, "Icon", {60, 100}, {20, 20});  // on top, handles nothing
+    label.get<Image>()->raycastTarget = false;                           // decoration does not block
+    Object& icon = makeWidget(*rt, canvas, "Icon", {60, 100}, {20, 20}); // on top, handles nothing
     EXPECT_EQ(rt->hitTest({110, 100}), &over);
     EXPECT_EQ(rt->hitTest({60, 100}), &icon);
     EXPECT_EQ(rt->hitTest({500, 500}), nullptr);
@@ -102,7 +102,7 @@ TEST_F(InputFrames, KeysDownHeldUp) {
     EXPECT_TRUE(in.key("a"));
     EXPECT_TRUE(in.keyDown("Space"));
     EXPECT_FALSE(in.keyUp("A"));
-    in.push({K::KeyDown, 0, {}, "A"});  // repeat while held is not a new press
+    in.push({K::KeyDown, 0, {}, "A"}); // repeat while held is not a new press
     frames(1);
     EXPECT_FALSE(in.keyDown("A"));
     EXPECT_TRUE(in.key("A"));
@@ -113,7 +113,7 @@ TEST_F(InputFrames, KeysDownHeldUp) {
     EXPECT_TRUE(in.key("Space"));
     frames(1);
     EXPECT_FALSE(in.keyUp("A"));
-    in.push({K::KeyUp, 0, {}, "Z"});  // never down
+    in.push({K::KeyUp, 0, {}, "Z"}); // never down
     frames(1);
     EXPECT_FALSE(in.keyUp("Z"));
 }
@@ -151,7 +151,7 @@ TEST_F(InputFrames, KeyBoundToWidgetPressesIt) {
     rt->input().push({K::KeyDown, 0, {}, "Escape"});
     frames(1);
     EXPECT_TRUE(widget.get<Button>()->isPressed());
-    EXPECT_FALSE(rt->input().key("Escape"));  // taken by the widget
+    EXPECT_FALSE(rt->input().key("Escape")); // taken by the widget
     rt->input().push({K::KeyUp, 0, {}, "Escape"});
     frames(1);
     EXPECT_EQ(clicks, 1);

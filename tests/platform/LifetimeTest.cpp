@@ -15,7 +15,7 @@ TEST_F(Lifetime, RefsEmptyAtEndOfFrameAfterDestroy) {
     Ref<Component> any(beh);
 
     rt->destroy(o);
-    EXPECT_TRUE(obj && child && beh && body && any);  // still there for the rest of the frame
+    EXPECT_TRUE(obj && child && beh && body && any); // still there for the rest of the frame
     EXPECT_TRUE(o.isDestroying());
     EXPECT_TRUE(kid.isDestroying());
     frames(1);
@@ -25,9 +25,9 @@ TEST_F(Lifetime, RefsEmptyAtEndOfFrameAfterDestroy) {
     EXPECT_FALSE(body);
     EXPECT_FALSE(any);
     EXPECT_EQ(beh.get(), nullptr);
-    EXPECT_FALSE(obj.isNull());  // it was set; its target died
+    EXPECT_FALSE(obj.isNull()); // it was set; its target died
 
-    Object& reused = rt->create("reused");  // may take the freed slot
+    Object& reused = rt->create("reused"); // may take the freed slot
     EXPECT_FALSE(obj);
     EXPECT_EQ(rt->find("reused"), &reused);
 }
@@ -45,7 +45,7 @@ TEST(LifetimeAcrossRuntimes, ARefFromAnEarlierRuntimeReadsEmpty) {
         EXPECT_TRUE(stale);
     }
     Runtime second(RuntimeConfig{.echoLog = false});
-    Object& same = second.create("second");  // the same slot, the same generation
+    Object& same = second.create("second"); // the same slot, the same generation
     EXPECT_EQ(same.id().index, stale.id().index);
     EXPECT_EQ(same.id().generation, stale.id().generation);
     EXPECT_FALSE(stale);
@@ -64,8 +64,8 @@ TEST_F(Lifetime, FindWithTagFollowsHierarchyOrderAndRetagging) {
     Object& c = rt->create("c");
     c.setTag("T");
     b.setTag("T");
-    EXPECT_EQ(rt->findWithTag("T"), &b);  // b was made first
-    c.setParent(&a);                       // now a's child: a comes before b
+    EXPECT_EQ(rt->findWithTag("T"), &b); // b was made first
+    c.setParent(&a);                     // now a's child: a comes before b
     EXPECT_EQ(rt->findWithTag("T"), &c);
     EXPECT_EQ(rt->findAllWithTag("T"), (std::vector<Object*>{&c, &b}));
     c.setTag("U");
@@ -92,9 +92,7 @@ TEST_F(Lifetime, RemovedComponentReadsEmpty) {
 }
 
 TEST_F(Lifetime, SceneLoadEmptiesRefsExceptSurvivors) {
-    Registry::instance().addScene("A", [](Runtime& r) {
-        r.create("inA");
-    });
+    Registry::instance().addScene("A", [](Runtime& r) { r.create("inA"); });
     Registry::instance().addScene("B", [](Runtime& r) { r.create("inB"); });
     rt->loadScene("A");
     rt->applyPendingSceneLoad();
@@ -105,7 +103,7 @@ TEST_F(Lifetime, SceneLoadEmptiesRefsExceptSurvivors) {
     Object& keeper = rt->create("Music");
     Object& keeperChild = rt->create("Track");
     keeperChild.setParent(&keeper);
-    keeperChild.keepAcrossSceneLoads();  // marks the whole tree from its root
+    keeperChild.keepAcrossSceneLoads(); // marks the whole tree from its root
     int keeperFrames = 0;
     probe(keeperChild, "k").frame = [&](Probe&) { ++keeperFrames; };
     Ref<Object> keep(keeper), keepKid(keeperChild);
@@ -125,7 +123,7 @@ TEST_F(Lifetime, SceneLoadEmptiesRefsExceptSurvivors) {
     frames(3);
     EXPECT_TRUE(keepKid);
     EXPECT_EQ(keeperFrames, before + 3);
-    EXPECT_EQ(rt->findAllWithTag("Untagged").size(), 3u);  // Music, Track, the new inA
+    EXPECT_EQ(rt->findAllWithTag("Untagged").size(), 3u); // Music, Track, the new inA
 }
 
 TEST_F(Lifetime, SceneLoadWaitsForEveryHandlerOfTheFrame) {
@@ -175,7 +173,7 @@ TEST_F(Lifetime, BuilderFieldsAreSetBeforeOnLoad) {
         Object& o = rt->create("o");
         scoped = &probe(o, "p", &journal);
         scoped->field = 7;
-        EXPECT_TRUE(journal.empty());  // waits for the scope
+        EXPECT_TRUE(journal.empty()); // waits for the scope
     }
     EXPECT_EQ(scoped->fieldAtLoad, 7);
     EXPECT_EQ(journal, (Journal{"p:load"}));
@@ -183,7 +181,7 @@ TEST_F(Lifetime, BuilderFieldsAreSetBeforeOnLoad) {
     Object& bare = rt->create("bare");
     Probe& now = probe(bare, "q");
     now.field = 7;
-    EXPECT_EQ(now.fieldAtLoad, 0);  // no scope: loaded as it was added
+    EXPECT_EQ(now.fieldAtLoad, 0); // no scope: loaded as it was added
 }
 
 TEST_F(Lifetime, InstantiateBuildsTemplateBeforeOnLoad) {
@@ -205,7 +203,7 @@ TEST_F(Lifetime, InstantiateBuildsTemplateBeforeOnLoad) {
     Object* a = rt->instantiate("Coin", {4, 5, 0});
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->name(), "Coin(Clone)");
-    EXPECT_EQ(a->child(0)->name(), "Shine");  // only the root is renamed
+    EXPECT_EQ(a->child(0)->name(), "Shine"); // only the root is renamed
     EXPECT_EQ(a->get<Probe>()->fieldAtLoad, 3);
     EXPECT_EQ(journal, (Journal{"coin:load", "shine:load"}));
     Object* b = rt->instantiate("Coin", {4, 5, 0});
@@ -217,8 +215,8 @@ TEST_F(Lifetime, InstantiateBuildsTemplateBeforeOnLoad) {
     EXPECT_TRUE(logged("no template named 'Missing'"));
     journal.clear();
     frames(1);
-    EXPECT_EQ(journal, (Journal{"coin:start", "shine:start", "coin:start", "shine:start", "coin:frame",
-                                "shine:frame", "coin:frame", "shine:frame"}));
+    EXPECT_EQ(journal, (Journal{"coin:start", "shine:start", "coin:start", "shine:start", "coin:frame", "shine:frame",
+                                "coin:frame", "shine:frame"}));
 }
 
 TEST_F(Lifetime, InactiveObjectGetsNoHooksUntilActivated) {
@@ -245,34 +243,44 @@ TEST_F(Lifetime, InactiveObjectGetsNoHooksUntilActivated) {
     run(0.5);
     EXPECT_TRUE(journal.empty()) << journal.front();
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(body->position().y, 0);  // an inactive body takes no part in physics
+    EXPECT_EQ(body->position().y, 0); // an inactive body takes no part in physics
     EXPECT_FALSE(own->loaded());
 
     own->object().setActive(true);
-    EXPECT_EQ(journal, (Journal{"own:load"}));  // at once, on activation
+    EXPECT_EQ(journal, (Journal{"own:load"})); // at once, on activation
     parent->setActive(true);
     EXPECT_EQ(journal, (Journal{"own:load", "under:load"}));
     journal.clear();
     frames(1, Runtime::kPhysicsStep);
     EXPECT_EQ(journal, (Journal{"own:start", "under:start", "own:step", "under:step", "own:frame", "under:frame"}));
     run(0.25);
-    EXPECT_GT(calls, 0);  // its repeating call kept its schedule and now runs
+    EXPECT_GT(calls, 0); // its repeating call kept its schedule and now runs
 
     own->object().setActive(false);
     own->object().setActive(true);
     journal.clear();
     frames(1, 0);
-    EXPECT_EQ(journal, (Journal{"own:frame", "under:frame"}));  // load and start happen once
+    EXPECT_EQ(journal, (Journal{"own:frame", "under:frame"})); // load and start happen once
 }
 
 // ---------------------------------------------------------------- changes from inside hooks
 
-enum class Hook { PhysicsStep, TriggerEnter, TriggerStay, CollisionEnter, PointerDown, PointerUp, Click, Sequence, DelayedCall };
+enum class Hook {
+    PhysicsStep,
+    TriggerEnter,
+    TriggerStay,
+    CollisionEnter,
+    PointerDown,
+    PointerUp,
+    Click,
+    Sequence,
+    DelayedCall
+};
 enum class Action { DestroySelf, DeactivateSelf, DestroyOther, Instantiate, LoadScene };
 
 const char* hookName(Hook h) {
     static const char* n[] = {"PhysicsStep", "TriggerEnter", "TriggerStay", "CollisionEnter", "PointerDown",
-                              "PointerUp", "Click", "Sequence", "DelayedCall"};
+                              "PointerUp",   "Click",        "Sequence",    "DelayedCall"};
     return n[int(h)];
 }
 const char* actionName(Action a) {
@@ -356,7 +364,7 @@ TEST_P(FromHook, ChangeIsSafe) {
     rt->input().push({InputEvent::Kind::TouchDown, 1, {100, 100}, {}});
     frames(1);
     rt->input().push({InputEvent::Kind::TouchUp, 1, {100, 100}, {}});
-    run(1.5);  // the ball reaches the floor well within this
+    run(1.5); // the ball reaches the floor well within this
     ASSERT_EQ(fired > 0, true) << "the hook never ran";
 
     switch (action) {
@@ -366,7 +374,7 @@ TEST_P(FromHook, ChangeIsSafe) {
     case Action::Instantiate:
         ASSERT_TRUE(spawned);
         EXPECT_EQ(spawned->name(), "Spawn(Clone)");
-        EXPECT_LT(spawned->position().y, 4.0f);  // its body is in the world and falls
+        EXPECT_LT(spawned->position().y, 4.0f); // its body is in the world and falls
         break;
     case Action::LoadScene:
         EXPECT_EQ(rt->sceneName(), "Next");
@@ -374,19 +382,20 @@ TEST_P(FromHook, ChangeIsSafe) {
         EXPECT_NE(rt->find("NextRoot"), nullptr);
         break;
     }
-    run(0.5);  // and the frames after go on normally
+    run(0.5); // and the frames after go on normally
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , FromHook,
-    ::testing::Combine(::testing::Values(Hook::PhysicsStep, Hook::TriggerEnter, Hook::TriggerStay,
-                                         Hook::CollisionEnter, Hook::PointerDown, Hook::PointerUp, Hook::Click,
-                                         Hook::Sequence, Hook::DelayedCall),
-                       ::testing::Values(Action::DestroySelf, Action::DeactivateSelf, Action::DestroyOther,
-                                         Action::Instantiate, Action::LoadScene)),
-    [](const auto& info) {
-        return std::string(hookName(std::get<0>(info.param))) + "_" + actionName(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(, FromHook,
+                         ::testing::Combine(::testing::Values(Hook::PhysicsStep, Hook::TriggerEnter, Hook::TriggerStay,
+                                                              Hook::CollisionEnter, Hook::PointerDown, Hook::PointerUp,
+                                                              Hook::Click, Hook::Sequence, Hook::DelayedCall),
+                                            ::testing::Values(Action::DestroySelf, Action::DeactivateSelf,
+                                                              Action::DestroyOther, Action::Instantiate,
+                                                              Action::LoadScene)),
+                         [](const auto& info) {
+                             return std::string(hookName(std::get<0>(info.param))) + "_" +
+                                    actionName(std::get<1>(info.param));
+                         });
 
 } // namespace
 } // namespace tether::test

@@ -50,11 +50,11 @@ TEST_F(Physics, TriggerEntryOnceAndStayEveryStepOfOverlap) {
     };
     EXPECT_EQ(ball.get<Body>()->velocity().x, 5);
 
-    run(1.5);  // in at x = -1.25, out at x = 1.25: 0.5 s, about 25 steps
+    run(1.5); // in at x = -1.25, out at x = 1.25: 0.5 s, about 25 steps
     ASSERT_EQ(enters.size(), 1u);
     EXPECT_EQ(zoneEnters, enters);
     ASSERT_FALSE(stays.empty());
-    EXPECT_EQ(stays.front(), enters.front());  // the first step of overlap included
+    EXPECT_EQ(stays.front(), enters.front()); // the first step of overlap included
     for (size_t i = 1; i < stays.size(); ++i) EXPECT_EQ(stays[i], stays[i - 1] + 1);
     EXPECT_NEAR(double(stays.size()), 25, 1.5);
     EXPECT_GT(ball.position().x, 2);
@@ -97,7 +97,7 @@ TEST_F(Physics, CollisionEntryNamesTheOtherObjectAndTag) {
     run(2);
     EXPECT_EQ(ballSaw, (std::vector<std::string>{"floor/Floor"}));
     EXPECT_EQ(floorSaw, (std::vector<std::string>{"Ball/Ball"}));
-    EXPECT_NEAR(ball.position().y, 0.5f, 0.05f);  // resting on it
+    EXPECT_NEAR(ball.position().y, 0.5f, 0.05f); // resting on it
 }
 
 TEST_F(Physics, SpringJointHoldsWhileEnabledAndFreesWhenDisabled) {
@@ -110,28 +110,28 @@ TEST_F(Physics, SpringJointHoldsWhileEnabledAndFreesWhenDisabled) {
     spring.frequency = 3;
     spring.dampingRatio = 0.7f;
     spring.setConnectedBody(ball.get<Body>());
-    EXPECT_FALSE(spring.isActive());  // off until enabled
+    EXPECT_FALSE(spring.isActive()); // off until enabled
 
     spring.setEnabled(true);
     EXPECT_TRUE(spring.isActive());
     run(2);
     EXPECT_NEAR(dist(ball.position(), ship.position()), 3, 0.3);
 
-    shipBody.setVelocity({5, 0});  // the held ball follows the moving ship
+    shipBody.setVelocity({5, 0}); // the held ball follows the moving ship
     run(2);
     shipBody.setVelocity({0, 0});
     run(2);
     EXPECT_NEAR(ship.position().x, 10, 0.2);
-    EXPECT_NEAR(ball.position().x, 10, 3.1);  // it swings below the ship, not left behind at 0
+    EXPECT_NEAR(ball.position().x, 10, 3.1); // it swings below the ship, not left behind at 0
     EXPECT_NEAR(dist(ball.position(), ship.position()), 3, 0.3);
 
     spring.setEnabled(false);
     EXPECT_FALSE(spring.isActive());
     float y = ball.position().y;
     run(1);
-    EXPECT_LT(ball.position().y, y - 4);  // released: it falls freely
+    EXPECT_LT(ball.position().y, y - 4); // released: it falls freely
 
-    spring.setEnabled(true);  // catching again makes a new joint
+    spring.setEnabled(true); // catching again makes a new joint
     EXPECT_TRUE(spring.isActive());
 }
 
@@ -171,7 +171,7 @@ TEST_P(RayCast, ClosestSolidHitOrOrigin) {
     const RayCase& c = GetParam();
     makeBox(*rt, "Wall", {10, 0}, {1, 4});
     makeBox(*rt, "Far", {20, 0}, {1, 4});
-    makeBox(*rt, "Fog", {5, 0}, {2, 2}, true);  // a trigger never stops a ray
+    makeBox(*rt, "Fog", {5, 0}, {2, 2}, true); // a trigger never stops a ray
     frames(1);
     RayHit h = rt->raycast(c.origin, c.direction, c.distance);
     EXPECT_EQ(h.hit, c.hit);
@@ -202,7 +202,7 @@ TEST_F(Physics, MovingAnObjectMovesItsBody) {
     wall.setPosition(Vec2{20, 0});
     EXPECT_NEAR(rt->raycast({0, 0}, {1, 0}).point.x, 19.5f, 1e-3);
 
-    Object& holder = rt->create("Holder");  // a static collider under a moved parent
+    Object& holder = rt->create("Holder"); // a static collider under a moved parent
     Object& part = makeBox(*rt, "Part", {0, 10}, {1, 1});
     part.setParent(&holder);
     holder.setPosition(Vec2{0, 20});
@@ -214,7 +214,7 @@ TEST_F(Physics, MovingAnObjectMovesItsBody) {
     frames(3);
     ball.setPosition(Vec2{-30, -30});
     frames(1, Runtime::kPhysicsStep);
-    EXPECT_NEAR(ball.position().x, -30 + 0.02f, 1e-3);  // from the new place, velocity kept
+    EXPECT_NEAR(ball.position().x, -30 + 0.02f, 1e-3); // from the new place, velocity kept
     EXPECT_NEAR(ball.position().y, -30, 1e-3);
 }
 
@@ -256,32 +256,32 @@ TEST_P(NestedBody, BodyAndObjectStayTogether) {
     ball.setPosition(Vec2{12, 3});
     Body& body = *ball.get<Body>();
 
-    run(0.5);  // at rest it stays put
+    run(0.5); // at rest it stays put
     EXPECT_NEAR(ball.position().x, 12, 1e-3);
     EXPECT_NEAR(ball.position().y, 3, 1e-3);
     expectBodyAtObject(ball);
 
-    body.setVelocity({2, 0});  // the step moves the object in world units
+    body.setVelocity({2, 0}); // the step moves the object in world units
     run(0.5);
     EXPECT_NEAR(ball.position().x, 13, 1e-2);
     EXPECT_NEAR(ball.position().y, 3, 1e-3);
     expectBodyAtObject(ball);
     body.setVelocity({0, 0});
 
-    ball.setPosition(Vec2{20, -4});  // moving the object moves its body
+    ball.setPosition(Vec2{20, -4}); // moving the object moves its body
     expectBodyAtObject(ball);
     frames(3);
     EXPECT_NEAR(ball.position().x, 20, 1e-3);
     EXPECT_NEAR(ball.position().y, -4, 1e-3);
 
-    grandparent.setPosition(Vec2{8, 5});  // so does moving an ancestor
+    grandparent.setPosition(Vec2{8, 5}); // so does moving an ancestor
     Vec3 carried = ball.position();
     EXPECT_NEAR(carried.x, 23, 1e-3);
     expectBodyAtObject(ball);
     frames(3);
     EXPECT_NEAR(dist(ball.position(), carried), 0, 1e-3);
 
-    grandparent.setLocalScale(c.grandparentScale * 1.5f);  // and rescaling one
+    grandparent.setLocalScale(c.grandparentScale * 1.5f); // and rescaling one
     Vec3 rescaled = ball.position();
     EXPECT_GT(dist(rescaled, carried), 1);
     expectBodyAtObject(ball);
@@ -300,7 +300,7 @@ class MassFalls : public RuntimeTest, public ::testing::WithParamInterface<float
 
 TEST_P(MassFalls, EveryMassFallsAlike) {
     Object& ball = makeBall(*rt, {0, 0}, 0.5f, {.mass = GetParam()});
-    Object& bare = rt->create("bare");  // a body with no collider at all
+    Object& bare = rt->create("bare"); // a body with no collider at all
     bare.add<Body>(BodyDef{.mass = GetParam()});
     Object& late = makeBall(*rt, {0, 0});
     late.get<Body>()->setMass(GetParam());
@@ -334,19 +334,19 @@ const std::vector<Vec2> kSquareCw{{-5, 5}, {5, 5}, {5, -5}, {-5, -5}};
 
 INSTANTIATE_TEST_SUITE_P(
     , ChainStops,
-    ::testing::Values(ChainCase{"LineLeftToRight", {{-5, 0}, {5, 0}}, false, {0, 2}, 0.5f},
-                      ChainCase{"LineRightToLeft", {{5, 0}, {-5, 0}}, false, {0, 2}, 0.5f},
-                      ChainCase{"LoopCcwInside", kSquareCcw, true, {0, 0}, -4.5f},
-                      ChainCase{"LoopCwInside", kSquareCw, true, {0, 0}, -4.5f},
-                      ChainCase{"LoopCcwOutside", kSquareCcw, true, {0, 8}, 5.5f},
-                      ChainCase{"LoopCwOutside", kSquareCw, true, {0, 8}, 5.5f},
-                      // Points closer than Box2D accepts are merged rather than aborting.
-                      ChainCase{"NearDuplicatePoints", {{-5, 0}, {-5.001f, 0}, {0, 0}, {0.001f, 0}, {5, 0}}, false,
-                                {0, 2}, 0.5f}),
+    ::testing::Values(
+        ChainCase{"LineLeftToRight", {{-5, 0}, {5, 0}}, false, {0, 2}, 0.5f},
+        ChainCase{"LineRightToLeft", {{5, 0}, {-5, 0}}, false, {0, 2}, 0.5f},
+        ChainCase{"LoopCcwInside", kSquareCcw, true, {0, 0}, -4.5f},
+        ChainCase{"LoopCwInside", kSquareCw, true, {0, 0}, -4.5f},
+        ChainCase{"LoopCcwOutside", kSquareCcw, true, {0, 8}, 5.5f},
+        ChainCase{"LoopCwOutside", kSquareCw, true, {0, 8}, 5.5f},
+        // Points closer than Box2D accepts are merged rather than aborting.
+        ChainCase{"NearDuplicatePoints", {{-5, 0}, {-5.001f, 0}, {0, 0}, {0.001f, 0}, {5, 0}}, false, {0, 2}, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Physics, ShapesBox2DWouldRejectStillCollide) {
-    std::vector<Vec2> many;  // more points than a Box2D polygon takes
+    std::vector<Vec2> many; // more points than a Box2D polygon takes
     for (int i = 0; i < 12; ++i)
         many.push_back({2 * std::cos(float(i) * 0.5236f), 0.5f * std::sin(float(i) * 0.5236f)});
     Object& a = rt->create("Many");
@@ -362,7 +362,7 @@ TEST_F(Physics, ShapesBox2DWouldRejectStillCollide) {
     Object& onB = makeBall(*rt, {10, 3});
     run(2);
     EXPECT_NEAR(onA.position().y, 1.0f, 0.1f);
-    EXPECT_NEAR(onB.position().y, 0.5f, 0.1f);  // a flat polygon became a thin box
+    EXPECT_NEAR(onB.position().y, 0.5f, 0.1f); // a flat polygon became a thin box
 }
 
 } // namespace

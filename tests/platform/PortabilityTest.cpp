@@ -23,10 +23,35 @@ std::string viaToChars(float v) {
 } // namespace
 
 TEST(Portability, ShortestTextMatchesToChars) {
-    const float table[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 0.5f, 1.5f, 10.0f, 100.0f, 1e5f, 123456.0f, 1234567.0f,
-                           123456792.0f, 1e10f, 1.17549435e-38f, 1e-45f, 3.4028235e38f, 0.001f, 0.0001f, 1e-5f,
-                           2.5e-7f, 16777216.0f, 16777218.0f, 33.333332f, -7.25f, 1e21f, 8.589973e9f,
-                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    const float table[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           0.1f,
+                           0.5f,
+                           1.5f,
+                           10.0f,
+                           100.0f,
+                           1e5f,
+                           123456.0f,
+                           1234567.0f,
+                           123456792.0f,
+                           1e10f,
+                           1.17549435e-38f,
+                           1e-45f,
+                           3.4028235e38f,
+                           0.001f,
+                           0.0001f,
+                           1e-5f,
+                           2.5e-7f,
+                           16777216.0f,
+                           16777218.0f,
+                           33.333332f,
+                           -7.25f,
+                           1e21f,
+                           8.589973e9f,
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
     for (float v : table) EXPECT_EQ(shortestTextWithPrintf(v), viaToChars(v)) << "bits of " << v;
 
     // Every exponent, random mantissas: the boundary cases of the digit search.
@@ -46,9 +71,10 @@ TEST(Portability, ShortestTextMatchesToChars) {
 }
 
 TEST(Portability, ParsingAgreesWithFromChars) {
-    const char* table[] = {"0", "-0", "1", "-1.5", ".5", "5.", "1e3", "1E-3", "2.5e+2", "1e", "e5", "", "-", ".",
-                           "+1", " 1", "1 ", "0x10", "1.2.3", "inf", "-infinity", "nan", "1e400", "1e-400",
-                           "1e-40", "3.4028236e38", "0.1f", "12abc", "007", "1_000"};
+    const char* table[] = {"0",      "-0",           "1",     "-1.5",  ".5",        "5.",   "1e3",   "1E-3",
+                           "2.5e+2", "1e",           "e5",    "",      "-",         ".",    "+1",    " 1",
+                           "1 ",     "0x10",         "1.2.3", "inf",   "-infinity", "nan",  "1e400", "1e-400",
+                           "1e-40",  "3.4028236e38", "0.1f",  "12abc", "007",       "1_000"};
     for (const char* s : table) {
         std::string_view text(s);
         double expectD = -42, gotD = -42;

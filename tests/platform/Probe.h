@@ -28,7 +28,7 @@ public:
     Hook load, start, frame, step, pointerDown, pointerUp, pointerExit, detach;
     ContactHook triggerEnter, triggerStay, collisionEnter;
     std::vector<std::pair<std::string, std::function<void()>>> table;
-    int field = 0;           // set by builders; onLoad copies it
+    int field = 0; // set by builders; onLoad copies it
     int fieldAtLoad = -1;
 
     TETHER_BEHAVIOUR_INLINE(Probe)
@@ -130,7 +130,7 @@ protected:
         return false;
     }
 
-    Journal journal;  // outlives the runtime, whose teardown still notes detaches
+    Journal journal; // outlives the runtime, whose teardown still notes detaches
     std::optional<Runtime> rt;
 };
 

@@ -133,12 +133,12 @@ TEST(StoreTransaction, WritesToAFileInUseCountAsFailed) {
         EXPECT_TRUE(s.savesOff());
         s.setInt("timeTotal", 2);
         EXPECT_FALSE(s.transaction([&] { s.setInt("scoreLvl1Vulcan", 5); }));
-        EXPECT_EQ(s.getInt("timeTotal"), 2);  // for this run
+        EXPECT_EQ(s.getInt("timeTotal"), 2); // for this run
         EXPECT_EQ(s.failedWrites(), 2);
     }
     sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    ASSERT_EQ(lines.size(), 2u);  // in use, then the first lost write
+    ASSERT_EQ(lines.size(), 2u); // in use, then the first lost write
     EXPECT_NE(lines[1].find("progress could not be saved"), std::string::npos) << lines[1];
 }
 
@@ -168,8 +168,8 @@ TEST(StoreFuzzFindings, ReadConsistently) {
 TEST(StoreOpen, AnIndexOutOfStepWithItsTableIsDamage) {
     TempDir dir;
     const std::string path = dir / "settings.db";
-    TempDir::write(path, TempDir::read(fs::path(TETHER_FUZZ_REGRESSIONS) / "store_values/index_out_of_step_with_table")
-                             .substr(1));
+    TempDir::write(
+        path, TempDir::read(fs::path(TETHER_FUZZ_REGRESSIONS) / "store_values/index_out_of_step_with_table").substr(1));
     Lines lines;
     Store s(path, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_FALSE(s.movedAsideTo().empty());

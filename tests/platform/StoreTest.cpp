@@ -17,14 +17,14 @@ namespace fs = std::filesystem;
 
 TEST(Store, SettingsLastAcrossCloseAndReopen) {
     TempDir dir;
-    const std::string path = dir / "nested/settings.db";  // missing folders are made
+    const std::string path = dir / "nested/settings.db"; // missing folders are made
     {
         Store s(path);
         EXPECT_EQ(s.getInt("absent"), 0);
         EXPECT_FALSE(s.hasKey("absent"));
         s.setInt("lives", 3);
         s.setInt("best", -7);
-        s.setInt("lives", 4);  // overwrite
+        s.setInt("lives", 4); // overwrite
         s.setInt("big", 2147483647);
     }
     {
@@ -40,7 +40,7 @@ TEST(Store, SettingsLastAcrossCloseAndReopen) {
         EXPECT_TRUE(s.all().empty());
     }
     Store s(path);
-    EXPECT_TRUE(s.all().empty());  // the delete reached the disk too
+    EXPECT_TRUE(s.all().empty()); // the delete reached the disk too
 }
 
 TEST(Store, WriteIsVisibleToAnotherConnectionAtOnce) {
@@ -48,7 +48,7 @@ TEST(Store, WriteIsVisibleToAnotherConnectionAtOnce) {
     const std::string path = dir / "settings.db";
     Store writer(path);
     writer.setInt("coins", 12);
-    Store reader(path);  // as a second process would see it
+    Store reader(path); // as a second process would see it
     EXPECT_EQ(reader.getInt("coins"), 12);
 }
 
@@ -72,12 +72,12 @@ TEST_P(DamagedStore, IsMovedAsideNeverLost) {
 
     ASSERT_FALSE(s->movedAsideTo().empty());
     ASSERT_TRUE(fs::exists(s->movedAsideTo()));
-    EXPECT_EQ(TempDir::read(s->movedAsideTo()), garbage);  // the damaged file, untouched
+    EXPECT_EQ(TempDir::read(s->movedAsideTo()), garbage); // the damaged file, untouched
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find(s->movedAsideTo()), std::string::npos) << messages[0];
 
-    EXPECT_TRUE(s->all().empty());  // the game goes on with an empty store
+    EXPECT_TRUE(s->all().empty()); // the game goes on with an empty store
     s->setInt("lives", 2);
     s.reset();
     Store again(path);
@@ -102,10 +102,10 @@ TEST(Store, PathThatIsAFolderIsLeftAlone) {
     std::vector<std::string> messages;
     Store s(path, [&](const std::string& l) { messages.push_back(l); });
     EXPECT_TRUE(s.movedAsideTo().empty());
-    EXPECT_EQ(TempDir::read(dir.path() / "saves/keep.txt"), "player's own file");  // not renamed
+    EXPECT_EQ(TempDir::read(dir.path() / "saves/keep.txt"), "player's own file"); // not renamed
     ASSERT_FALSE(messages.empty());
     EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
-    s.setInt("lives", 3);  // settings still work for this run
+    s.setInt("lives", 3); // settings still work for this run
     EXPECT_EQ(s.getInt("lives"), 3);
 }
 
@@ -143,17 +143,21 @@ namespace {
 TEST(Store, DatabaseInUseIsNotMovedAside) {
     TempDir dir;
     std::string path = dir / "settings.db";
-    { Store first(path); first.setInt("scoreLvl1Vulcan", 40); }
+    {
+        Store first(path);
+        first.setInt("scoreLvl1Vulcan", 40);
+    }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     std::vector<std::string> lines;
     {
         Store second(path, [&](const std::string& l) { lines.push_back(l); });
         EXPECT_TRUE(second.movedAsideTo().empty());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("in use"), std::string::npos) << lines[0];
-        second.setInt("timeTotal", 2);  // kept for this run only
+        second.setInt("timeTotal", 2); // kept for this run only
         EXPECT_EQ(second.getInt("timeTotal"), 2);
     }
     sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);

@@ -38,7 +38,7 @@ TEST_F(Time, ScaleZeroFreezesStepsWaitsAndCalls) {
     EXPECT_LT(o.position().y, 10);
     EXPECT_EQ(ticks, 5);
     EXPECT_EQ(seqTicks, 2);
-    EXPECT_EQ(journal, (Journal{"waited", "once"}));  // sequences before calls
+    EXPECT_EQ(journal, (Journal{"waited", "once"})); // sequences before calls
 }
 
 TEST_F(Time, TimeSinceLevelLoadRestartsWithTheScene) {
@@ -68,7 +68,7 @@ TEST_F(Time, DelayedAndRepeatingCallsCancelledByName) {
     run(0.31);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(once, 1);
-    EXPECT_FALSE(p.isInvoking("once"));  // a delayed call is over once it ran
+    EXPECT_FALSE(p.isInvoking("once")); // a delayed call is over once it ran
 
     p.cancelInvoke("tick");
     EXPECT_FALSE(p.isInvoking("tick"));
@@ -79,7 +79,7 @@ TEST_F(Time, DelayedAndRepeatingCallsCancelledByName) {
     EXPECT_EQ(other, 8);
 
     p.invoke("once", 0.1f);
-    p.cancelInvoke();  // all of them
+    p.cancelInvoke(); // all of them
     run(0.5);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(other, 8);
@@ -111,7 +111,7 @@ TEST_F(Time, CallsOfDestroyedBehaviourNeverRun) {
 struct StopCase {
     const char* name;
     bool destroy;
-    bool fromInside;  // the sequence does it to its own object
+    bool fromInside; // the sequence does it to its own object
 };
 
 class SequenceStop : public RuntimeTest, public ::testing::WithParamInterface<StopCase> {};
@@ -134,7 +134,7 @@ TEST_P(SequenceStop, EndsWithItsObject) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(bool(ref), !c.destroy);
     if (!c.destroy) {
-        ref->setActive(true);  // reactivating does not bring it back
+        ref->setActive(true); // reactivating does not bring it back
         run(0.5);
         EXPECT_EQ(ticks, 2);
     }

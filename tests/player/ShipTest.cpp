@@ -26,7 +26,8 @@ TEST_F(Ship, SpeedsFollowTheShipTable) {
     } rows[] = {{1, 15, 5}, {2, 15, 6}, {3, 16, 5}, {4, 18, 5}, {5, 18, 8}, {6, 20, 10}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.ship);
-        run("set Nave_Menu.selectedNave Nave_" + std::to_string(r.ship) + "\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave");
+        run("set Nave_Menu.selectedNave Nave_" + std::to_string(r.ship) +
+            "\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave");
         EXPECT_EQ(cube().velY, r.velY);
         EXPECT_EQ(cube().velZ, r.velZ);
     }
@@ -35,12 +36,13 @@ TEST_F(Ship, SpeedsFollowTheShipTable) {
 TEST_F(Ship, ShotDirectionAndImpulseFollowTheShotTable) {
     struct Row {
         int ship;
-        Vec2 direction;  // with the ship turned 90 degrees to the left: up is -x, right is +y
+        Vec2 direction; // with the ship turned 90 degrees to the left: up is -x, right is +y
         float impulse;
     } rows[] = {{1, {-1, 0}, 5}, {2, {0, 1}, 5}, {3, {0, 1}, 8}, {4, {1, 0}, 5}, {5, {1, 0}, 8}, {6, {-1, 0}, 8}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.ship);
-        run("set Nave_Menu.selectedNave Nave_" + std::to_string(r.ship) + "\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave");
+        run("set Nave_Menu.selectedNave Nave_" + std::to_string(r.ship) +
+            "\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave");
         ship().setRotation(Quat::fromZ(90));
         Object& ball = at("Bola");
         Body& body = *ball.get<Body>();
@@ -56,11 +58,11 @@ TEST_F(Ship, ShotDirectionAndImpulseFollowTheShotTable) {
 TEST_F(Ship, ThrustWinsOverTurnsAndSetsTheVelocity) {
     startVulcanLevel();
     run("press Canvas/ThrustButton\npress Canvas/RightButton\nframes 6");
-    EXPECT_NEAR(heading(), 0, 1e-3);  // not turned
+    EXPECT_NEAR(heading(), 0, 1e-3); // not turned
     Vec2 v = ship().get<Body>()->velocity();
     EXPECT_NEAR(v.x, 0, 1e-3);
-    EXPECT_GT(v.y, 14);  // up at 15, less what one step of gravity and damping take
-    run("release Canvas/ThrustButton\nframes 6");  // now the turn runs, 5 degrees a step
+    EXPECT_GT(v.y, 14);                           // up at 15, less what one step of gravity and damping take
+    run("release Canvas/ThrustButton\nframes 6"); // now the turn runs, 5 degrees a step
     EXPECT_LT(heading(), -4);
 }
 
@@ -77,7 +79,7 @@ TEST_F(Ship, SlidingOffAButtonReleasesIt) {
 TEST_F(Ship, KeysPressTheButtonsWithoutTurningTwice) {
     startVulcanLevel();
     float before = heading();
-    run("key down Right\nframes 30\nkey up Right\nframes 1");  // 30 frames = 0.5 s = 25 physics steps
+    run("key down Right\nframes 30\nkey up Right\nframes 1"); // 30 frames = 0.5 s = 25 physics steps
     EXPECT_NEAR(before - heading(), 25 * 5, 5.01);
     EXPECT_FALSE(at("Canvas/RightButton").get<PlayerButton>()->IsPressed);
 }
@@ -109,7 +111,7 @@ TEST_F(Ship, ShootReleasesTheHeldBallWithTheShipsImpulse) {
     EXPECT_FALSE(ship().get<SpringJoint>()->isActive());
     EXPECT_TRUE(Bola::atirar || at("Bola").position().x > ship().position().x);
     EXPECT_FLOAT_EQ(at("Bola").get<Body>()->mass(), 0.1f);
-    EXPECT_GT(at("Bola").get<Body>()->velocity().y, 20);  // Nave_1 shoots along its up
+    EXPECT_GT(at("Bola").get<Body>()->velocity().y, 20); // Nave_1 shoots along its up
 }
 
 } // namespace

@@ -54,7 +54,7 @@ const json* select(const json& dump, const std::string& selector, std::string& e
         return &dump["state"][k];
     }
     if (selector.rfind("store:", 0) == 0) {
-        static const json zero = 0;  // an absent key reads 0
+        static const json zero = 0; // an absent key reads 0
         std::string k = selector.substr(6);
         return dump["store"].contains(k) ? &dump["store"][k] : &zero;
     }
@@ -87,7 +87,8 @@ bool compare(const json& actual, const std::string& op, const json& expected) {
         if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) <= 1e-3;
         if (a.is_array() && b.is_array() && a.size() == b.size()) {
             for (size_t i = 0; i < a.size(); ++i)
-                if (!(a[i].is_number() && b[i].is_number() && std::abs(a[i].get<double>() - b[i].get<double>()) <= 1e-3) &&
+                if (!(a[i].is_number() && b[i].is_number() &&
+                      std::abs(a[i].get<double>() - b[i].get<double>()) <= 1e-3) &&
                     a[i] != b[i])
                     return false;
             return true;
@@ -166,7 +167,7 @@ protected:
 };
 
 TEST_P(Scenario, RunsAndMeetsItsExpectations) {
-    run("load Menu");  // the program's first scene, as the game starts
+    run("load Menu"); // the program's first scene, as the game starts
     std::vector<std::string> first = play(true);
     restart();
     run("load Menu");

@@ -12,16 +12,25 @@ TEST_F(ClassWideState, StartValuesAreThoseOfAFreshProgram) {
     json state = tether::StateRegistry::instance().dump();
     const json zeros5 = json::parse("[[0,0],[0,0],[0,0],[0,0],[0,0]]");
     const std::vector<std::pair<std::string, json>> table = {
-        {"VulcanLoad_Phase.lvlSelected", nullptr}, {"DarkLoad_Phase.lvlSelected", nullptr},
-        {"WindPhase_Controller.mapa", nullptr},    {"Nave_Menu.selectedNave", nullptr},
-        {"Options_Menu.gameMusic", true},          {"Options_Menu.gameEffects", true},
-        {"Bola.weight", 1},                        {"Bola.atirar", false},
-        {"ScoreControle.score", 0},                {"GoalController.positions", zeros5},
-        {"HealItem.positions", zeros5},            {"SpaceCoin_Controller.positions", zeros5},
+        {"VulcanLoad_Phase.lvlSelected", nullptr},
+        {"DarkLoad_Phase.lvlSelected", nullptr},
+        {"WindPhase_Controller.mapa", nullptr},
+        {"Nave_Menu.selectedNave", nullptr},
+        {"Options_Menu.gameMusic", true},
+        {"Options_Menu.gameEffects", true},
+        {"Bola.weight", 1},
+        {"Bola.atirar", false},
+        {"ScoreControle.score", 0},
+        {"GoalController.positions", zeros5},
+        {"HealItem.positions", zeros5},
+        {"SpaceCoin_Controller.positions", zeros5},
         {"HealShieldItem.positions", json::parse("[[0,0],[0,0]]")},
-        {"SpaceCoin_Controller.spaceCoinScore", 0}, {"DarkPhase_Controller.isActivatedHealthShield", false},
-        {"HealthShield.maxHealth", 50},            {"Phase_Controller.countHealItem", 10},
-        {"GlobalControl.scoreLvl30Dark", 0},       {"Ranking.timeTotal", 0},
+        {"SpaceCoin_Controller.spaceCoinScore", 0},
+        {"DarkPhase_Controller.isActivatedHealthShield", false},
+        {"HealthShield.maxHealth", 50},
+        {"Phase_Controller.countHealItem", 10},
+        {"GlobalControl.scoreLvl30Dark", 0},
+        {"Ranking.timeTotal", 0},
     };
     for (auto& [name, expected] : table) {
         ASSERT_TRUE(state.contains(name)) << name;
@@ -40,9 +49,9 @@ TEST_F(ClassWideState, OneCallRestoresEveryFieldToItsStartValue) {
 }
 
 TEST_F(ClassWideState, BadValuesAreRefusedWithAReason) {
-    const std::vector<std::string> bad = {
-        "set Bola.weight heavy", "set Bola.atirar maybe", "set Nave_Menu.selectedNave Nave_9",
-        "set HealShieldItem.positions [[1,2]]", "set Nobody.field 1"};
+    const std::vector<std::string> bad = {"set Bola.weight heavy", "set Bola.atirar maybe",
+                                          "set Nave_Menu.selectedNave Nave_9", "set HealShieldItem.positions [[1,2]]",
+                                          "set Nobody.field 1"};
     std::ostringstream out;
     for (auto& line : bad) {
         std::string error;

@@ -2,10 +2,10 @@
 
 #include "level/ScoreControle.h"
 #include "menus/Load_Phase.h"
-#include "state/Ranking.h"
 #include "planets/VulcanPhase_Controller.h"
 #include "planets/WindPhase_Controller.h"
 #include "state/GlobalControl.h"
+#include "state/Ranking.h"
 
 using namespace tether;
 
@@ -18,23 +18,23 @@ protected:
 
 struct SaveCase {
     const char* cave;
-    const char* selected;  // nullptr: no level chosen
+    const char* selected; // nullptr: no level chosen
     int storedBefore;
     int score;
-    const char* savedKey;  // nullptr: nothing written
+    const char* savedKey; // nullptr: nothing written
 };
 
 TEST_F(SavedProgress, VulcanBestScoreSaveByCaveAndLevelText) {
     const SaveCase cases[] = {
         {"Vulcan1_Cave(Clone)", "1", 0, 10, "scoreLvl1Vulcan"},
-        {"Vulcan1_Cave(Clone)", "1", 10, 10, nullptr},         // equal to the best: nothing
-        {"Vulcan1_Cave(Clone)", "1", 0, 0, nullptr},           // 0 is not above an absent 0
+        {"Vulcan1_Cave(Clone)", "1", 10, 10, nullptr}, // equal to the best: nothing
+        {"Vulcan1_Cave(Clone)", "1", 0, 0, nullptr},   // 0 is not above an absent 0
         {"Vulcan1_Cave(Clone)", "1", 12, 11, nullptr},
-        {"Vulcan3_Cave(Clone)", "27", 0, 5, "scoreLvl3Vulcan"},  // levels 1-5: the cave decides
+        {"Vulcan3_Cave(Clone)", "27", 0, 5, "scoreLvl3Vulcan"}, // levels 1-5: the cave decides
         {"Vulcan5_Cave(Clone)", nullptr, 0, 5, "scoreLvl5Vulcan"},
         {"V_1(Clone)", "8", 0, 20, "scoreLvl8Vulcan"},
         {"V_1(Clone)", "9", 0, 20, "scoreLvl9Vulcan"},
-        {"V_1(Clone)", "12", 0, 20, nullptr},  // level 12 is not in the first shared cave
+        {"V_1(Clone)", "12", 0, 20, nullptr}, // level 12 is not in the first shared cave
         {"V_5(Clone)", "30", 0, 20, "scoreLvl30Vulcan"},
         {"Other_Cave(Clone)", "1", 0, 20, nullptr},
     };
@@ -62,8 +62,8 @@ TEST_F(SavedProgress, EachNewBestAddsTwoMinutesAndTheTotalIsTheSumOfAllKeys) {
     rt->store().setInt("scoreLvl12Water", 30);
     cave("Vulcan2_Cave(Clone)", VulcanPhase_Controller::mapa);
     ScoreControle::setScoreLevelVulcan(15);
-    ScoreControle::setScoreLevelVulcan(20);  // a better score again
-    ScoreControle::setScoreLevelVulcan(20);  // the same: nothing
+    ScoreControle::setScoreLevelVulcan(20); // a better score again
+    ScoreControle::setScoreLevelVulcan(20); // the same: nothing
     EXPECT_EQ(rt->store().getInt("timeTotal"), 4);
     EXPECT_EQ(rt->store().getInt("scoreTotalRanking"), 7 + 30 + 20);
     EXPECT_EQ(Ranking::scoreTotalVulcan, 20);
@@ -83,7 +83,7 @@ TEST_F(SavedProgress, TheFirstGlobalControlHoldsAllPlanetsAndLaterCopiesGo) {
     Object* first = rt->find("GlobalControl");
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->survivesSceneLoads());
-    run("load Menu");  // the menu again brings its own copy, which removes itself
+    run("load Menu"); // the menu again brings its own copy, which removes itself
     int copies = 0;
     for (Object* o : rt->allObjects())
         if (o->name() == "GlobalControl") copies++;

@@ -66,10 +66,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (assets.empty()) {
-        if (const char* env = std::getenv("TETHER_ASSETS"))
-            assets = env;
-        else
-            assets = fs::weakly_canonical(fs::path(argv[0])).parent_path() / "assets";
+        if (const char* env = std::getenv("TETHER_ASSETS")) assets = env;
+        else assets = fs::weakly_canonical(fs::path(argv[0])).parent_path() / "assets";
     }
     if (out.empty()) out = assets / "caves";
 
@@ -104,8 +102,7 @@ int main(int argc, char** argv) {
             request.cellSize = entry.at("cellSize").get<float>();
             request.travelRadius = entry.value("travelRadius", list.value("travelRadius", 0.0f));
             for (const auto& p : entry.value("points", nlohmann::json::array()))
-                request.points.push_back({p.at("x").get<float>(), p.at("y").get<float>(),
-                                          p.value("radius", 0.0f)});
+                request.points.push_back({p.at("x").get<float>(), p.at("y").get<float>(), p.value("radius", 0.0f)});
         } catch (const nlohmann::json::exception& e) {
             std::cerr << "cavebake: " << where << ": " << e.what() << "\n";
             ++failures;
@@ -136,8 +133,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        const cave::BakeResult baked =
-            cave::bakeCaveTemplate(request, cave::seedValuesFrom(seeds.values));
+        const cave::BakeResult baked = cave::bakeCaveTemplate(request, cave::seedValuesFrom(seeds.values));
         if (!baked.value) {
             std::cerr << "cavebake: " << baked.error->text() << "\n";
             ++failures;
@@ -167,11 +163,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const cave::CaveMesh mesh = cave::buildTemplateMesh(*reread.value);
-        std::cout << target.string() << ": " << reread.value->grid.width() << " x "
-                  << reread.value->grid.height() << " cells, " << request.points.size()
-                  << " points, " << baked.joins.size() << " joining passages, " << baked.widenings
-                  << " widened, "
-                  << mesh.edgeColliders.size() << " edge colliders\n";
+        std::cout << target.string() << ": " << reread.value->grid.width() << " x " << reread.value->grid.height()
+                  << " cells, " << request.points.size() << " points, " << baked.joins.size() << " joining passages, "
+                  << baked.widenings << " widened, " << mesh.edgeColliders.size() << " edge colliders\n";
     }
     return failures ? 1 : 0;
 }

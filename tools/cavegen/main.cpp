@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
         auto intValue = [&](const char* name, int32_t& out) {
             const std::string text = value(name);
             if (!parseInt(text, out)) {
-                std::cerr << "cavegen: " << name << " expects a whole number, got \"" << text
-                          << "\"\n";
+                std::cerr << "cavegen: " << name << " expects a whole number, got \"" << text << "\"\n";
                 std::exit(1);
             }
         };
@@ -106,8 +105,9 @@ int main(int argc, char** argv) {
             // make a mesh of infinite coordinates.
             if (!parseFloat(text, squareSize) || !(squareSize >= cave::kMinTemplateCellSize) ||
                 !(squareSize <= cave::kMaxTemplateCellSize)) {
-                std::cerr << "cavegen: --square-size expects a number from " << cave::floatText(cave::kMinTemplateCellSize)
-                          << " to " << cave::floatText(cave::kMaxTemplateCellSize) << ", got \"" << text << "\"\n";
+                std::cerr << "cavegen: --square-size expects a number from "
+                          << cave::floatText(cave::kMinTemplateCellSize) << " to "
+                          << cave::floatText(cave::kMaxTemplateCellSize) << ", got \"" << text << "\"\n";
                 return 1;
             }
         } else if (arg == "--wall-mode") {
@@ -157,9 +157,8 @@ int main(int argc, char** argv) {
         out["processed"] = gridJson(run.processed);
         Json rooms = Json::array();
         for (const cave::Room& room : run.rooms) {
-            rooms.push_back(Json{{"size", room.roomSize},
-                                 {"main", room.isMainRoom},
-                                 {"edgeTiles", room.edgeTiles.size()}});
+            rooms.push_back(
+                Json{{"size", room.roomSize}, {"main", room.isMainRoom}, {"edgeTiles", room.edgeTiles.size()}});
         }
         out["rooms"] = std::move(rooms);
         Json passages = Json::array();
@@ -183,8 +182,7 @@ int main(int argc, char** argv) {
             Json colliders = Json::array();
             for (const auto& points : mesh.edgeColliders) {
                 Json list = Json::array();
-                for (const cave::Vec2& p : points)
-                    list.push_back(Json::array({number(p.x), number(p.y)}));
+                for (const cave::Vec2& p : points) list.push_back(Json::array({number(p.x), number(p.y)}));
                 colliders.push_back(std::move(list));
             }
             out["colliders"] = std::move(colliders);

@@ -34,8 +34,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using tether::Planet;
 using cave::Vec2;
+using tether::Planet;
 
 namespace {
 
@@ -76,7 +76,7 @@ constexpr float kApart = 10.0f;
 struct Sample {
     Vec2 at;
     float clearance;
-    float flight;  // distance flown from the start through the reached samples
+    float flight; // distance flown from the start through the reached samples
 };
 
 class Designer {
@@ -200,7 +200,7 @@ std::vector<Vec2> Designer::spread(std::vector<Sample> c, size_t n, std::vector<
                           (d < kApart ? 1000 : 0);
             if (score > best) best = score, bi = k, bestApart = d;
         }
-        if (bestApart < minApart && !out.empty()) minApart *= 0.7f;  // a tight cave: closer is allowed
+        if (bestApart < minApart && !out.empty()) minApart *= 0.7f; // a tight cave: closer is allowed
         out.push_back(c[bi].at);
         chosen.push_back(c[bi].at);
         c.erase(c.begin() + long(bi));
@@ -369,9 +369,10 @@ std::string row(const tether::LevelLayout& l) {
     turn << l.turn;
     std::vector<tether::Position> enemies;
     for (const tether::EnemyPlace& e : l.enemies) enemies.push_back(*e.at);
-    std::vector<std::string> f{std::to_string(l.level), l.caveTemplate, turn.str(), fmt(*l.start), fmt(*l.ball),
-                               fmt(*l.coinSpawn), list(enemies), list(*l.ballRespawns), fmt(*l.goal),
-                               list(l.goalList), list(l.healList), list(l.coinList)};
+    std::vector<std::string> f{std::to_string(l.level), l.caveTemplate,        turn.str(),
+                               fmt(*l.start),           fmt(*l.ball),          fmt(*l.coinSpawn),
+                               list(enemies),           list(*l.ballRespawns), fmt(*l.goal),
+                               list(l.goalList),        list(l.healList),      list(l.coinList)};
     if (l.shieldList) f.push_back(list(*l.shieldList));
     std::string s;
     for (const std::string& x : f) s += (s.empty() ? "" : " | ") + x;
@@ -399,7 +400,7 @@ void writeRows(const fs::path& path, const std::string& text, const std::map<int
         if (!t.empty() && std::isdigit(static_cast<unsigned char>(t[0]))) {
             levels[std::stoi(t)] = line;
         } else if (t.rfind("scene", 0) == 0 && rows.count(0)) {
-            head.push_back(rows.at(0));  // asked for by name, so it replaces the old one
+            head.push_back(rows.at(0)); // asked for by name, so it replaces the old one
             sceneWritten = true;
         } else {
             head.push_back(line);
@@ -439,14 +440,14 @@ int main(int argc, char** argv) {
     }
     const fs::path layoutPath = assets / planetFile(rest[0]);
     std::string text;
-    readFile(layoutPath, text);  // a planet without a file yet has no rows
+    readFile(layoutPath, text); // a planet without a file yet has no rows
     const tether::LayoutTable table = tether::parseLayouts(text, planetFile(rest[0]), *planet);
     for (const std::string& e : table.errors) std::cerr << e << "\n";
 
     std::vector<int> levels;
     for (size_t i = 1; i < rest.size(); ++i) {
         if (rest[i] == "scene") {
-            levels.push_back(0);  // the scene row, see below
+            levels.push_back(0); // the scene row, see below
             continue;
         }
         if (rest[i] == "missing") {
@@ -499,7 +500,9 @@ int main(int argc, char** argv) {
         const float a = turn * 3.14159265f / 180;
         std::vector<cave::Segment> walls;
         for (const cave::Segment& s : cave::segmentsOfChains(mesh.edgeColliders)) {
-            auto turned = [&](Vec2 p) { return Vec2{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)}; };
+            auto turned = [&](Vec2 p) {
+                return Vec2{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a)};
+            };
             walls.push_back({turned(s.a), turned(s.b)});
         }
         const PlanetRules rules = rulesOf(*planet);
@@ -522,7 +525,8 @@ int main(int argc, char** argv) {
             for (const tether::EnemyPlace& e : l.enemies) enemies.push_back(*e.at);
             for (size_t i = enemies.size(); i < own.enemies.size(); ++i) enemies.push_back(own.enemies[i]);
             std::string r = "scene | - | - | " + fmt(*l.start) + " | " + fmt(*l.ball) + " | " + fmt(own.coinSpawn) +
-                            " | " + list(enemies) + " | " + list(*l.ballRespawns) + " | " + fmt(*l.goal) + " | - | - | -";
+                            " | " + list(enemies) + " | " + list(*l.ballRespawns) + " | " + fmt(*l.goal) +
+                            " | - | - | -";
             if (*planet == Planet::Dark) r += " | -";
             rows[0] = r;
         } else {

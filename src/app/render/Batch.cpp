@@ -53,8 +53,10 @@ void Batch::roundedRectPoints(float x, float y, float w, float h, float radius, 
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
     const int steps = radius < 3 ? 1 : 6;
     // Clockwise on the screen (y down), from the top-right corner.
-    const Vec2 centres[4] = {
-        {x + w - radius, y + radius}, {x + w - radius, y + h - radius}, {x + radius, y + h - radius}, {x + radius, y + radius}};
+    const Vec2 centres[4] = {{x + w - radius, y + radius},
+                             {x + w - radius, y + h - radius},
+                             {x + radius, y + h - radius},
+                             {x + radius, y + radius}};
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= steps; ++i) {
             float a = (-90.0f + 90.0f * float(c) + 90.0f * float(i) / float(steps)) * kDegToRad;
@@ -68,7 +70,7 @@ void Batch::fillRoundedRect(float x, float y, float w, float h, float radius, Co
     roundedRectPoints(x, y, w, h, radius, scratch_);
     SDL_Color sc = sdl(c), edge = sdl(withAlpha(c, 0));
     int n = int(scratch_.size());
-    int per = n / 4;  // points per corner
+    int per = n / 4; // points per corner
     int base = int(vertices_.size());
     for (Vec2 p : scratch_) vertex(p, sc);
     // Corner centres, in the order of the corners (top-right, bottom-right, bottom-left, top-left).
@@ -80,12 +82,11 @@ void Batch::fillRoundedRect(float x, float y, float w, float h, float radius, Co
     // middle would make long slivers, so the body is three boxes and the
     // corners are small fans.
     auto quad = [&](int a, int b, int c2, int d) { indices({a, b, c2, a, c2, d}); };
-    quad(base + n - 1, base + 0, base + 2 * per - 1, base + 2 * per);  // the middle, top to bottom
-    quad(cc + 0, base + per - 1, base + per, cc + 1);                    // the right strip
-    quad(cc + 3, cc + 2, base + 3 * per - 1, base + 3 * per);            // the left strip
+    quad(base + n - 1, base + 0, base + 2 * per - 1, base + 2 * per); // the middle, top to bottom
+    quad(cc + 0, base + per - 1, base + per, cc + 1);                 // the right strip
+    quad(cc + 3, cc + 2, base + 3 * per - 1, base + 3 * per);         // the left strip
     for (int k = 0; k < 4; ++k)
-        for (int i = 0; i + 1 < per; ++i)
-            indices({cc + k, base + k * per + i, base + k * per + i + 1});
+        for (int i = 0; i + 1 < per; ++i) indices({cc + k, base + k * per + i, base + k * per + i + 1});
     Vec2 mid{x + w / 2, y + h / 2};
     int outer = int(vertices_.size());
     for (Vec2 p : scratch_) {
@@ -106,7 +107,7 @@ void Batch::strokeRoundedRect(float x, float y, float w, float h, float radius, 
     if (c.a <= 0) return;
     roundedRectPoints(x, y, w, h, radius, scratch_);
     roundedRectPoints(x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.0f, radius - width), scratch2_);
-    if (scratch_.size() != scratch2_.size()) {  // a corner too small for arcs: draw straight edges
+    if (scratch_.size() != scratch2_.size()) { // a corner too small for arcs: draw straight edges
         polyline(scratch_, true, width, c);
         return;
     }
@@ -153,7 +154,7 @@ void Batch::polyline(const std::vector<Vec2>& pts, bool closed, float width, Col
     size_t n = pts.size();
     for (size_t i = 0; i + 1 < n; ++i) line(pts[i], pts[i + 1], width, c);
     if (closed && n > 2) line(pts[n - 1], pts[0], width, c);
-    if (width > 3)  // round joints so thick lines do not crack at corners
+    if (width > 3) // round joints so thick lines do not crack at corners
         for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) disc(pts[i], width / 2, c, c, 10);
 }
 
@@ -162,7 +163,7 @@ void Batch::fillShape(std::string_view name, const Affine& m, Color tint) {
         for (const ShapePart& part : shape->parts) fillPart(part, m, tint);
         return;
     }
-    if (name.empty()) {  // no shape asked for: a box in the sprite's colour
+    if (name.empty()) { // no shape asked for: a box in the sprite's colour
         static const ShapePart plain = [] {
             ShapePart p;
             p.points = {{-.5f, -.5f}, {.5f, -.5f}, {.5f, .5f}, {-.5f, .5f}};

@@ -44,10 +44,10 @@ inline Vec2 normalized(Vec2 v) {
 struct Frame {
     SDL_Renderer* sdl = nullptr;
     Viewport vp;
-    Affine world;             // world units to output pixels, set by the world pass
-    float pixelsPerUnit = 1;  // the same, as one number
-    uint64_t number = 0;      // counts draws: caches keep what was used lately
-    double time = 0;          // the runtime's real seconds, for twinkles
+    Affine world;            // world units to output pixels, set by the world pass
+    float pixelsPerUnit = 1; // the same, as one number
+    uint64_t number = 0;     // counts draws: caches keep what was used lately
+    double time = 0;         // the runtime's real seconds, for twinkles
 };
 
 class Batch {
@@ -84,7 +84,7 @@ private:
     std::vector<int> indices_;
     std::vector<Vec2> scratch_, scratch2_;
     std::set<std::string, std::less<>> unknownShapes_;
-    std::array<std::vector<Vec2>, 65> circles_;  // unit circles by number of segments
+    std::array<std::vector<Vec2>, 65> circles_; // unit circles by number of segments
 };
 
 } // namespace tether::app::detail

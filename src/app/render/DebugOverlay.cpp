@@ -19,8 +19,9 @@ void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& text
         for (Collider* c : o->getAll<Collider>()) {
             if (!c->enabled()) continue;
             const ColliderDef& d = c->def();
-            Color col = d.isTrigger ? Color{1, 0.8f, 0.2f, 0.9f} : o->get<Body>() ? Color{0.3f, 1, 0.45f, 0.9f}
-                                                                                   : Color{0.4f, 0.7f, 1, 0.9f};
+            Color col = d.isTrigger      ? Color{1, 0.8f, 0.2f, 0.9f}
+                        : o->get<Body>() ? Color{0.3f, 1, 0.45f, 0.9f}
+                                         : Color{0.4f, 0.7f, 1, 0.9f};
             pts.clear();
             bool closed = true;
             switch (d.shape) {
@@ -29,7 +30,7 @@ void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& text
                     float a = 2 * kPi * float(i) / 32;
                     pts.push_back(m.apply(d.offset + Vec2{std::cos(a), std::sin(a)} * d.radius));
                 }
-                pts.push_back(m.apply(d.offset));  // a spoke shows the turn
+                pts.push_back(m.apply(d.offset)); // a spoke shows the turn
                 pts.push_back(m.apply(d.offset + Vec2{d.radius, 0}));
                 closed = false;
                 break;
@@ -69,7 +70,8 @@ void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& text
             batch.disc(b, w * 2.5f, {1, 0.3f, 1, 1}, {1, 0.3f, 1, 1}, 8);
         }
     }
-    for (const DebugLine& l : rt.debugDraw().lines()) batch.line(f.world.apply(l.from), f.world.apply(l.to), w, l.color);
+    for (const DebugLine& l : rt.debugDraw().lines())
+        batch.line(f.world.apply(l.from), f.world.apply(l.to), w, l.color);
 
     // What the frame costs, under the timer.
     char buf[160];

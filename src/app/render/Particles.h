@@ -13,7 +13,7 @@
 namespace tether {
 class Object;
 class ParticleSystem;
-}
+} // namespace tether
 
 namespace tether::app::detail {
 
@@ -32,7 +32,7 @@ private:
     };
     struct Emitter {
         std::vector<Particle> particles;
-        float pending = 0;  // particles owed from earlier frames
+        float pending = 0; // particles owed from earlier frames
         uint64_t lastUsed = 0;
     };
 

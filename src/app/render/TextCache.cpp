@@ -7,7 +7,8 @@ namespace tether::app::detail {
 TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
     : r_(r), batch_(batch), fontDir_(std::move(fontDir)) {
     regular_ = font(32, false);
-    if (!regular_) SDL_Log("tether: cannot open %s/DejaVuSans.ttf (%s); text is not drawn", fontDir_.c_str(), TTF_GetError());
+    if (!regular_)
+        SDL_Log("tether: cannot open %s/DejaVuSans.ttf (%s); text is not drawn", fontDir_.c_str(), TTF_GetError());
 }
 
 TextCache::~TextCache() {
@@ -46,7 +47,7 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     if (it != fonts_.end()) return it->second;
     std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
-    if (!f && bold) f = font(pixels, false);  // no bold face: the regular one will do
+    if (!f && bold) f = font(pixels, false); // no bold face: the regular one will do
     fonts_[key] = f;
     return f;
 }
@@ -55,7 +56,8 @@ std::string TextCache::key(const std::string& text, int pixels, bool bold, int w
     return std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
 }
 
-TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame) {
+TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixels, bool bold, int wrap,
+                                               uint64_t frame) {
     std::string k = key(text, pixels, bold, wrap);
     auto it = texts_.find(k);
     if (it != texts_.end()) {
@@ -85,7 +87,7 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
     int pixels = int(std::lround(logical * f.vp.scale));
     if (pixels < 4) return;
     pixels = std::min(pixels, 600);
-    bool bold = logical >= 40;  // banners and titles
+    bool bold = logical >= 40; // banners and titles
     int boxW = int(r.w * std::fabs(scale.x) > 0 ? r.w * f.vp.scale : 0);
     int wrap = 0;
     if (t.text.find('\n') != std::string::npos) {
@@ -95,8 +97,9 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
         auto cached = texts_.find(key(t.text, pixels, bold, 0));
         int tw = 0, th = 0;
         if (cached != texts_.end()) tw = cached->second.w;
-        else if (TTF_Font* face = font(pixels, bold); !face || TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) != 0) tw = 0;
-        if (tw > boxW * 1.05f) wrap = boxW;  // too wide for its box: break it into lines
+        else if (TTF_Font* face = font(pixels, bold); !face || TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) != 0)
+            tw = 0;
+        if (tw > boxW * 1.05f) wrap = boxW; // too wide for its box: break it into lines
     }
     TextTexture* tex = textTexture(t.text, pixels, bold, wrap, f.number);
     if (!tex) return;
@@ -110,7 +113,7 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
     // A soft shadow keeps text readable over any background.
     int off = std::max(1, pixels / 22);
     SDL_Rect sh{dst.x + off, dst.y + off, dst.w, dst.h};
-    beforeGeometry(float(dst.x), float(dst.y), float(dst.w + off), float(dst.h + off));  // text over text
+    beforeGeometry(float(dst.x), float(dst.y), float(dst.w + off), float(dst.h + off)); // text over text
     pendingTexts_.push_back(
         {tex->texture, dst, sh, sdl(t.color), Uint8(std::clamp(t.color.a * 0.45f, 0.0f, 1.0f) * 255)});
 }

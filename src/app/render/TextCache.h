@@ -55,7 +55,7 @@ private:
     Batch& batch_;
     std::string fontDir_;
     TTF_Font* regular_ = nullptr;
-    std::map<int, TTF_Font*> fonts_;  // by pixel size, bold ones negative
+    std::map<int, TTF_Font*> fonts_; // by pixel size, bold ones negative
     std::map<std::string, TextTexture> texts_;
     std::vector<PendingText> pendingTexts_;
 };

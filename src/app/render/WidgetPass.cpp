@@ -16,7 +16,7 @@ bool underCanvas(const Object& o) {
 
 void drawWidget(const Object& o, const Frame& f, Batch& batch, TextCache& texts) {
     const Widget& w = *o.get<Widget>();
-    if (o.get<Canvas>()) return;  // the root only holds the others
+    if (o.get<Canvas>()) return; // the root only holds the others
     Rect r = w.screenRect();
     if (r.w <= 0 || r.h <= 0) return;
     Vec2 scale = w.screenScale();

@@ -34,7 +34,7 @@ struct KindOfType {
     DrawableKind kind;
 };
 const KindOfType kKinds[] = {
-    {&typeid(SpriteRenderer), DrawableKind::Sprite}, {&typeid(MeshRenderer), DrawableKind::Mesh},
+    {&typeid(SpriteRenderer), DrawableKind::Sprite},    {&typeid(MeshRenderer), DrawableKind::Mesh},
     {&typeid(ParticleSystem), DrawableKind::Particles}, {&typeid(LineRenderer), DrawableKind::Line},
     {&typeid(SpringJoint), DrawableKind::Tether},
 };
@@ -88,13 +88,16 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     float k = kScreenHeight / viewHeight * vp.scale;
     f.pixelsPerUnit = k;
     f.world = Affine::translate({vp.x + kScreenWidth / 2 * vp.scale, vp.y + kScreenHeight / 2 * vp.scale}) *
-              Affine::scale({k, -k}) * Affine::rotate(-cp.degrees) * Affine::translate({-cp.position.x, -cp.position.y});
-    if (!cam) return;  // a scene without a camera shows its widgets only
+              Affine::scale({k, -k}) * Affine::rotate(-cp.degrees) *
+              Affine::translate({-cp.position.x, -cp.position.y});
+    if (!cam) return; // a scene without a camera shows its widgets only
 
     collect(rt);
     for (const Drawable& d : items_) {
         switch (d.kind) {
-        case DrawableKind::Sprite: drawSprite(*d.object, static_cast<const SpriteRenderer&>(*d.component), alpha); break;
+        case DrawableKind::Sprite:
+            drawSprite(*d.object, static_cast<const SpriteRenderer&>(*d.component), alpha);
+            break;
         case DrawableKind::Mesh:
             drawMesh(*d.object, *d.object->get<MeshHolder>(), static_cast<const MeshRenderer&>(*d.component), alpha);
             break;
@@ -149,7 +152,8 @@ void WorldPass::collect(Runtime& rt) {
             items_.push_back({order, seq++, o, &c, k->kind});
         }
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
 }
 
 void WorldPass::drawSprite(const Object& o, const SpriteRenderer& s, float alpha) {
@@ -180,9 +184,9 @@ void WorldPass::drawStarField(const Affine& m, Color tint) {
     inv.tx = -t.x;
     inv.ty = -t.y;
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
-    for (Vec2 corner : {Vec2{vp.x, vp.y}, Vec2{vp.x + kScreenWidth * vp.scale, vp.y},
-                        Vec2{vp.x, vp.y + kScreenHeight * vp.scale},
-                        Vec2{vp.x + kScreenWidth * vp.scale, vp.y + kScreenHeight * vp.scale}}) {
+    for (Vec2 corner :
+         {Vec2{vp.x, vp.y}, Vec2{vp.x + kScreenWidth * vp.scale, vp.y}, Vec2{vp.x, vp.y + kScreenHeight * vp.scale},
+          Vec2{vp.x + kScreenWidth * vp.scale, vp.y + kScreenHeight * vp.scale}}) {
         Vec2 u = inv.apply(corner);
         lo[0] = std::min(lo[0], u.x), lo[1] = std::min(lo[1], u.y);
         hi[0] = std::max(hi[0], u.x), hi[1] = std::max(hi[1], u.y);
@@ -205,7 +209,8 @@ void WorldPass::drawStarField(const Affine& m, Color tint) {
                 Color c{0.85f + 0.15f * h2, 0.9f, 1, bright * twinkle};
                 c = mul(c, tint);
                 float radius = (0.7f + 1.4f * h3 * h1) * vp.scale;
-                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0), 4);  // a few pixels: four sides are round enough
+                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0),
+                             4); // a few pixels: four sides are round enough
             }
         }
 }
@@ -248,12 +253,14 @@ void WorldPass::buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& 
         Vec2 centre = (mesh.vertices[size_t(a)].xy() + mesh.vertices[size_t(b)].xy() + mesh.vertices[size_t(c)].xy()) *
                       (1.0f / 3);
         binTriangles[binOf(centre)].insert(binTriangles[binOf(centre)].end(), {a, b, c});
-        for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}}) edges[{std::min(u, v), std::max(u, v)}]++;
+        for (auto [u, v] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, a}})
+            edges[{std::min(u, v), std::max(u, v)}]++;
     }
     std::vector<std::vector<std::pair<int, int>>> binRims(binTriangles.size());
     for (auto& [e, count] : edges)
         if (count == 1)
-            binRims[binOf((mesh.vertices[size_t(e.first)].xy() + mesh.vertices[size_t(e.second)].xy()) * 0.5f)].push_back(e);
+            binRims[binOf((mesh.vertices[size_t(e.first)].xy() + mesh.vertices[size_t(e.second)].xy()) * 0.5f)]
+                .push_back(e);
 
     remap_.assign(size_t(n), -1);
     for (size_t i = 0; i < binTriangles.size(); ++i) {

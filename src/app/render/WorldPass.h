@@ -19,7 +19,7 @@ class Object;
 class Runtime;
 class SpringJoint;
 class SpriteRenderer;
-}
+} // namespace tether
 
 namespace tether::app::detail {
 
@@ -39,7 +39,7 @@ public:
 private:
     struct Drawable {
         int order;
-        size_t seq;  // scene order, among items of one order
+        size_t seq; // scene order, among items of one order
         const Object* object;
         const Component* component;
         DrawableKind kind;
@@ -48,11 +48,11 @@ private:
     // it, with their own copies of the vertices: a frame transforms and sends
     // only the bins it can see.
     struct MeshBin {
-        Vec2 lo, hi;  // what the bin's triangles and rim cover
+        Vec2 lo, hi; // what the bin's triangles and rim cover
         std::vector<Vec2> points;
         std::vector<SDL_Color> colors;
-        std::vector<int> triangles;                // into points
-        std::vector<std::pair<int, int>> rim;      // into points
+        std::vector<int> triangles;           // into points
+        std::vector<std::pair<int, int>> rim; // into points
     };
     // A mesh's looks, built once per mesh (and again if it or its colours change).
     struct MeshLook {
@@ -77,7 +77,7 @@ private:
     std::vector<Drawable> items_;
     std::map<const Mesh*, MeshLook> meshes_;
     std::vector<Vec2> scratch_;
-    std::vector<int> remap_;  // mesh vertex to bin point while the bins are built
+    std::vector<int> remap_; // mesh vertex to bin point while the bins are built
 };
 
 } // namespace tether::app::detail

@@ -15,7 +15,7 @@ Shape ball() {
     return b.shape;
 }
 
-Shape moonBall() {  // grey, with craters
+Shape moonBall() { // grey, with craters
     ShapeBuilder b;
     b.circle({0, 0}, .5f, rgb(0.55f, 0.57f, 0.62f), 48);
     b.circle({-.03f, .03f}, .44f, rgb(0.78f, 0.8f, 0.84f), 48);
@@ -26,7 +26,7 @@ Shape moonBall() {  // grey, with craters
     return b.shape;
 }
 
-Shape sunBall() {  // a small sun with a corona
+Shape sunBall() { // a small sun with a corona
     ShapeBuilder b;
     b.star({0, 0}, 12, .36f, .5f, rgb(1, 0.55f, 0.1f, 0.85f));
     b.circle({0, 0}, .38f, rgb(1, 0.72f, 0.15f), 40);
@@ -35,7 +35,7 @@ Shape sunBall() {  // a small sun with a corona
     return b.shape;
 }
 
-Shape goal() {  // a framed net
+Shape goal() { // a framed net
     ShapeBuilder b;
     b.rect({0, 0}, {.5f, .5f}, rgb(0.3f, 1, 0.55f, 0.14f));
     for (float t : {-.3f, -.1f, .1f, .3f}) {

@@ -68,16 +68,9 @@ Shape meteorLauncher() { // a mortar pointing along +x
 
 Shape meteor() {
     ShapeBuilder b;
-    b.poly(
-        {{-.5f, .08f}, {-.2f, .3f}, {-.05f, .16f}, {-.3f, -.02f}, {-.05f, -.18f}, {-.25f, -.34f}},
-        rgb(1, 0.55f, 0.15f, 0.55f));
-    b.poly({{-.1f, .28f},
-            {.18f, .36f},
-            {.4f, .14f},
-            {.36f, -.18f},
-            {.1f, -.34f},
-            {-.16f, -.2f},
-            {-.2f, .08f}},
+    b.poly({{-.5f, .08f}, {-.2f, .3f}, {-.05f, .16f}, {-.3f, -.02f}, {-.05f, -.18f}, {-.25f, -.34f}},
+           rgb(1, 0.55f, 0.15f, 0.55f));
+    b.poly({{-.1f, .28f}, {.18f, .36f}, {.4f, .14f}, {.36f, -.18f}, {.1f, -.34f}, {-.16f, -.2f}, {-.2f, .08f}},
            rgb(0.48f, 0.34f, 0.28f));
     b.circle({.12f, .08f}, .08f, rgb(0.32f, 0.22f, 0.18f), 14);
     b.circle({.2f, -.16f}, .05f, rgb(0.32f, 0.22f, 0.18f), 12);
@@ -118,8 +111,7 @@ Shape tornado() {
         float x = (i % 2 ? .05f : -.05f);
         b.ellipse({x, y}, w, .09f, rgb(0.75f + .05f * float(i), 0.82f, 0.9f, 0.85f), 28);
     }
-    b.poly({{-.06f, -.5f}, {.06f, -.5f}, {.12f, -.3f}, {-.12f, -.3f}},
-           rgb(0.85f, 0.88f, 0.95f, 0.8f));
+    b.poly({{-.06f, -.5f}, {.06f, -.5f}, {.12f, -.3f}, {-.12f, -.3f}}, rgb(0.85f, 0.88f, 0.95f, 0.8f));
     return b.shape;
 }
 
@@ -128,8 +120,7 @@ Shape stormCloud() {
     b.ellipse({-.22f, -.05f}, .28f, .3f, rgb(0.45f, 0.5f, 0.6f));
     b.ellipse({.2f, -.02f}, .3f, .34f, rgb(0.5f, 0.55f, 0.65f));
     b.ellipse({0, .12f}, .3f, .36f, rgb(0.58f, 0.62f, 0.72f));
-    b.poly({{.02f, -.2f}, {-.1f, -.5f}, {.04f, -.36f}, {.0f, -.5f}, {.14f, -.22f}},
-           rgb(1, 0.95f, 0.5f));
+    b.poly({{.02f, -.2f}, {-.1f, -.5f}, {.04f, -.36f}, {.0f, -.5f}, {.14f, -.22f}}, rgb(1, 0.95f, 0.5f));
     return b.shape;
 }
 
@@ -203,8 +194,7 @@ Shape waterBomb() {
 
 Shape bombChain() {
     ShapeBuilder b;
-    for (int i = 0; i < 8; ++i)
-        b.ring({0, -.44f + float(i) * .125f}, .18f, .42f, rgb(0.6f, 0.62f, 0.66f), 12);
+    for (int i = 0; i < 8; ++i) b.ring({0, -.44f + float(i) * .125f}, .18f, .42f, rgb(0.6f, 0.62f, 0.66f), 12);
     return b.shape;
 }
 
@@ -234,8 +224,7 @@ Shape blackHole() {
 
 Shape blackHoleShip() { // nose along -y, where it fires
     ShapeBuilder b;
-    b.mirrored({{0, .35f}, {.12f, .45f}, {.2f, .2f}, {.45f, .3f}, {.2f, -.1f}, {0, -.5f}},
-               rgb(0.35f, 0.2f, 0.5f));
+    b.mirrored({{0, .35f}, {.12f, .45f}, {.2f, .2f}, {.45f, .3f}, {.2f, -.1f}, {0, -.5f}}, rgb(0.35f, 0.2f, 0.5f));
     b.circle({0, .02f}, .14f, rgb(0.05f, 0, 0.1f), 20);
     b.ring({0, .02f}, .14f, .2f, rgb(0.8f, 0.5f, 1), 24);
     return b.shape;

@@ -7,7 +7,7 @@ namespace tether::app {
 
 namespace {
 
-Shape turret() {  // barrel along +y
+Shape turret() { // barrel along +y
     ShapeBuilder b;
     b.rect({0, .18f}, {.085f, .32f}, rgb(0.5f, 0.52f, 0.58f));
     b.rect({0, .47f}, {.11f, .03f}, rgb(0.38f, 0.4f, 0.46f));
@@ -30,7 +30,7 @@ Shape shot() {
     return b.shape;
 }
 
-Shape hazard() {  // a spiked mine
+Shape hazard() { // a spiked mine
     ShapeBuilder b;
     b.star({0, 0}, 12, .3f, .5f, rgb(0.95f, 0.3f, 0.2f));
     b.circle({0, 0}, .27f, rgb(0.55f, 0.1f, 0.1f), 32);
@@ -39,7 +39,9 @@ Shape hazard() {  // a spiked mine
 }
 
 const ShapeRegistration shapes{
-    {"turret", turret}, {"shot", shot}, {"hazard", hazard},
+    {"turret", turret},
+    {"shot", shot},
+    {"hazard", hazard},
 };
 
 } // namespace

@@ -19,8 +19,9 @@ Shape starField() {
         Vec2 c{(rnd() - 0.5f) * (1 - 2 * r), (rnd() - 0.5f) * (1 - 2 * r)};
         float a = 0.25f + 0.7f * rnd();
         float blue = rnd() < 0.3f ? 1 : 0.85f + 0.15f * rnd();
-        ShapePart& p = b.poly({{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}, rgb(blue * 0.9f, 0.93f, 1, a));
-        p.outlines.clear();  // dots need no soft edge
+        ShapePart& p =
+            b.poly({{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}, rgb(blue * 0.9f, 0.93f, 1, a));
+        p.outlines.clear(); // dots need no soft edge
     }
     return b.shape;
 }
@@ -40,12 +41,9 @@ Shape plain(int kind) {
 }
 
 const ShapeRegistration shapes{
-    {"star field", starField},
-    {"circle", [] { return plain(0); }},
-    {"ring", [] { return plain(1); }},
-    {"triangle", [] { return plain(2); }},
-    {"arrow", [] { return plain(3); }},
-    {"square", [] { return plain(4); }},
+    {"star field", starField},          {"circle", [] { return plain(0); }},
+    {"ring", [] { return plain(1); }},  {"triangle", [] { return plain(2); }},
+    {"arrow", [] { return plain(3); }}, {"square", [] { return plain(4); }},
 };
 
 } // namespace

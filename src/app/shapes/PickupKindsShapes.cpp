@@ -22,9 +22,7 @@ void coinBody(ShapeBuilder& b, Color rim, Color face) {
     b.ring({0, 0}, .37f, .395f, rgb(1, 1, 1, 0.35f));
 }
 
-void shine(ShapeBuilder& b) {
-    b.ellipse({-.2f, .22f}, .09f, .05f, rgb(1, 1, 1, 0.55f), 16);
-}
+void shine(ShapeBuilder& b) { b.ellipse({-.2f, .22f}, .09f, .05f, rgb(1, 1, 1, 0.55f), 16); }
 
 Shape coinHeal() {
     ShapeBuilder b;
@@ -39,12 +37,7 @@ Shape coinSpeed() { // two chevrons pointing up
     ShapeBuilder b;
     coinBody(b, rgb(0.12f, 0.55f, 0.22f), rgb(0.3f, 0.85f, 0.4f));
     for (float y : {-.13f, .07f})
-        b.poly({{0, y + .16f},
-                {.2f, y - .02f},
-                {.13f, y - .08f},
-                {0, y + .05f},
-                {-.13f, y - .08f},
-                {-.2f, y - .02f}},
+        b.poly({{0, y + .16f}, {.2f, y - .02f}, {.13f, y - .08f}, {0, y + .05f}, {-.13f, y - .08f}, {-.2f, y - .02f}},
                rgb(0.93f, 1, 0.9f));
     shine(b);
     return b.shape;
@@ -54,8 +47,7 @@ Shape coinTime() { // a clock face with its two hands
     ShapeBuilder b;
     coinBody(b, rgb(0.12f, 0.35f, 0.75f), rgb(0.35f, 0.62f, 1));
     b.ring({0, 0}, .23f, .28f, rgb(0.92f, 0.96f, 1));
-    for (int i = 0; i < 4; ++i)
-        b.circle(polar(.17f, float(i) / 4), .025f, rgb(0.92f, 0.96f, 1), 10);
+    for (int i = 0; i < 4; ++i) b.circle(polar(.17f, float(i) / 4), .025f, rgb(0.92f, 0.96f, 1), 10);
     b.poly({{-.025f, 0}, {-.02f, .17f}, {.02f, .17f}, {.025f, 0}}, rgb(0.92f, 0.96f, 1));
     b.poly({{0, -.025f}, {.12f, -.02f}, {.12f, .02f}, {0, .025f}}, rgb(0.92f, 0.96f, 1));
     b.circle({0, 0}, .035f, rgb(0.92f, 0.96f, 1), 12);
@@ -76,8 +68,7 @@ Shape coinSpawner() { // a faint pad under the coin, dotted like a landing ring
     ShapeBuilder b;
     b.circle({0, 0}, .5f, rgb(1, 0.85f, 0.35f, 0.08f), 48);
     b.ring({0, 0}, .44f, .48f, rgb(1, 0.85f, 0.35f, 0.35f));
-    for (int i = 0; i < 8; ++i)
-        b.circle(polar(.4f, float(i) / 8 + 1.f / 16), .025f, rgb(1, 0.9f, 0.5f, 0.5f), 8);
+    for (int i = 0; i < 8; ++i) b.circle(polar(.4f, float(i) / 8 + 1.f / 16), .025f, rgb(1, 0.9f, 0.5f, 0.5f), 8);
     return b.shape;
 }
 
@@ -102,8 +93,7 @@ Shape shieldPickup() { // a crest in a blue bubble
     ShapeBuilder b;
     b.circle({0, 0}, .5f, rgb(0.45f, 0.75f, 1, 0.16f), 48);
     b.ring({0, 0}, .45f, .5f, rgb(0.62f, 0.87f, 1, 0.75f));
-    b.poly({{0, .3f}, {.22f, .22f}, {.2f, -.02f}, {0, -.3f}, {-.2f, -.02f}, {-.22f, .22f}},
-           rgb(0.3f, 0.6f, 1));
+    b.poly({{0, .3f}, {.22f, .22f}, {.2f, -.02f}, {0, -.3f}, {-.2f, -.02f}, {-.22f, .22f}}, rgb(0.3f, 0.6f, 1));
     b.poly({{0, .22f}, {.14f, .17f}, {.13f, -.01f}, {0, -.2f}}, rgb(0.6f, 0.85f, 1));
     return b.shape;
 }

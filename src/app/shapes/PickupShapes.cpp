@@ -30,7 +30,7 @@ Shape heart() {
     return b.shape;
 }
 
-Shape shield() {  // a bubble: thin body, bright rim
+Shape shield() { // a bubble: thin body, bright rim
     ShapeBuilder b;
     b.circle({0, 0}, .5f, rgb(0.45f, 0.75f, 1, 0.13f), 56);
     b.ring({0, 0}, .455f, .5f, rgb(0.62f, 0.87f, 1, 0.8f));
@@ -40,7 +40,9 @@ Shape shield() {  // a bubble: thin body, bright rim
 }
 
 const ShapeRegistration shapes{
-    {"coin", coin}, {"heart", heart}, {"shield", shield},
+    {"coin", coin},
+    {"heart", heart},
+    {"shield", shield},
 };
 
 } // namespace

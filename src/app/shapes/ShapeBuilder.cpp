@@ -85,7 +85,7 @@ ShapePart& ShapeBuilder::ring(Vec2 centre, float inner, float outer, Color c, in
         out.push_back(o0);
         in.push_back(i0);
     }
-    std::reverse(in.begin(), in.end());  // a hole winds clockwise
+    std::reverse(in.begin(), in.end()); // a hole winds clockwise
     part.outlines = {out, in};
     part.color = c;
     shape.parts.push_back(std::move(part));

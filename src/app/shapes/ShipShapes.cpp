@@ -11,10 +11,11 @@ const Color kEngine = rgb(1, 0.62f, 0.25f);
 const Color kCanopy = rgb(0.16f, 0.26f, 0.42f);
 const Color kGlint = rgb(0.85f, 0.95f, 1, 0.75f);
 
-Shape ship1() {  // the dart: slim nose, swept wings
+Shape ship1() { // the dart: slim nose, swept wings
     ShapeBuilder b;
-    b.mirrored({{0, .5f}, {.1f, .28f}, {.16f, .02f}, {.46f, -.32f}, {.48f, -.46f}, {.2f, -.38f}, {.13f, -.5f}, {0, -.44f}},
-               rgb(0.84f, 0.89f, 0.97f));
+    b.mirrored(
+        {{0, .5f}, {.1f, .28f}, {.16f, .02f}, {.46f, -.32f}, {.48f, -.46f}, {.2f, -.38f}, {.13f, -.5f}, {0, -.44f}},
+        rgb(0.84f, 0.89f, 0.97f));
     b.pair({{.19f, -.06f}, {.44f, -.33f}, {.45f, -.41f}, {.21f, -.32f}}, rgb(0.3f, 0.55f, 0.95f));
     b.ellipse({0, .1f}, .075f, .14f, kCanopy);
     b.ellipse({-.02f, .16f}, .025f, .05f, kGlint, 16);
@@ -22,7 +23,7 @@ Shape ship1() {  // the dart: slim nose, swept wings
     return b.shape;
 }
 
-Shape ship2() {  // the manta: a broad delta
+Shape ship2() { // the manta: a broad delta
     ShapeBuilder b;
     b.mirrored({{0, .5f}, {.12f, .2f}, {.5f, -.28f}, {.42f, -.42f}, {.16f, -.32f}, {.1f, -.48f}, {0, -.4f}},
                rgb(1, 0.8f, 0.42f));
@@ -34,7 +35,7 @@ Shape ship2() {  // the manta: a broad delta
     return b.shape;
 }
 
-Shape ship3() {  // the bulb: a round pod on three fins
+Shape ship3() { // the bulb: a round pod on three fins
     ShapeBuilder b;
     b.pair({{.2f, -.1f}, {.5f, -.38f}, {.48f, -.5f}, {.16f, -.36f}}, rgb(0.28f, 0.6f, 0.36f));
     b.rect({0, -.42f}, {.04f, .08f}, rgb(0.28f, 0.6f, 0.36f));
@@ -45,7 +46,7 @@ Shape ship3() {  // the bulb: a round pod on three fins
     return b.shape;
 }
 
-Shape ship4() {  // the twin: two pods and a bridge
+Shape ship4() { // the twin: two pods and a bridge
     ShapeBuilder b;
     for (float s : {1.f, -1.f}) {
         b.poly({{s * .3f, .42f}, {s * .42f, .2f}, {s * .42f, -.45f}, {s * .18f, -.45f}, {s * .18f, .2f}},
@@ -59,7 +60,7 @@ Shape ship4() {  // the twin: two pods and a bridge
     return b.shape;
 }
 
-Shape ship5() {  // the fork: a heavy hull with two prongs
+Shape ship5() { // the fork: a heavy hull with two prongs
     ShapeBuilder b;
     b.mirrored({{0, .1f}, {.1f, .12f}, {.15f, .5f}, {.28f, .44f}, {.36f, 0}, {.3f, -.38f}, {.14f, -.5f}, {0, -.42f}},
                rgb(0.7f, 0.52f, 1));
@@ -70,7 +71,7 @@ Shape ship5() {  // the fork: a heavy hull with two prongs
     return b.shape;
 }
 
-Shape ship6() {  // the needle: a thin body on forward-swept wings
+Shape ship6() { // the needle: a thin body on forward-swept wings
     ShapeBuilder b;
     b.pair({{.06f, -.22f}, {.46f, .06f}, {.5f, -.01f}, {.07f, -.4f}}, rgb(0.38f, 0.85f, 0.95f));
     b.pair({{.06f, -.36f}, {.22f, -.5f}, {.07f, -.5f}}, rgb(0.38f, 0.85f, 0.95f));
