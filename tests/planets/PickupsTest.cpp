@@ -274,8 +274,10 @@ TEST_F(Pickups, EachCoinKindHasItsEffectAndEveryCoinCounts) {
             coin = rt->instantiate(k.coin, spawner().position());
         }
         ASSERT_NE(coin, nullptr);
+        const ObjectId coinId = coin->id();
         takeWithShip(*coin);
-        EXPECT_TRUE(coin->isDestroying() || !rt->resolve(coin->id()));
+        Object* left = rt->resolve(coinId); // gone, or going at the end of the frame
+        EXPECT_TRUE(!left || left->isDestroying());
         EXPECT_EQ(health().currentHealth, k.healthAfter);
         EXPECT_EQ(at("Canvas/TimeText").get<TimeControle>()->timeLimit, k.timeLimitAfter);
         EXPECT_EQ(Bola::weight, k.weightAfter);
