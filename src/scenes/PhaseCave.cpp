@@ -1,6 +1,7 @@
 // "Phase_Cave", the Vulcan play scene: everything a Vulcan layout moves, the
 // play canvas with its controls, and the camera with the level music.
 #include "level/GameOverController.h"
+#include "level/PlanetLevels.h"
 #include "level/ScoreControle.h"
 #include "level/TimeControle.h"
 #include "planets/VulcanPhase_Controller.h"
@@ -84,13 +85,19 @@ void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, Pl
     enemySet(rt, pc, planet);
 }
 
-void phaseCave(Runtime& rt) {
-    PlaySceneParts parts = playSceneCommon(rt, "level_music");
-    Object& pcObject = rt.create("PhaseController");
-    pcObject.setTag("PhaseController");
-    VulcanPhase_Controller& pc = pcObject.add<VulcanPhase_Controller>();
-    fillController(rt, pc, parts, Planet::Vulcan);
+void planetController(Runtime& rt, Planet p, const PlanetLook& look, Phase_Controller& pc) {
+    PlaySceneParts parts = playSceneCommon(rt, look.music);
+    if (Object* cam = rt.findWithTag("MainCamera")) cam->get<Camera>()->background = look.background;
+    if (Object* sky = rt.find("Background")) sky->get<SpriteRenderer>()->color = look.sky;
+    fillController(rt, pc, parts, p);
 }
+
+void placeSceneRow(Runtime& rt, Phase_Controller& pc, Planet p) {
+    const LayoutTable& table = layouts(p, rt.resources(), rt.log());
+    if (table.scene) applyScenePlaces(*table.scene, pc, rt.findWithTag("Bola"), rt.findWithTag("Goal_Area"));
+}
+
+void phaseCave(Runtime& rt) { planetPlayScene<VulcanPhase_Controller>(rt, Planet::Vulcan, {.music = "level_music"}); }
 
 TETHER_SCENE("Phase_Cave", sceneOrder::playScenes + int(Planet::Vulcan), phaseCave);
 
