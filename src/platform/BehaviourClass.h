@@ -107,6 +107,16 @@ template <class T> class Describe {
 public:
     explicit Describe(BehaviourClass& c) : c_(c) { c_.hooks = hooksOf(); }
 
+    /// A fresh description named `name`, filled by the class's `describe` (a friend
+    /// may call it even where the class keeps it private).
+    static BehaviourClass make(const char* name) {
+        BehaviourClass out;
+        out.name = name;
+        Describe builder(out);
+        T::describe(builder);
+        return out;
+    }
+
     /// The description of the class `T` derives from: its fields and methods come first.
     template <class B> Describe& base() {
         c_.base = &B::describeClass();
@@ -196,13 +206,7 @@ public:
 #define TETHER_BEHAVIOUR_INLINE(Class)                                                                                 \
 public:                                                                                                                \
     static const ::tether::BehaviourClass& describeClass() {                                                           \
-        static const ::tether::BehaviourClass c = [] {                                                                 \
-            ::tether::BehaviourClass out;                                                                              \
-            out.name = #Class;                                                                                         \
-            ::tether::Describe<Class> builder(out);                                                                    \
-            Class::describe(builder);                                                                                  \
-            return out;                                                                                                \
-        }();                                                                                                           \
+        static const ::tether::BehaviourClass c = ::tether::Describe<Class>::make(#Class);                             \
         return c;                                                                                                      \
     }                                                                                                                  \
     const ::tether::BehaviourClass& behaviourClass() const override { return describeClass(); }                        \
@@ -216,13 +220,7 @@ public:
 /// the class, so it may name private fields.
 #define TETHER_DESCRIBE(Class, d)                                                                                      \
     const ::tether::BehaviourClass& Class::describeClass() {                                                           \
-        static const ::tether::BehaviourClass c = [] {                                                                 \
-            ::tether::BehaviourClass out;                                                                              \
-            out.name = #Class;                                                                                         \
-            ::tether::Describe<Class> builder(out);                                                                    \
-            Class::describe(builder);                                                                                  \
-            return out;                                                                                                \
-        }();                                                                                                           \
+        static const ::tether::BehaviourClass c = ::tether::Describe<Class>::make(#Class);                             \
         return c;                                                                                                      \
     }                                                                                                                  \
     [[maybe_unused]] static const bool tetherRegistered_##Class =                                                      \
