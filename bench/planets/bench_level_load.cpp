@@ -3,6 +3,7 @@
 // scene's first frame. The cave template is read, meshed and given its colliders each time.
 // Each benchmark is one level; the summary at the end names the slowest level and the slowest
 // single load (the budget is 20 ms on one core).
+#include "BenchGame.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
 #include "platform/StateRegistry.h"
@@ -23,28 +24,11 @@
 namespace tether {
 namespace {
 
-struct Game {
-    Game() {
-        registerGameScenes();
-        resetClassWideState();
-        RuntimeConfig cfg;
-        cfg.echoLog = false;
-        cfg.assetsRoot = TETHER_ASSETS_DIR;
-        rt = std::make_unique<Runtime>(cfg);
-        runner = std::make_unique<ScriptRunner>(*rt);
-        line("load Menu");
-    }
-    void line(const std::string& l) {
-        std::ostringstream out;
-        std::string error;
-        if (!runner->runLine(l, out, error)) throw std::runtime_error(l + ": " + error);
-    }
+struct Game : BenchGame {
     void loadLevel(int level) {
         selectedLevel(Planet::Vulcan) = std::to_string(level);
         line("load Phase_Cave");
     }
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 void BM_LoadVulcanLevel(benchmark::State& state) {

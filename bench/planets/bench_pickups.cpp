@@ -1,6 +1,7 @@
 // What the pickups cost while a level plays: one second of Vulcan level 15 (60
 // frames, 50 physics steps) with the spinning coin, the heal pickup and both
 // schedules running, and one coin made on the spawner and taken again.
+#include "BenchGame.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
 #include "platform/StateRegistry.h"
@@ -16,16 +17,8 @@
 namespace tether {
 namespace {
 
-struct Level15 {
+struct Level15 : BenchGame {
     Level15() {
-        registerGameScenes();
-        resetClassWideState();
-        RuntimeConfig cfg;
-        cfg.echoLog = false;
-        cfg.assetsRoot = TETHER_ASSETS_DIR;
-        rt = std::make_unique<Runtime>(cfg);
-        runner = std::make_unique<ScriptRunner>(*rt);
-        line("load Menu");
         line("set VulcanLoad_Phase.lvlSelected 15");
         restart();
     }
@@ -34,13 +27,6 @@ struct Level15 {
         line("load Phase_Cave");
         line("call tag:Player CollisionDamage 50");
     }
-    void line(const std::string& l) {
-        std::ostringstream out;
-        std::string error;
-        if (!runner->runLine(l, out, error)) throw std::runtime_error(l + ": " + error);
-    }
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 void BM_PlayOneSecondWithPickups(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // frame). Their caves are larger than Vulcan's (the turned shared caves hold a disc of the
 // levels' reach), so the load is measured per planet; the summary names each planet's slowest
 // level (the budget is 20 ms on one core).
+#include "BenchGame.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
@@ -21,28 +22,11 @@
 namespace tether {
 namespace {
 
-struct Game {
-    Game() {
-        registerGameScenes();
-        resetClassWideState();
-        RuntimeConfig cfg;
-        cfg.echoLog = false;
-        cfg.assetsRoot = TETHER_ASSETS_DIR;
-        rt = std::make_unique<Runtime>(cfg);
-        runner = std::make_unique<ScriptRunner>(*rt);
-        line("load Menu");
-    }
-    void line(const std::string& l) {
-        std::ostringstream out;
-        std::string error;
-        if (!runner->runLine(l, out, error)) throw std::runtime_error(l + ": " + error);
-    }
+struct Game : BenchGame {
     void loadLevel(Planet p, int level) {
         selectedLevel(p) = std::to_string(level);
         line(std::string("load ") + playScene(p));
     }
-    std::unique_ptr<Runtime> rt;
-    std::unique_ptr<ScriptRunner> runner;
 };
 
 constexpr Planet kOthers[] = {Planet::Wind, Planet::Water, Planet::Light, Planet::Dark};
