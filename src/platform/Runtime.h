@@ -205,7 +205,8 @@ private:
     void pointerDown(const InputEvent& e);
     void pointerMove(const InputEvent& e);
     void pointerUp(const InputEvent& e);
-    void deliverPointer(Object* target, int kind);
+    enum class PointerKind { Down, Up, Exit };
+    void deliverPointer(Object* target, PointerKind kind);
     void runSequences();
     void reapSequences();
     void runCalls();

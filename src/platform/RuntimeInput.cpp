@@ -85,18 +85,20 @@ Object* Runtime::hitTest(Vec2 screen) const {
     return top;
 }
 
-void Runtime::deliverPointer(Object* target, int kind) {
+void Runtime::deliverPointer(Object* target, PointerKind kind) {
     if (!target) return;
-    if (Button* b = target->get<Button>()) b->pressed_ = (kind == 0);
-    Hook hook = kind == 0 ? HookPointerDown : kind == 1 ? HookPointerUp : HookPointerExit;
+    if (Button* b = target->get<Button>()) b->pressed_ = (kind == PointerKind::Down);
+    Hook hook = kind == PointerKind::Down ? HookPointerDown : kind == PointerKind::Up ? HookPointerUp : HookPointerExit;
     std::vector<BRef> bs;
     for (auto& c : target->components_)
         if (Behaviour* b = c->asBehaviour(); b && b->behaviourClass().has(hook)) bs.push_back({b, target->id()});
     for (auto& r : bs) {
         if (!hookable(r)) continue;
-        if (kind == 0) r.b->onPointerDown();
-        else if (kind == 1) r.b->onPointerUp();
-        else r.b->onPointerExit();
+        switch (kind) {
+        case PointerKind::Down: r.b->onPointerDown(); break;
+        case PointerKind::Up: r.b->onPointerUp(); break;
+        case PointerKind::Exit: r.b->onPointerExit(); break;
+        }
     }
 }
 
@@ -105,7 +107,7 @@ void Runtime::pointerDown(const InputEvent& e) {
     Object* target = hitTest(e.position);
     PointerState ps{e.id, target ? target->id() : ObjectId{}, target ? target->id() : ObjectId{}};
     pointers_.push_back(ps);
-    deliverPointer(target, 0);
+    deliverPointer(target, PointerKind::Down);
 }
 
 void Runtime::pointerMove(const InputEvent& e) {
@@ -116,7 +118,7 @@ void Runtime::pointerMove(const InputEvent& e) {
         if (nowId == p.hover) return;
         Object* old = resolve(p.hover);
         p.hover = nowId;
-        if (old) deliverPointer(old, 2);
+        if (old) deliverPointer(old, PointerKind::Exit);
         if (now && nowId == p.pressed)
             if (Button* b = now->get<Button>()) b->pressed_ = true;
         return;
@@ -137,12 +139,12 @@ void Runtime::pointerUp(const InputEvent& e) {
             if (t.fingerId == e.id) at = t.position;
     Object* under = hitTest(at);
     Ref<Object> hover(resolve(p.hover));
-    if (pressed) deliverPointer(pressed, 1);
+    if (pressed) deliverPointer(pressed, PointerKind::Up);
     if (pressed && under == pressed && pressed->activeInHierarchy()) {
         if (Button* b = pressed->get<Button>(); b && b->interactable) b->click();
         if (Toggle* t = pressed->get<Toggle>(); t && t->interactable) t->set(!t->isOn);
     }
-    if (Object* h = hover.get()) deliverPointer(h, 2);
+    if (Object* h = hover.get()) deliverPointer(h, PointerKind::Exit);
 }
 
 } // namespace tether
