@@ -1,6 +1,7 @@
 // The cave mesh is drawn from bins, only those in view: however the view is
 // placed and turned over a large mesh, the whole screen is covered, and a mesh
 // out of view leaves it empty.
+#include "OffscreenDisplay.h"
 #include "app/Display.h"
 #include "platform/Components.h"
 #include "platform/Runtime.h"
@@ -16,22 +17,10 @@ using namespace tether::app;
 
 namespace {
 
-class CaveDraw : public ::testing::Test {
+class CaveDraw : public test::OffscreenDisplayTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DisplayConfig c;
-        c.hidden = true;
-        c.vsync = false;
-        std::string error;
-        display_ = Display::open(c, error).release();
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "no offscreen display";
+        if (!display_) SKIP_UNLESS_CI("no offscreen display: " << error_);
         RuntimeConfig cfg;
         cfg.echoLog = false;
         rt_ = std::make_unique<Runtime>(cfg);
@@ -75,7 +64,6 @@ protected:
         return count;
     }
 
-    static inline Display* display_ = nullptr;
     std::unique_ptr<Runtime> rt_;
     Object *cam_ = nullptr, *rock_ = nullptr;
 };

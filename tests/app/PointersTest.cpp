@@ -1,5 +1,6 @@
 // The arrows at the screen's edge: towards the goal while it is out of view,
 // towards the ball (in its colour) while it is loose and out of view.
+#include "OffscreenDisplay.h"
 #include "app/Display.h"
 #include "platform/Components.h"
 #include "platform/Physics.h"
@@ -16,22 +17,10 @@ using namespace tether::app;
 
 namespace {
 
-class Pointers : public ::testing::Test {
+class Pointers : public test::OffscreenDisplayTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DisplayConfig c;
-        c.hidden = true;
-        c.vsync = false;
-        std::string error;
-        display_ = Display::open(c, error).release();
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "no offscreen display";
+        if (!display_) SKIP_UNLESS_CI("no offscreen display: " << error_);
         RuntimeConfig cfg;
         cfg.echoLog = false;
         rt_ = std::make_unique<Runtime>(cfg);
@@ -69,7 +58,6 @@ protected:
         return {right[1] > 180 && right[0]<190, left[0]> 180 && left[1] < 120};
     }
 
-    static inline Display* display_ = nullptr;
     std::unique_ptr<Runtime> rt_;
     Object *goal_ = nullptr, *ship_ = nullptr, *ball_ = nullptr;
     SpringJoint* spring_ = nullptr;

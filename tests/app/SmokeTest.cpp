@@ -1,4 +1,5 @@
 // Renders "Health_Lab" with no screen and looks at the pixels.
+#include "OffscreenDisplay.h"
 #include "app/Display.h"
 #include "platform/Components.h"
 #include "platform/Runtime.h"
@@ -20,38 +21,12 @@ using namespace tether::app;
 
 namespace {
 
-// On a CI machine (CI set, not empty) a display is part of the setup: its
-// absence fails the run instead of quietly skipping the drawing tests.
-bool onCi() {
-    const char* ci = std::getenv("CI");
-    return ci && *ci;
-}
-
-#define SKIP_UNLESS_CI(why)                                                                                            \
-    do {                                                                                                               \
-        if (onCi()) FAIL() << why << " (CI is set, so this fails instead of skipping)";                                \
-        GTEST_SKIP() << why;                                                                                           \
-    } while (0)
-
 struct Pixel {
     int r, g, b;
 };
 
-class HealthLabDrawn : public ::testing::Test {
+class HealthLabDrawn : public test::OffscreenDisplayTest {
 protected:
-    static void SetUpTestSuite() {
-        // An explicit choice (the sanitizer job's "dummy") is kept.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        DisplayConfig c;
-        c.hidden = true;
-        c.vsync = false;
-        display_ = Display::open(c, error_).release();
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-
     void SetUp() override {
         if (!display_) SKIP_UNLESS_CI("no offscreen display: " << error_);
         registerGameScenes();
@@ -103,8 +78,6 @@ protected:
         ASSERT_TRUE(draw());
     }
 
-    static inline Display* display_ = nullptr;
-    static inline std::string error_;
     std::unique_ptr<Runtime> rt_;
     std::vector<uint32_t> pixels_;
     int w_ = 0, h_ = 0;
