@@ -57,6 +57,14 @@ void Display::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+float Display::dpi() const {
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0 && horizontal > 1)
+        return horizontal;
+    return kFallbackDpi;
+}
+
 int Display::refreshRate() const {
     SDL_DisplayMode mode;
     int index = SDL_GetWindowDisplayIndex(window_);

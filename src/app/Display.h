@@ -34,6 +34,10 @@ public:
     void toggleFullscreen();
     /// The refresh rate of the window's display, 60 when unknown.
     int refreshRate() const;
+    /// The dots per inch of the window's display as SDL reports them (per window
+    /// point), kFallbackDpi when it reports none.
+    float dpi() const;
+    static constexpr float kFallbackDpi = 96;
 
 private:
     Display() = default;

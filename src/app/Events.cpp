@@ -153,7 +153,7 @@ void EventTranslator::hold(const std::string& name, uint32_t source, bool down, 
     uint32_t& holders = holders_[name];
     uint32_t before = holders;
     holders = down ? holders | source : holders & ~source;
-    if (!before && holders) in.push({K::KeyDown, 0, {}, name});
+    if (!before && holders) in.push({K::KeyDown, source == kKeyboard ? 0 : InputEvent::kFromController, {}, name});
     if (before && !holders) in.push({K::KeyUp, 0, {}, name});
     if (!holders) holders_.erase(name);
 }

@@ -102,7 +102,7 @@ void Renderer::draw(Runtime& rt) {
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(f.sdl, &w, &h);
-    f.vp = Viewport::fit(w, h);
+    f.vp = Viewport::fit(w, h, rt.screen().size);
 
     d.batch.submit = submit;
     if (submit) {
@@ -119,7 +119,7 @@ void Renderer::draw(Runtime& rt) {
     // screen's edge (a scissor rectangle would do, but some GL drivers keep a
     // stale one after a resize).
     const Viewport& vp = f.vp;
-    float x1 = vp.x + kScreenWidth * vp.scale, y1 = vp.y + kScreenHeight * vp.scale;
+    float x1 = vp.x + vp.pixelW(), y1 = vp.y + vp.pixelH();
     SDL_Color black = detail::sdl(Color::black());
     auto band = [&](float ax, float ay, float bx, float by) {
         if (bx - ax < 0.5f || by - ay < 0.5f) return;

@@ -1,7 +1,8 @@
-// Where the 1280 x 720 logical screen sits in the window: scaled to fit,
-// centred, the rest letterboxed. Pixels are the renderer's output pixels
-// (physical on high-DPI screens), origin top-left, y down; logical points have
-// their origin bottom-left, y up.
+// Where the logical screen sits in the window: scaled to fit and centred. The
+// logical screen follows the window's shape (Screen::fitting), so it fills the
+// window edge to edge; only shapes beyond 4:3 .. 22:9 leave thin bands. Pixels
+// are the renderer's output pixels (physical on high-DPI screens), origin
+// top-left, y down; logical points have their origin bottom-left, y up.
 #pragma once
 
 #include "platform/Math.h"
@@ -12,21 +13,48 @@
 namespace tether::app {
 
 struct Viewport {
-    float scale = 1;    // output pixels per logical pixel
-    float x = 0, y = 0; // top-left corner of the logical screen, in pixels
-    int outW = int(kScreenWidth), outH = int(kScreenHeight);
+    float scale = 1;                                  // output pixels per logical unit
+    float x = 0, y = 0;                               // top-left corner of the logical screen, in pixels
+    float w = kDefaultScreen.x, h = kDefaultScreen.y; // the logical screen, in units
+    int outW = int(kDefaultScreen.x), outH = int(kDefaultScreen.y);
 
-    static Viewport fit(int outW, int outH) {
+    /// The logical screen of `screen` units fitted into `outW` x `outH` pixels.
+    static Viewport fit(int outW, int outH, Vec2 screen) {
         Viewport v;
         v.outW = std::max(outW, 1);
         v.outH = std::max(outH, 1);
-        v.scale = std::min(float(v.outW) / kScreenWidth, float(v.outH) / kScreenHeight);
-        v.x = (float(v.outW) - kScreenWidth * v.scale) / 2;
-        v.y = (float(v.outH) - kScreenHeight * v.scale) / 2;
+        v.w = std::max(screen.x, 1.0f);
+        v.h = std::max(screen.y, 1.0f);
+        v.scale = std::min(float(v.outW) / v.w, float(v.outH) / v.h);
+        v.x = (float(v.outW) - v.w * v.scale) / 2;
+        v.y = (float(v.outH) - v.h * v.scale) / 2;
         return v;
     }
-    Vec2 toLogical(Vec2 pixel) const { return {(pixel.x - x) / scale, kScreenHeight - (pixel.y - y) / scale}; }
-    Vec2 toPixel(Vec2 logical) const { return {x + logical.x * scale, y + (kScreenHeight - logical.y) * scale}; }
+    /// A window's own logical screen fitted into it.
+    static Viewport fit(int outW, int outH) { return fit(outW, outH, Screen::fitting(float(outW), float(outH))); }
+    /// The logical screen's width and height in pixels.
+    float pixelW() const { return w * scale; }
+    float pixelH() const { return h * scale; }
+    Vec2 toLogical(Vec2 pixel) const { return {(pixel.x - x) / scale, h - (pixel.y - y) / scale}; }
+    Vec2 toPixel(Vec2 logical) const { return {x + logical.x * scale, y + (h - logical.y) * scale}; }
 };
+
+/// The desktop's margin at every edge, in logical units: room for a window's
+/// rounded corners and a little air between the controls and the frame.
+constexpr float kDesktopMargin = 8;
+
+/// The logical screen of a window `windowW` points wide drawn in `outW` x
+/// `outH` pixels; `insetPoints` (a page's safe-area insets, in points)
+/// widen the `margin` that every edge keeps.
+inline Screen screenForWindow(int windowW, int outW, int outH, Insets insetPoints, float margin) {
+    Screen s;
+    s.size = Screen::fitting(float(std::max(outW, 1)), float(std::max(outH, 1)));
+    Viewport vp = Viewport::fit(outW, outH, s.size);
+    // Points to units: points to pixels, then pixels to units.
+    float unitsPerPoint = float(vp.outW) / float(std::max(windowW, 1)) / vp.scale;
+    s.safe = {margin + insetPoints.left * unitsPerPoint, margin + insetPoints.right * unitsPerPoint,
+              margin + insetPoints.bottom * unitsPerPoint, margin + insetPoints.top * unitsPerPoint};
+    return s;
+}
 
 } // namespace tether::app

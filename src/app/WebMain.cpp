@@ -76,6 +76,16 @@ public:
         if (!audio_.isOpen()) audio_.open(rt_->log());
     }
 
+    // The page's safe-area insets (notch, rounded corners, home bar), in CSS pixels.
+    void setSafeArea(float left, float right, float bottom, float top) {
+        Insets in{left, right, bottom, top};
+        for (float* v : {&in.left, &in.right, &in.bottom, &in.top})
+            if (!(*v >= 0) || *v > 1000) *v = 0; // a page's nonsense is no margin
+        insets_ = in;
+        insetsChanged_ = true;
+        updateGeometry();
+    }
+
     double fps() const { return fps_; }
     double workMs() const { return workMs_; }
 
@@ -91,10 +101,11 @@ public:
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(d_->window(), &ww, &wh);
         SDL_GetRendererOutputSize(d_->sdlRenderer(), &ow, &oh);
-        Viewport vp = Viewport::fit(ow, oh);
+        Viewport vp = Viewport::fit(ow, oh, rt_->screen().size);
         std::ostringstream s;
         s << "{\"windowW\":" << ww << ",\"windowH\":" << wh << ",\"outW\":" << ow << ",\"outH\":" << oh
-          << ",\"scale\":" << vp.scale << ",\"x\":" << vp.x << ",\"y\":" << vp.y << "}";
+          << ",\"w\":" << vp.w << ",\"h\":" << vp.h << ",\"scale\":" << vp.scale << ",\"x\":" << vp.x
+          << ",\"y\":" << vp.y << "}";
         return s.str();
     }
 
@@ -115,7 +126,14 @@ private:
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(d_->window(), &ww, &wh);
         SDL_GetRendererOutputSize(d_->sdlRenderer(), &ow, &oh);
-        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh));
+        if (ow != lastOutW_ || oh != lastOutH_ || ww != lastWindowW_ || insetsChanged_) {
+            lastOutW_ = ow;
+            lastOutH_ = oh;
+            lastWindowW_ = ww;
+            insetsChanged_ = false;
+            rt_->setScreen(screenForWindow(ww, ow, oh, insets_, kPageMargin));
+        }
+        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh, rt_->screen().size));
     }
 
     // Frames per second and the game's own milliseconds per frame (update,
@@ -170,6 +188,12 @@ private:
     std::string storeStamp_;
     double fpsStart_ = -1, fps_ = 0, workSum_ = 0, workMs_ = 0;
     int fpsFrames_ = 0;
+    Insets insets_;
+    bool insetsChanged_ = false;
+    int lastOutW_ = -1, lastOutH_ = -1, lastWindowW_ = -1;
+    // A phone's edge needs no more air than its safe area gives; a little keeps
+    // the controls off the glass's rim.
+    static constexpr float kPageMargin = 8;
 };
 
 WebGame* game = nullptr; // lives as long as the page
@@ -220,6 +244,10 @@ EMSCRIPTEN_KEEPALIVE void tether_web_set_hidden(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void tether_web_start_audio() {
     if (tether::app::game) tether::app::game->startAudio();
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_set_safe_area(double left, double right, double bottom, double top) {
+    if (tether::app::game) tether::app::game->setSafeArea(float(left), float(right), float(bottom), float(top));
 }
 
 EMSCRIPTEN_KEEPALIVE double tether_web_fps() { return tether::app::game ? tether::app::game->fps() : 0; }

@@ -168,11 +168,18 @@ public:
     bool quitRequested() const { return quit_; }
 
 private:
+    // The window's shape makes the logical screen when it changes (the start, a
+    // resize, F11); a script's `screen` line holds until the next change.
     void updateGeometry() {
         int ww = 0, wh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(d_.window(), &ww, &wh);
         SDL_GetRendererOutputSize(d_.sdlRenderer(), &ow, &oh);
-        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh));
+        if (ow != lastOutW_ || oh != lastOutH_) {
+            lastOutW_ = ow;
+            lastOutH_ = oh;
+            rt_.setScreen(screenForWindow(ww, ow, oh, {}, kDesktopMargin));
+        }
+        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh, rt_.screen().size));
     }
 
     // Where the display does not wait for its refresh (some virtual
@@ -192,6 +199,7 @@ private:
     bool quit_ = false;
     bool minimized_ = false;
     double period_ = 1.0 / 60;
+    int lastOutW_ = -1, lastOutH_ = -1;
     // The offscreen driver's present waits for nothing, so a software GL
     // driver queued frame after frame (70 MB of them); there we wait ourselves.
     const bool waitForFrames_ = SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) == "offscreen";

@@ -82,6 +82,13 @@ void ReplayRecorder::beforeFrame() {
     if (!recording_) return;
     const std::vector<InputEvent>& events = rt_.input().queued();
     bool any = false;
+    // Touches are logical points of the screen they were made on: a turned or
+    // resized window says so before the touches on its new screen.
+    if (!(rt_.screen() == screen_)) {
+        flushFrames();
+        any = true;
+        writeScreen();
+    }
     for (const InputEvent& e : events) {
         std::string line = eventLine(e);
         if (line.empty()) continue;
@@ -99,6 +106,13 @@ void ReplayRecorder::beforeFrame() {
         script_ << line << "\n";
     }
     idleFrames_++;
+}
+
+void ReplayRecorder::writeScreen() {
+    screen_ = rt_.screen();
+    const Insets& m = screen_.safe;
+    script_ << "screen " << number(screen_.size.x) << " " << number(screen_.size.y) << " " << number(m.left) << " "
+            << number(m.right) << " " << number(m.bottom) << " " << number(m.top) << "\n";
 }
 
 void ReplayRecorder::flushFrames() {
@@ -135,6 +149,7 @@ void ReplayRecorder::start() {
         if (!key.empty() && key.find_first_of(" \t#") == std::string::npos)
             script_ << "store set " << key << " " << value << "\n";
     for (const auto& [name, text] : settableState()) script_ << "set " << name << " " << text << "\n";
+    writeScreen();
     script_ << "seed " << seed << "\nload " << sceneName_ << "\n";
     // The scene's first frame, which the `load` line runs in the replay, with no input.
     rt_.frame(ScriptRunner::kFrame);
@@ -178,7 +193,7 @@ bool playReplay(ScriptRunner& runner, const std::string& file, std::ostream& out
         err << file << ": cannot read the replay\n";
         return false;
     }
-    static const std::set<std::string> allowed = {"seed", "store", "set", "load", "frames", "touch", "key"};
+    static const std::set<std::string> allowed = {"seed", "store", "set", "load", "frames", "touch", "key", "screen"};
     std::string line;
     int number = 0;
     while (std::getline(in, line) && !runner.quitRequested()) {

@@ -48,6 +48,7 @@ public:
 private:
     void start();
     void flushFrames();
+    void writeScreen();
 
     Runtime& rt_;
     std::string folder_;
@@ -58,6 +59,7 @@ private:
     std::ostringstream frameEvents_;
     int idleFrames_ = 0;
     std::map<int, Vec2> fingers_; // where each recorded finger is
+    Screen screen_;               // the screen the last `screen` line wrote
     std::string lastFile_;
 };
 

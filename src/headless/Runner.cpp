@@ -338,6 +338,25 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               r.rt_.input().push({kind, int(id), {float(x), float(y)}, {}});
               return true;
           }}},
+        {"screen",
+         {"screen W H [LEFT RIGHT BOTTOM TOP]", 2, 6,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              double v[6] = {0, 0, 0, 0, 0, 0};
+              if (l.args() != 2 && l.args() != 6) return false;
+              for (size_t i = 0; i < l.args(); ++i)
+                  if (!number(l[i + 1], v[i])) return error = "screen: not a number: '" + l[i + 1] + "'", false;
+              if (v[0] < 100 || v[0] > 10000 || v[1] < 100 || v[1] > 10000)
+                  return error = "screen: a size from 100 to 10000 units each way", false;
+              const double most = std::min(v[0], v[1]) / 4;
+              for (int i = 2; i < 6; ++i)
+                  if (v[i] < 0 || v[i] > most)
+                      return error = "screen: margins from 0 to a quarter of the short side", false;
+              Screen s;
+              s.size = {float(v[0]), float(v[1])};
+              s.safe = {float(v[2]), float(v[3]), float(v[4]), float(v[5])};
+              r.rt_.setScreen(s);
+              return true;
+          }}},
         {"key",
          {"key down NAME | key up NAME", 2, 2,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {

@@ -1,5 +1,6 @@
 #include "level/Phase_Controller.h"
 
+#include "level/FirstView.h"
 #include "level/GoalController.h"
 #include "level/PlanetLevels.h"
 #include "platform/Components.h"
@@ -43,6 +44,7 @@ void Phase_Controller::onStart() {
     setSpaceCoinItemPosition();
     invokeRepeating("activateHealItem", 2, 4);
     invokeRepeating("activateSpaceCoinItem", 5, 5);
+    frameFirstView(runtime(), enemy);
 }
 
 void Phase_Controller::setGoalPosition() {

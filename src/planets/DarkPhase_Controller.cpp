@@ -1,5 +1,6 @@
 #include "planets/DarkPhase_Controller.h"
 
+#include "level/FirstView.h"
 #include "planets/HealShieldItem.h"
 #include "platform/StateRegistry.h"
 #include "player/Health.h"
@@ -24,6 +25,7 @@ void DarkPhase_Controller::onStart() {
     invokeRepeating("activateHealItem", 2, 4);
     invokeRepeating("activateHealShieldItem", 2, 4);
     invokeRepeating("activateSpaceCoinItem", 5, 5);
+    frameFirstView(runtime(), enemy);
 }
 
 void DarkPhase_Controller::setHealthShieldItemPosition() {

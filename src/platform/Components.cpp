@@ -83,6 +83,17 @@ void LineRenderer::inspect(Json& out) const {
     out["points"] = pts;
 }
 
-void Camera::inspect(Json& out) const { out["viewHeight"] = viewHeight; }
+void Camera::inspect(Json& out) const {
+    out["viewHeight"] = viewHeight;
+    if (screenOffset != Vec2{}) out["screenOffset"] = {screenOffset.x, screenOffset.y};
+}
+
+Vec2 Camera::worldToScreen(Vec2 world, const Screen& screen) const {
+    const float k = kScreenShortSide / (viewHeight > 0 ? viewHeight : 60);
+    const Vec2 from = world - object().position().xy();
+    const float a = -object().rotation().zDegrees() * kDegToRad;
+    const Vec2 turned{from.x * std::cos(a) - from.y * std::sin(a), from.x * std::sin(a) + from.y * std::cos(a)};
+    return screen.size * 0.5f + screenOffset + turned * k;
+}
 
 } // namespace tether

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Ui.h"
 
 #include <cstdint>
 #include <memory>
@@ -128,8 +129,13 @@ public:
 /// Orthographic camera centred on its object.
 class Camera : public Component {
 public:
-    float viewHeight = 60; // world units from the bottom to the top of the view
+    float viewHeight = 60; // world units across the screen's short side (its height, held sideways)
     Color background{0.02f, 0.02f, 0.06f, 1};
+    /// Where the camera's position is drawn, from the screen's centre, in screen
+    /// units: a level's first view can frame its start clear of the controls.
+    Vec2 screenOffset{};
+    /// Where a world point is drawn on `screen` (units, origin bottom left).
+    Vec2 worldToScreen(Vec2 world, const Screen& screen) const;
     std::string_view typeName() const override { return "Camera"; }
     void inspect(Json& out) const override;
 };

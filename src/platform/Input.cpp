@@ -44,6 +44,7 @@ std::vector<InputEvent> Input::beginFrame() {
             t.fingerId = e.id;
             t.position = e.position;
             t.phase = TouchPhase::Began;
+            lastDevice_ = InputDevice::Touch;
             if (it == touches_.end()) touches_.push_back(t);
             else *it = t;
         } break;
@@ -63,6 +64,7 @@ std::vector<InputEvent> Input::beginFrame() {
         case InputEvent::Kind::KeyDown: {
             std::string k = normalizeKey(e.key);
             if (held_.insert(k).second) down_.insert(k);
+            lastDevice_ = e.id == InputEvent::kFromController ? InputDevice::Controller : InputDevice::Keyboard;
             break;
         }
         case InputEvent::Kind::KeyUp: {

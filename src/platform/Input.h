@@ -22,13 +22,20 @@ struct Touch {
 
 struct InputEvent {
     enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
+    /// The finger; for a key, kFromController when a game controller pressed it.
     int id = 0;
+    static constexpr int kFromController = 1;
     Vec2 position{};
     std::string key;
 };
 
+/// What the player last pressed with: hints for keys or a controller show only
+/// to a player who uses them.
+enum class InputDevice { Touch, Keyboard, Controller };
+
 class Input {
 public:
+    InputDevice lastDevice() const { return lastDevice_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int i) const { return touches_.at(i); }
     const std::vector<Touch>& touches() const { return touches_; }
@@ -54,6 +61,7 @@ private:
     std::vector<Touch> touches_;
     std::set<std::string> held_, down_, up_;
     std::vector<InputEvent> queue_;
+    InputDevice lastDevice_ = InputDevice::Touch;
 };
 
 } // namespace tether

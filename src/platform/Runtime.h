@@ -30,6 +30,7 @@
 #include "platform/Registry.h"
 #include "platform/Resources.h"
 #include "platform/Store.h"
+#include "platform/Ui.h"
 
 #include <map>
 #include <memory>
@@ -138,6 +139,10 @@ public:
 
     /// The topmost widget object under a screen point that takes pointer events.
     Object* hitTest(Vec2 screen) const;
+    /// The logical screen the widgets are laid out on; the front end sets it from
+    /// the window (and again when the window changes), the runner from `screen`.
+    const Screen& screen() const { return screen_; }
+    void setScreen(const Screen& s) { screen_ = s; }
 
     /// While one exists, on-load hooks wait, so a builder can set fields first.
     class BuildScope {
@@ -225,6 +230,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<PhysicsWorld> physics_;
     Input input_;
+    Screen screen_;
     mutable DebugDraw debugDraw_;
 
     std::vector<Slot> slots_;

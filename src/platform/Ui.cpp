@@ -2,7 +2,12 @@
 
 #include "platform/Object.h"
 
+#include "platform/Runtime.h"
+
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tether {
 
@@ -16,6 +21,28 @@ const Widget* parentWidget(const Widget& w) {
 }
 } // namespace
 
+Rect Rect::intersect(const Rect& o) const {
+    float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+    float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Screen::safeRect() const {
+    Rect r{safe.left, safe.bottom, size.x - safe.left - safe.right, size.y - safe.bottom - safe.top};
+    if (r.w <= 0 || r.h <= 0) return rect(); // margins that eat the screen are not margins
+    return r;
+}
+
+Vec2 Screen::fitting(float w, float h) {
+    if (!(w > 0) || !(h > 0)) return kDefaultScreen;
+    const bool upright = h > w;
+    float aspect = std::clamp(upright ? h / w : w / h, kMinScreenAspect, kMaxScreenAspect);
+    // Whole units, so that edges land on whole pixels at 1:1.
+    float longSide = std::round(kScreenShortSide * aspect);
+    return upright ? Vec2{kScreenShortSide, longSide} : Vec2{longSide, kScreenShortSide};
+}
+
 Vec2 Widget::screenScale() const {
     Vec3 s = object().localScale();
     Vec2 own{s.x, s.y};
@@ -27,13 +54,28 @@ Vec2 Widget::screenScale() const {
 
 Rect Widget::screenRect() const {
     const Widget* p = parentWidget(*this);
-    Rect parent = p ? p->screenRect() : Rect{0, 0, kScreenWidth, kScreenHeight};
+    const Screen& screen = object().runtime().screen();
+    if (stretch || (!p && object().get<Canvas>())) return p ? p->screenRect() : screen.rect();
+    Rect parent = p ? p->contentRect() : screen.rect();
     Vec2 ps = p ? p->screenScale() : Vec2{1, 1};
     Vec3 ls = object().localScale();
     Vec2 scale{ps.x * ls.x, ps.y * ls.y};
-    Vec2 pivotAt{parent.x + anchor.x * parent.w + anchoredPosition.x * ps.x,
-                 parent.y + anchor.y * parent.h + anchoredPosition.y * ps.y};
+    Vec2 at = anchoredPosition;
+    if (uprightPosition && screen.size.y > screen.size.x) at = *uprightPosition;
+    Vec2 pivotAt{parent.x + anchor.x * parent.w + at.x * ps.x, parent.y + anchor.y * parent.h + at.y * ps.y};
+    bool sized = true;
+    if (const Flow* flow = p ? p->object().get<Flow>() : nullptr) {
+        float width = ps.x != 0 ? parent.w / std::fabs(ps.x) : parent.w;
+        if (flowCell >= 0) {
+            Vec2 c = flow->cellCentre(flowCell, width, &sized);
+            pivotAt = parent.center() + Vec2{(c.x + at.x) * ps.x, (c.y + at.y) * ps.y};
+        } else if (belowFlow) {
+            pivotAt.y -= float(flow->rows(width) - 1) * flow->rowStep * ps.y;
+        }
+    }
     float w = size.x * scale.x, h = size.y * scale.y;
+    if (fitMargin > 0) w = std::copysign(std::min(std::fabs(w), std::max(parent.w - 2 * fitMargin, 1.0f)), w);
+    if (!sized) w = h = 0;
     Rect r{pivotAt.x - pivot.x * w, pivotAt.y - pivot.y * h, w, h};
     if (r.w < 0) {
         r.x += r.w;
@@ -46,11 +88,73 @@ Rect Widget::screenRect() const {
     return r;
 }
 
+bool Widget::shownFor(InputDevice last) const {
+    switch (shownTo) {
+    case ShownTo::Everyone: return true;
+    case ShownTo::KeyboardUsers: return last == InputDevice::Keyboard;
+    case ShownTo::ControllerUsers: return last == InputDevice::Controller;
+    }
+    return true;
+}
+
+Rect Widget::contentRect() const {
+    Rect r = screenRect();
+    if (!stretch && !object().get<Canvas>()) return r;
+    Rect safe = r.intersect(object().runtime().screen().safeRect());
+    return safe.w > 0 && safe.h > 0 ? safe : r;
+}
+
+Flow::Shape Flow::shapeFor(float width) const {
+    const int n = std::max(cells, 1);
+    const float room = std::max(width - 2 * margin, cellSize.x);
+    auto rowWidth = [&](int k, float step) { return cellSize.x + float(k - 1) * step; };
+    const float tightest = cellSize.x + minGap;
+    for (int k = std::min(n, std::max(maxPerRow, 1)); k > 1; --k) {
+        // As even as can be: the rows this many per row needs, shared out.
+        int rowsNeeded = (n + k - 1) / k;
+        int perRow = (n + rowsNeeded - 1) / rowsNeeded;
+        if (perRow != k) continue;
+        if (rowWidth(k, tightest) > room) continue;
+        float step = std::min(spacing, (room - cellSize.x) / float(k - 1));
+        return {k, std::max(step, tightest)};
+    }
+    return {1, spacing};
+}
+
+int Flow::rows(float width) const {
+    Shape s = shapeFor(width);
+    return (std::max(cells, 1) + s.perRow - 1) / s.perRow;
+}
+
+Vec2 Flow::cellCentre(float index, float width, bool* ok) const {
+    Shape s = shapeFor(width);
+    const int rowCount = (std::max(cells, 1) + s.perRow - 1) / s.perRow;
+    auto centre = [&](int i) {
+        int row = i / s.perRow, col = i % s.perRow;
+        int inRow = std::min(s.perRow, cells - row * s.perRow);
+        float x = (float(col) - float(inRow - 1) / 2) * s.step;
+        float top = centred ? origin.y + float(rowCount - 1) * rowStep / 2 : origin.y;
+        return Vec2{origin.x + x, top - float(row) * rowStep};
+    };
+    if (ok) *ok = true;
+    int lo = int(std::floor(index));
+    if (float(lo) == index) return centre(lo);
+    int hi = lo + 1;
+    if (lo / s.perRow != hi / s.perRow) {
+        if (ok) *ok = false;
+        return centre(lo);
+    }
+    float t = index - float(lo);
+    Vec2 a = centre(lo), b = centre(hi);
+    return a + (b - a) * t;
+}
+
 void Widget::inspect(Json& out) const {
     out["size"] = {size.x, size.y};
     out["anchoredPosition"] = {anchoredPosition.x, anchoredPosition.y};
     Rect r = screenRect();
     out["screenRect"] = {r.x, r.y, r.w, r.h};
+    if (shownTo != ShownTo::Everyone) out["shown"] = shownFor(object().runtime().input().lastDevice());
 }
 
 void Image::inspect(Json& out) const {

@@ -7,9 +7,7 @@ Object& canvas(Runtime& rt) {
     c.setTag("canvas");
     c.add<Canvas>();
     Widget& w = c.add<Widget>();
-    w.anchor = {0, 0};
-    w.pivot = {0, 0};
-    w.size = {kScreenWidth, kScreenHeight};
+    w.stretch = true;
     return c;
 }
 
@@ -21,6 +19,11 @@ Object& widget(Runtime& rt, Object& parent, std::string name, RectSpec rect) {
     w.pivot = rect.pivot;
     w.anchoredPosition = rect.position;
     w.size = rect.size;
+    w.stretch = rect.stretch;
+    w.flowCell = rect.flowCell;
+    w.belowFlow = rect.belowFlow;
+    w.fitMargin = rect.fit;
+    w.uprightPosition = rect.upright;
     return o;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Runtime.h"
 #include "platform/Ui.h"
 
+#include <optional>
 #include <string>
 
 namespace tether::build {
@@ -17,6 +18,11 @@ struct RectSpec {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 position{};
     Vec2 size{100, 100};
+    bool stretch = false; // fills the parent (full-screen panels)
+    float flowCell = -1;  // the cell of the parent's Flow it sits in
+    bool belowFlow = false;
+    float fit = 0; // Widget::fitMargin
+    std::optional<Vec2> upright{};
 };
 
 /// A widget under `parent`.

@@ -15,7 +15,7 @@ Color planetColor(Planet p) {
     return kButton;
 }
 
-RectSpec fullScreen() { return {.anchor = {0, 0}, .pivot = {0, 0}, .size = {kScreenWidth, kScreenHeight}}; }
+RectSpec fullScreen() { return {.stretch = true}; }
 
 Object& panel(Runtime& rt, Object& parent, std::string name) {
     return image(rt, parent, std::move(name), fullScreen(), kPanel);
@@ -24,7 +24,7 @@ Object& panel(Runtime& rt, Object& parent, std::string name) {
 Object& backButton(Runtime& rt, Object& parent, std::string name, std::function<void()> onClick) {
     Object& b =
         button(rt, parent, std::move(name),
-               {.anchor = {0, 1}, .pivot = {0, 1}, .position = {30, -30}, .size = {200, 64}}, kButton, "< BACK", 28);
+               {.anchor = {0, 1}, .pivot = {0, 1}, .position = {24, -24}, .size = {200, 90}}, kButton, "< BACK", 30);
     if (onClick) b.get<Button>()->onClick.push_back(std::move(onClick));
     return b;
 }
@@ -45,8 +45,9 @@ Object& textPanel(Runtime& rt, Object& parent, std::string name, std::string tit
     Object& p = panel(rt, parent, std::move(name));
     BackBtn_Menu& back = p.add<BackBtn_Menu>();
     Ref<BackBtn_Menu> ref(&back);
-    label(rt, p, "Title", {.position = {0, 280}, .size = {800, 70}}, std::move(title), 50, kGold);
-    label(rt, p, "Body", {.position = {0, -30}, .size = {1100, 520}}, std::move(body), 25, kText, TextAlign::Left);
+    label(rt, p, "Title", {.position = {0, 280}, .size = {560, 70}}, std::move(title), 50, kGold);
+    label(rt, p, "Body", {.position = {0, -40}, .size = {1100, 540}, .fit = 24}, std::move(body), 26, kText,
+          TextAlign::Left);
     backButton(rt, p, "BackButton", [ref] {
         if (ref) ref->backOptionsMenu();
     });

@@ -45,48 +45,53 @@ const char* planetBlurb(Planet p) {
 
 // A planet's level page: a row of five level buttons joined by lines, with a
 // locked plate behind buttons 2-5, the best scores under them, and the page
-// buttons.
+// buttons in the bottom corners. The row closes up on a narrow screen and
+// breaks in two on an upright one.
 Object& levelPage(Runtime& rt, Object& c, Planet p) {
     std::string name = planetName(p);
     Object& page = panel(rt, c, name + "Levels");
+    Flow& row = page.add<Flow>();
+    row.cells = 5;
+    row.cellSize = {160, 110};
+    row.spacing = 220;
+    row.rowStep = 250;
+    row.origin = {0, 40};
     page.add<BackBtn_Menu>();
     backButton(rt, page, "BackButton", [&page] { page.get<BackBtn_Menu>()->backOptionsMenu(); });
     Load_Phase& lp = addLevelPage(page, p);
-    lp.title = &label(rt, page, "Title", {.position = {0, 250}, .size = {800, 80}}, name + " 1", 60, kGold);
-    label(rt, page, "Hint", {.position = {0, 175}, .size = {1100, 44}},
-          "Score 15 on a level to open the next. 15 on every level of a page opens the next page.", 24, kSoft);
-    const float xs[5] = {-440, -220, 0, 220, 440};
+    lp.title = &label(rt, page, "Title", {.position = {0, 250}, .size = {560, 80}}, name + " 1", 60, kGold);
+    label(rt, page, "Hint", {.position = {0, 165}, .size = {1100, 100}, .fit = 24},
+          "Score 15 on a level to open the next. 15 on every level of a page opens the next page.", 26, kSoft);
     Ref<Object>* phs[5] = {&lp.ph1, &lp.ph2, &lp.ph3, &lp.ph4, &lp.ph5};
     Ref<Object>* lines[4] = {&lp.linePhase1, &lp.linePhase2, &lp.linePhase3, &lp.linePhase4};
     for (int j = 0; j < 4; ++j) {
-        Object& l = image(rt, page, "LinePhase" + std::to_string(j + 1),
-                          {.position = {(xs[j] + xs[j + 1]) / 2, 40}, .size = {80, 8}}, kGold);
+        Object& l =
+            image(rt, page, "LinePhase" + std::to_string(j + 1), {.size = {80, 8}, .flowCell = float(j) + 0.5f}, kGold);
         l.setActive(false);
         *lines[j] = &l;
     }
-    label(rt, page, "BestCaption", {.position = {0, -60}, .size = {600, 36}}, "best score", 24, kSoft);
+    label(rt, page, "BestCaption", {.position = {0, -60}, .size = {600, 36}}, "best score", 26, kSoft);
     for (int k = 0; k < 5; ++k) {
         if (k > 0) {
-            Object& plate = image(rt, page, "Locked" + std::to_string(k + 1),
-                                  {.position = {xs[k], 40}, .size = {150, 110}}, kLocked);
-            image(rt, plate, "Padlock", {.position = {0, 26}, .size = {32, 36}}, Color::white(), "padlock");
-            Object& why = label(rt, plate, "Why", {.position = {0, -22}, .size = {146, 54}}, "Locked", 21, kSoft);
+            Object& plate =
+                image(rt, page, "Locked" + std::to_string(k + 1), {.size = {150, 110}, .flowCell = float(k)}, kLocked);
+            image(rt, plate, "Padlock", {.position = {0, 36}, .size = {24, 28}}, Color::white(), "padlock");
+            Object& why = label(rt, plate, "Why", {.position = {0, -16}, .size = {150, 70}}, "Locked", 26, kSoft);
             lp.lockTexts.push_back(&why);
         }
-        Object& b = button(rt, page, "ph" + std::to_string(k + 1), {.position = {xs[k], 40}, .size = {150, 110}},
+        Object& b = button(rt, page, "ph" + std::to_string(k + 1), {.size = {150, 110}, .flowCell = float(k)},
                            planetColor(p), std::to_string(k + 1), 52);
         if (k > 0) b.setActive(false);
         *phs[k] = &b;
-        lp.scoreLst.push_back(
-            &label(rt, page, "Score" + std::to_string(k + 1), {.position = {xs[k], -100}, .size = {170, 44}}, "0", 34));
+        lp.scoreLst.push_back(&label(rt, page, "Score" + std::to_string(k + 1),
+                                     {.position = {0, -140}, .size = {160, 44}, .flowCell = float(k)}, "0", 34));
     }
-    lp.previousLvlButton =
-        &button(rt, page, "PrevPageButton", {.position = {-420, -240}, .size = {300, 70}}, kButton, "< PAGE", 30);
+    const RectSpec prevPage{.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 32}, .size = {300, 90}};
+    const RectSpec nextPage{.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 32}, .size = {300, 90}};
+    lp.previousLvlButton = &button(rt, page, "PrevPageButton", prevPage, kButton, "< PAGE", 30);
     // Under the next-page button: what opens it, seen while it is hidden.
-    lp.nextLockText = &label(rt, page, "NextPageLocked", {.position = {420, -240}, .size = {300, 70}},
-                             "next page: 15 on\nevery level here", 22, kSoft);
-    lp.nextLvlButton =
-        &button(rt, page, "NextPageButton", {.position = {420, -240}, .size = {300, 70}}, kButton, "PAGE >", 30);
+    lp.nextLockText = &label(rt, page, "NextPageLocked", nextPage, "next page: 15 on\nevery level here", 26, kSoft);
+    lp.nextLvlButton = &button(rt, page, "NextPageButton", nextPage, kButton, "PAGE >", 30);
     page.setActive(false);
     return page;
 }
@@ -126,22 +131,35 @@ void menuScene(Runtime& rt) {
     for (Planet p : kPlanets) {
         std::string name = planetName(p);
         Object& pp = panel(rt, carousel, "Planet" + name);
-        image(rt, pp, "Planet", {.position = {-300, 20}, .size = {380, 380}}, Color::white(), "planet " + name);
-        label(rt, pp, "Name", {.position = {230, 170}, .size = {560, 90}}, name, 76, planetColor(p));
-        label(rt, pp, "Count", {.position = {230, 105}, .size = {560, 40}},
+        // The planet beside its story, or above it on an upright screen.
+        Flow& side = pp.add<Flow>();
+        side.cells = 2;
+        side.cellSize = {420, 380};
+        side.spacing = 500;
+        side.rowStep = 440;
+        side.centred = true;
+        side.origin = {0, 20};
+        image(rt, pp, "Planet", {.size = {340, 340}, .flowCell = 0}, Color::white(), "planet " + name);
+        label(rt, pp, "Name", {.position = {0, 150}, .size = {420, 90}, .flowCell = 1}, name, 76, planetColor(p));
+        label(rt, pp, "Count", {.position = {0, 85}, .size = {420, 40}, .flowCell = 1},
               "planet " + std::to_string(int(p) + 1) + " of 5  -  30 levels", 26, kSoft);
-        label(rt, pp, "About", {.position = {230, 20}, .size = {520, 110}}, planetBlurb(p), 28, kText);
+        label(rt, pp, "About", {.position = {0, 0}, .size = {420, 130}, .flowCell = 1}, planetBlurb(p), 28, kText);
         // It opens the planet's level page, made below after every panel so that it covers the carousel.
-        button(rt, pp, "LevelsButton", {.position = {230, -110}, .size = {320, 84}}, planetColor(p), "LEVELS", 40);
+        button(rt, pp, "LevelsButton", {.position = {0, -130}, .size = {320, 90}, .flowCell = 1}, planetColor(p),
+               "LEVELS", 40);
         phases.selectedPhase.push_back(&pp);
         if (p != Planet::Vulcan) pp.setActive(false);
     }
     phases.previousButton =
-        &button(rt, carousel, "PreviousButton", {.position = {-560, -270}, .size = {120, 80}}, kButton, "<", 50);
+        &button(rt, carousel, "PreviousButton",
+                {.anchor = {0, 0}, .pivot = {0, 0}, .position = {24, 32}, .size = {120, 90}}, kButton, "<", 50);
     phases.nextButton =
-        &button(rt, carousel, "NextButton", {.position = {560, -270}, .size = {120, 80}}, kButton, ">", 50);
-    label(rt, carousel, "Help", {.position = {0, -280}, .size = {800, 40}}, "< back      choose a planet      more >",
-          24, kSoft);
+        &button(rt, carousel, "NextButton",
+                {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 32}, .size = {120, 90}}, kButton, ">", 50);
+    // Between the two arrows, kept clear of them.
+    label(rt, carousel, "Help",
+          {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 32}, .size = {800, 90}, .fit = 184},
+          "< back      choose a planet      more >", 26, kSoft);
 
     for (Planet p : kPlanets) {
         Object& page = levelPage(rt, c, p);
@@ -158,45 +176,65 @@ void menuScene(Runtime& rt) {
     Object& start = panel(rt, c, "StartMenu");
     start.setTag("Start_Menu");
     Start_Menu& sm = start.add<Start_Menu>();
-    label(rt, start, "Title", {.position = {0, 230}, .size = {900, 140}}, "TETHER", 130, kGold);
-    label(rt, start, "Subtitle", {.position = {0, 140}, .size = {900, 50}}, "catch the ball, fly it home", 34, kSoft);
+    // Six buttons under PLAY, three to a row, two to a row on an upright screen.
+    Flow& grid = start.add<Flow>();
+    grid.cells = 6;
+    grid.maxPerRow = 3;
+    grid.cellSize = {270, 90};
+    grid.spacing = 300;
+    grid.rowStep = 110;
+    grid.origin = {0, -90};
+    label(rt, start, "Title", {.position = {0, 230}, .size = {900, 140}, .fit = 24}, "TETHER", 130, kGold);
+    label(rt, start, "Subtitle", {.position = {0, 140}, .size = {900, 50}, .fit = 24}, "catch the ball, fly it home",
+          34, kSoft);
     sm.phaseButton = &button(rt, start, "PlayButton", {.position = {0, 40}, .size = {360, 100}}, kPlay, "PLAY", 52);
-    Object& ships =
-        button(rt, start, "ShipsButton", {.position = {-300, -90}, .size = {270, 72}}, kButton, "SHIPS", 32);
-    sm.optionsButton =
-        &button(rt, start, "OptionsButton", {.position = {0, -90}, .size = {270, 72}}, kButton, "OPTIONS", 32);
-    Object& rankingButton =
-        button(rt, start, "RankingButton", {.position = {300, -90}, .size = {270, 72}}, kButton, "RANKING", 32);
-    sm.historyButton =
-        &button(rt, start, "HistoryButton", {.position = {-300, -185}, .size = {270, 72}}, kButton, "HISTORY", 32);
-    sm.howtoplayButton =
-        &button(rt, start, "HowToPlayButton", {.position = {0, -185}, .size = {270, 72}}, kButton, "HOW TO PLAY", 30);
-    sm.singleModeButton =
-        &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kDim, "SINGLE MODE", 28);
-    label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
-    label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
-          "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
+    auto cell = [](int i) { return RectSpec{.size = {270, 90}, .flowCell = float(i)}; };
+    Object& ships = button(rt, start, "ShipsButton", cell(0), kButton, "SHIPS", 32);
+    sm.optionsButton = &button(rt, start, "OptionsButton", cell(1), kButton, "OPTIONS", 32);
+    Object& rankingButton = button(rt, start, "RankingButton", cell(2), kButton, "RANKING", 32);
+    sm.historyButton = &button(rt, start, "HistoryButton", cell(3), kButton, "HISTORY", 32);
+    sm.howtoplayButton = &button(rt, start, "HowToPlayButton", cell(4), kButton, "HOW TO PLAY", 30);
+    sm.singleModeButton = &button(rt, start, "SingleModeButton", cell(5), kDim, "SINGLE MODE", 28);
+    label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -62}, .size = {270, 30}}, "coming later", 26, kSoft);
+    // Hints for keys and pads show to those who use them.
+    label(rt, start, "Keys", {.position = {0, -310}, .size = {1200, 36}, .belowFlow = true, .fit = 24},
+          "Arrows or Tab move, Return presses, Escape goes back", 26, kSoft)
+        .get<Widget>()
+        ->shownTo = Widget::ShownTo::KeyboardUsers;
+    label(rt, start, "PadKeys", {.position = {0, -310}, .size = {1200, 36}, .belowFlow = true, .fit = 24},
+          "D-pad or stick moves, A presses, B goes back", 26, kSoft)
+        .get<Widget>()
+        ->shownTo = Widget::ShownTo::ControllerUsers;
 
     // Ship selection: six cards; a locked card's plate shows what opens it.
     Object& naves = panel(rt, c, "NaveMenu");
-    label(rt, naves, "Title", {.position = {0, 285}, .size = {800, 70}}, "CHOOSE YOUR SHIP", 48, kGold);
+    // Three cards to a row; two on an upright screen.
+    Flow& cardRows = naves.add<Flow>();
+    cardRows.cells = 6;
+    cardRows.maxPerRow = 3;
+    cardRows.cellSize = {280, 250};
+    cardRows.spacing = 380;
+    cardRows.rowStep = 260;
+    cardRows.origin = {0, 75};
+    label(rt, naves, "Title", {.position = {0, 285}, .size = {560, 70}, .upright = Vec2{0, 330}}, "CHOOSE YOUR SHIP",
+          44, kGold);
     Nave_Menu& nm = ships.add<Nave_Menu>();
     nm.naveMenu = &naves;
     Ref<Object>* cards[6] = {&nm.panel1, &nm.panel2, &nm.panel3, &nm.panel4, &nm.panel5, &nm.panel6};
     for (int n = 1; n <= 6; ++n) {
-        Vec2 at{-390.0f + 390.0f * float((n - 1) % 3), n <= 3 ? 105.0f : -155.0f};
+        const RectSpec at{.size = {280, 250}, .flowCell = float(n - 1)};
         std::string k = std::to_string(n);
         if (n > 1) {
-            Object& plate = image(rt, naves, "Locked" + k, {.position = at, .size = {350, 230}}, kLocked);
-            image(rt, plate, "Padlock", {.position = {0, 50}, .size = {48, 54}}, Color::white(), "padlock");
-            label(rt, plate, "Why", {.position = {0, -40}, .size = {320, 110}}, shipLock(n), 22, kSoft);
+            Object& plate = image(rt, naves, "Locked" + k, at, kLocked);
+            image(rt, plate, "Padlock", {.position = {0, 85}, .size = {40, 46}}, Color::white(), "padlock");
+            label(rt, plate, "Why", {.position = {0, -25}, .size = {264, 170}}, shipLock(n), 26, kSoft);
         }
-        Object& card = image(rt, naves, "Nave" + k, {.position = at, .size = {350, 230}}, Color::white(), "ship card");
+        Object& card = image(rt, naves, "Nave" + k, at, Color::white(), "ship card");
         card.add<Button>();
-        image(rt, card, "Ship", {.position = {-100, 10}, .size = {90, 120}}, Color::white(), "ship" + k);
-        label(rt, card, "Name", {.position = {60, 60}, .size = {210, 50}}, "Nave " + k, 38, kGold);
-        label(rt, card, "Stats", {.position = {60, -20}, .size = {210, 90}}, shipStats(n), 20, kText);
-        label(rt, card, "Choose", {.position = {0, -92}, .size = {330, 30}}, "green: chosen", 20, kSoft);
+        image(rt, card, "Ship", {.position = {-90, 70}, .size = {66, 88}}, Color::white(), "ship" + k);
+        label(rt, card, "Name", {.position = {40, 75}, .size = {180, 50}}, "Nave " + k, 38, kGold);
+        label(rt, card, "Stats", {.position = {0, -25}, .size = {270, 70}}, shipStats(n), 26, kText);
+        label(rt, card, "Choose", {.position = {0, -100}, .size = {270, 30}}, "green: chosen", 26, kSoft);
         *cards[n - 1] = &card;
         nm.naves.push_back(Registry::instance().findTemplate("Nave_" + k));
     }
@@ -205,12 +243,12 @@ void menuScene(Runtime& rt) {
 
     // Options: the two switches are the panel's first children.
     Object& options = panel(rt, c, "OptionsMenu");
-    Object& musicToggle = toggle(rt, options, "MusicToggle", {.position = {-120, 60}, .size = {360, 64}}, "Music");
+    Object& musicToggle = toggle(rt, options, "MusicToggle", {.position = {-60, 70}, .size = {420, 90}}, "Music");
     Object& effectsToggle =
-        toggle(rt, options, "EffectsToggle", {.position = {-120, -30}, .size = {360, 64}}, "Sound effects");
-    label(rt, options, "Title", {.position = {0, 230}, .size = {800, 80}}, "OPTIONS", 56, kGold);
-    label(rt, options, "Note", {.position = {0, -130}, .size = {900, 40}}, "Effects change from the next level on.", 24,
-          kSoft);
+        toggle(rt, options, "EffectsToggle", {.position = {-60, -40}, .size = {420, 90}}, "Sound effects");
+    label(rt, options, "Title", {.position = {0, 230}, .size = {560, 80}}, "OPTIONS", 56, kGold);
+    label(rt, options, "Note", {.position = {0, -150}, .size = {900, 70}, .fit = 24},
+          "Effects change from the next level on.", 26, kSoft);
     Options_Menu& om = options.add<Options_Menu>();
     om.gameMusicToggle = &musicToggle;
     om.gameEffectToggle = &effectsToggle;
@@ -231,28 +269,36 @@ void menuScene(Runtime& rt) {
     // cards are decided.
     Object& rankingPanel = panel(rt, c, "RankingMenu");
     rankingPanel.add<BackBtn_Menu>();
-    label(rt, rankingPanel, "Title", {.position = {0, 265}, .size = {800, 80}}, "RANKING", 56, kGold);
+    label(rt, rankingPanel, "Title", {.position = {0, 265}, .size = {560, 80}}, "RANKING", 56, kGold);
+    // The planets' totals: a row of five, in two rows on an upright screen.
+    Flow& totals = rankingPanel.add<Flow>();
+    totals.cells = 5;
+    totals.cellSize = {160, 100};
+    totals.spacing = 220;
+    totals.rowStep = 130;
+    totals.origin = {0, -40};
     Ranking& ranking = rt.create("Ranking").add<Ranking>();
     ranking.timeText =
-        &label(rt, rankingPanel, "TimeText", {.position = {0, 170}, .size = {800, 56}}, "Time: 0 min ", 40);
-    ranking.scoreText =
-        &label(rt, rankingPanel, "ScoreText", {.position = {0, 110}, .size = {800, 56}}, "Score Total: 0", 40);
-    ranking.spaceCoinText =
-        &label(rt, rankingPanel, "SpaceCoinText", {.position = {0, 50}, .size = {800, 56}}, "Space Coins: 0", 40);
+        &label(rt, rankingPanel, "TimeText", {.position = {0, 170}, .size = {800, 56}, .fit = 24}, "Time: 0 min ", 40);
+    ranking.scoreText = &label(rt, rankingPanel, "ScoreText", {.position = {0, 110}, .size = {800, 56}, .fit = 24},
+                               "Score Total: 0", 40);
+    ranking.spaceCoinText = &label(rt, rankingPanel, "SpaceCoinText",
+                                   {.position = {0, 50}, .size = {800, 56}, .fit = 24}, "Space Coins: 0", 40);
     std::vector<Ref<Object>>* lists[5] = {&ranking.scoreVulcanLst, &ranking.scoreWindLst, &ranking.scoreWaterLst,
                                           &ranking.scoreLightLst, &ranking.scoreDarkLst};
     for (Planet p : kPlanets) {
-        float x = -440.0f + 220.0f * float(int(p));
-        label(rt, rankingPanel, std::string(planetName(p)) + "Name", {.position = {x, -40}, .size = {200, 40}},
+        const float cellOf = float(int(p));
+        label(rt, rankingPanel, std::string(planetName(p)) + "Name", {.size = {160, 40}, .flowCell = cellOf},
               planetName(p), 30, planetColor(p));
         int64_t sum = 0;
         for (int n = 1; n <= kLevelsPerPlanet; ++n) sum += rt.store().getInt(scoreKey(p, n));
         lists[int(p)]->push_back(&label(rt, rankingPanel, std::string(planetName(p)) + "Total",
-                                        {.position = {x, -90}, .size = {200, 44}}, std::to_string(clampToStored(sum)),
-                                        34));
+                                        {.position = {0, -50}, .size = {160, 44}, .flowCell = cellOf},
+                                        std::to_string(clampToStored(sum)), 34));
     }
-    Object& reset = button(rt, rankingPanel, "ResetButton", {.position = {0, -200}, .size = {340, 70}}, kDanger,
-                           "ERASE PROGRESS", 28);
+    Object& reset =
+        button(rt, rankingPanel, "ResetButton", {.position = {0, -210}, .size = {340, 90}, .belowFlow = true}, kDanger,
+               "ERASE PROGRESS", 28);
     ranking.resetBtn = &reset;
     backButton(rt, rankingPanel, "BackButton",
                [&rankingPanel] { rankingPanel.get<BackBtn_Menu>()->backOptionsMenu(); });
@@ -268,9 +314,9 @@ void menuScene(Runtime& rt) {
     Object& box = image(rt, confirm, "Box", {.size = {640, 300}}, kPanel);
     label(rt, box, "Question", {.position = {0, 80}, .size = {600, 60}}, "Erase all progress?", 44, kGold);
     label(rt, box, "Detail", {.position = {0, 20}, .size = {600, 40}},
-          "Best scores, ranking and coins are lost for good.", 24, kSoft);
-    Object& no = button(rt, box, "NoButton", {.position = {-140, -80}, .size = {220, 70}}, kButton, "NO", 34);
-    Object& yes = button(rt, box, "YesButton", {.position = {140, -80}, .size = {220, 70}}, kDanger, "YES, ERASE", 28);
+          "Best scores, ranking and coins are lost for good.", 26, kSoft);
+    Object& no = button(rt, box, "NoButton", {.position = {-140, -80}, .size = {220, 90}}, kButton, "NO", 34);
+    Object& yes = button(rt, box, "YesButton", {.position = {140, -80}, .size = {220, 90}}, kDanger, "YES, ERASE", 28);
     confirm.setActive(false);
     Ref<Object> confirmRef(&confirm);
     Ref<Ranking> rankingBehaviour(&ranking);

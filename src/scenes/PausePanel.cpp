@@ -15,15 +15,21 @@ void pausePanel(Runtime& rt, Object& canvas) {
     Pause_Menu& pm = rt.create("PauseMenu").add<Pause_Menu>();
     Object& p = widget(rt, canvas, "PausePanel", fullScreen());
     p.add<Image>().color = Color{0, 0, 0, 0.65f};
-    Object& box = image(rt, p, "Box", {.size = {520, 420}}, kPanel);
-    label(rt, box, "Title", {.position = {0, 145}, .size = {480, 70}}, "PAUSED", 56, kGold);
-    Object& resume = button(rt, box, "ResumeButton", {.position = {0, 50}, .size = {340, 76}}, kPlay, "RESUME", 36);
+    Object& box = image(rt, p, "Box", {.size = {600, 500}}, kPanel);
+    label(rt, box, "Title", {.position = {0, 185}, .size = {480, 70}}, "PAUSED", 56, kGold);
+    Object& resume = button(rt, box, "ResumeButton", {.position = {0, 80}, .size = {360, 90}}, kPlay, "RESUME", 36);
     Object& restart =
-        button(rt, box, "RestartButton", {.position = {0, -40}, .size = {340, 70}}, kButton, "RESTART LEVEL", 30);
+        button(rt, box, "RestartButton", {.position = {0, -26}, .size = {360, 90}}, kButton, "RESTART LEVEL", 30);
     Object& exit =
-        button(rt, box, "ExitButton", {.position = {0, -125}, .size = {340, 70}}, kButton, "EXIT TO MENU", 30);
-    label(rt, box, "Keys", {.position = {0, -190}, .size = {480, 30}}, "Tab moves  -  Return presses  -  R restarts",
-          20, kSoft);
+        button(rt, box, "ExitButton", {.position = {0, -132}, .size = {360, 90}}, kButton, "EXIT TO MENU", 30);
+    // Hints for keys and pads show to those who use them.
+    label(rt, box, "Keys", {.position = {0, -210}, .size = {580, 36}}, "Tab moves, Return presses, R restarts", 26,
+          kSoft)
+        .get<Widget>()
+        ->shownTo = Widget::ShownTo::KeyboardUsers;
+    label(rt, box, "PadKeys", {.position = {0, -210}, .size = {580, 36}}, "D-pad moves, A presses", 26, kSoft)
+        .get<Widget>()
+        ->shownTo = Widget::ShownTo::ControllerUsers;
     restart.get<Widget>()->keys = {"R"};
     p.setActive(false);
 

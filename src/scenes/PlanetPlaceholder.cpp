@@ -14,11 +14,12 @@ void planetPlaceholder(Runtime& rt) {
     bg.get<SpriteRenderer>()->order = -100;
     Object& c = canvas(rt);
     std::string planet = Load_Phase::plannedPlanet.empty() ? "This planet" : Load_Phase::plannedPlanet;
-    label(rt, c, "Title", {.position = {0, 160}, .size = {1000, 100}}, planet, 80, kGold);
-    label(rt, c, "Message", {.position = {0, 60}, .size = {1100, 50}}, "Its caves are still being charted.", 34, kText);
-    label(rt, c, "Later", {.position = {0, 10}, .size = {1100, 50}},
+    label(rt, c, "Title", {.position = {0, 160}, .size = {1000, 100}, .fit = 24}, planet, 80, kGold);
+    label(rt, c, "Message", {.position = {0, 60}, .size = {1100, 50}, .fit = 24}, "Its caves are still being charted.",
+          34, kText);
+    label(rt, c, "Later", {.position = {0, 0}, .size = {1100, 70}, .fit = 24},
           "These levels open in a later version of the game.", 30, kSoft);
-    Object& back = button(rt, c, "BackButton", {.position = {0, -120}, .size = {360, 84}}, kPlay, "BACK TO MENU", 34);
+    Object& back = button(rt, c, "BackButton", {.position = {0, -120}, .size = {360, 90}}, kPlay, "BACK TO MENU", 34);
     back.get<Widget>()->keys = {"Return", "Space", "Escape"};
     Runtime* runtime = &rt;
     back.get<Button>()->onClick.push_back([runtime] { runtime->loadScene("Menu"); });

@@ -20,21 +20,28 @@ Object& bar(Runtime& rt, Object& parent, std::string name, RectSpec frame, Color
 }
 } // namespace
 
+// Every widget is anchored to its corner or edge of the screen's safe area, so
+// the controls sit where the thumbs rest on any shape of screen: the turn
+// buttons bottom left, thrust and shoot bottom right, score and coins top left,
+// the clock top centre (under the top row while upright, where the row is
+// narrow), health and pause top right. Whatever a finger presses is at least
+// kTouchTarget across, with kTouchGap between neighbours.
 Object& playCanvas(Runtime& rt) {
     Object& c = canvas(rt);
     const Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, centre{0.5f, 0.5f};
     const Vec2 bottomLeft{0, 0}, bottomRight{1, 0};
 
-    label(rt, c, "ScoreText", {.anchor = topLeft, .pivot = topLeft, .position = {24, -16}, .size = {320, 44}},
+    label(rt, c, "ScoreText", {.anchor = topLeft, .pivot = topLeft, .position = {24, -16}, .size = {240, 44}},
           "Goals: 0", 34, Color::white(), TextAlign::Left); // 0
-    label(rt, c, "TimeText", {.anchor = top, .pivot = top, .position = {0, -16}, .size = {320, 44}}, "Time: 02m:00s",
-          34); // 1
+    label(rt, c, "TimeText",
+          {.anchor = top, .pivot = top, .position = {0, -16}, .size = {260, 44}, .upright = Vec2{0, -120}},
+          "Time: 02m:00s", 34); // 1
     c.child(1)->setTag("Time_Controller");
     Object& goal = label(rt, c, "GoalText", {.anchor = centre, .position = {0, 120}, .size = {600, 90}}, "GOAL!", 80,
                          kBanner); // 2
     goal.setTag("GoalTexto");      // the score label hides it once it has found it
-    bar(rt, c, "HealthBar", {.anchor = topRight, .pivot = topRight, .position = {-24, -24}, .size = {108, 18}}, kHealth,
-        100);                                                                                                      // 3
+    bar(rt, c, "HealthBar", {.anchor = topRight, .pivot = topRight, .position = {-148, -24}, .size = {108, 18}},
+        kHealth, 100);                                                                                             // 3
     label(rt, c, "TimeOutText", {.anchor = centre, .size = {700, 100}}, "TIME OUT", 84, kBanner).setActive(false); // 4
     label(rt, c, "GameOverText", {.anchor = centre, .size = {700, 100}}, "GAME OVER", 84, Color::red())
         .setActive(false); // 5
@@ -50,14 +57,14 @@ Object& playCanvas(Runtime& rt) {
            26); // 9
     label(rt, c, "CoinCount", {.anchor = topLeft, .pivot = topLeft, .position = {72, -66}, .size = {200, 36}}, "0", 28,
           Color{1, 0.85f, 0.3f, 1}, TextAlign::Left); // 10
-    image(rt, c, "BallTypeImage", {.anchor = topLeft, .pivot = topLeft, .position = {300, -18}, .size = {40, 40}},
+    image(rt, c, "BallTypeImage", {.anchor = topLeft, .pivot = topLeft, .position = {272, -18}, .size = {40, 40}},
           Color::white(), "ball"); // 11
-    button(rt, c, "PauseButton", {.anchor = topRight, .pivot = topRight, .position = {-150, -14}, .size = {56, 44}},
-           kButton, "II", 26); // 12
+    button(rt, c, "PauseButton", {.anchor = topRight, .pivot = topRight, .position = {-24, -12}, .size = {100, 90}},
+           kButton, "II", 34); // 12
     image(rt, c, "CoinIcon", {.anchor = topLeft, .pivot = topLeft, .position = {28, -66}, .size = {36, 36}},
           Color{1, 0.85f, 0.3f, 1}, "coin"); // 13
     Object& shield = bar(rt, c, "ShieldBar",
-                         {.anchor = topRight, .pivot = topRight, .position = {-24, -50}, .size = {108, 18}}, kShield,
+                         {.anchor = topRight, .pivot = topRight, .position = {-148, -50}, .size = {108, 18}}, kShield,
                          50); // 14
     shield.setActive(false);
     shield.child(0)->setActive(false);

@@ -147,7 +147,7 @@ TEST_F(Translate, FingersAreSeparateTouchesAndHideTheMouse) {
 TEST_F(Translate, LetterboxedAndHighDpiPointsLandOnTheLogicalScreen) {
     // A 1000 x 1000 point window drawn at 2000 x 2000 pixels: the 1280 x 720
     // screen is 1000 x 562.5 points, centred.
-    t.setGeometry(1000, 1000, Viewport::fit(2000, 2000));
+    t.setGeometry(1000, 1000, Viewport::fit(2000, 2000, kDefaultScreen));
     Vec2 topLeft = t.pointToLogical(0, 218.75f);
     EXPECT_NEAR(topLeft.x, 0, 1e-3);
     EXPECT_NEAR(topLeft.y, 720, 1e-3);

@@ -99,7 +99,7 @@ TEST_F(HealthLabDrawn, HealthBarHasItsColourAndFollowsTheHealth) {
     int first = -1;
     for (int x = 0; x < w_ && first < 0; ++x)
         if (at(x, kBarRow).g > 180 && at(x, kBarRow).r < 90) first = x;
-    EXPECT_NEAR(first, 1280 - 24 - 108 + 4, 2);
+    EXPECT_NEAR(first, 1280 - 148 - 108 + 4, 2);
 }
 
 TEST_F(HealthLabDrawn, ShipIsAShipNotABox) {

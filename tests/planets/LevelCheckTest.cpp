@@ -5,7 +5,12 @@
 #include "GameFixture.h"
 
 #include "CaveTemplate.h"
+#include "level/FirstView.h"
+#include "level/Phase_Controller.h"
+#include "platform/Components.h"
 #include "platform/Registry.h"
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstdio>
@@ -102,6 +107,44 @@ TEST_P(LevelCheck, BakedPointsSitUnderTheTurnedLevelsPlaces) {
                 baked = baked || (std::abs(q.x - local.x) < 0.01f && std::abs(q.y - local.y) < 0.01f);
             EXPECT_TRUE(baked) << p.what << " (" << p.at.x << ", " << p.at.y << ") is (" << local.x << ", " << local.y
                                << ") in the cave's frame, which was not baked open";
+        }
+    }
+}
+
+// A level's start leaves nothing the player must see under a thumb: no enemy, the goal, the
+// ball or the ship lies under a touch control, on a 16:9 screen and on a 19.5:9 phone.
+TEST_P(LevelCheck, NothingStartsUnderTheControls) {
+    const Planet planet = GetParam();
+    const LayoutTable& table = layouts(planet, rt->resources(), rt->log());
+    if (table.levels.empty()) GTEST_SKIP() << planetName(planet) << " has no layouts yet";
+    if (Registry::instance().sceneIndex(playScene(planet)) < 0) GTEST_SKIP() << planetName(planet) << " has no scene";
+    for (Vec2 size : {Vec2{1280, 720}, Vec2{1560, 720}}) {
+        Screen screen;
+        screen.size = size;
+        screen.safe = {8, 8, 8, 8};
+        rt->setScreen(screen);
+        for (const auto& [level, layout] : table.levels) {
+            const std::string where = std::string(planetName(planet)) + " level " + std::to_string(level) + " at " +
+                                      std::to_string(int(size.x)) + " x " + std::to_string(int(size.y));
+            ASSERT_NE(loadLevel(planet, layout), nullptr) << where;
+            Object* controller = rt->findWithTag("PhaseController");
+            Object* camObject = rt->findWithTag("MainCamera");
+            ASSERT_TRUE(controller && controller->get<Phase_Controller>() && camObject) << where;
+            const Camera& camera = *camObject->get<Camera>();
+            const float k = kScreenShortSide / camera.viewHeight;
+            for (const ViewThing& t : startThings(*rt, controller->get<Phase_Controller>()->enemy)) {
+                const Vec2 p = camera.worldToScreen(t.at, screen);
+                for (const Rect& z : controlRects(*rt)) {
+                    const float r = t.radius * k;
+                    const Rect disc{p.x - r, p.y - r, 2 * r, 2 * r};
+                    EXPECT_FALSE(disc.overlaps(z) &&
+                                 (std::clamp(p.x, z.x, z.x + z.w) - p.x) * (std::clamp(p.x, z.x, z.x + z.w) - p.x) +
+                                         (std::clamp(p.y, z.y, z.y + z.h) - p.y) *
+                                             (std::clamp(p.y, z.y, z.y + z.h) - p.y) <
+                                     r * r)
+                        << where << ": something at (" << t.at.x << ", " << t.at.y << ") starts under a control";
+                }
+            }
         }
     }
 }

@@ -81,7 +81,7 @@ void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& text
     t.text = buf;
     t.fontSize = 16;
     t.color = {0.7f, 1, 0.7f, 1};
-    Rect box{kScreenWidth / 2 - 215, kScreenHeight - 100, 430, 24};
+    Rect box{f.vp.w / 2 - 215, f.vp.h - 100, 430, 24};
     Vec2 tl = f.vp.toPixel({box.x - 6, box.y + box.h});
     batch.fillRoundedRect(tl.x, tl.y, (box.w + 12) * f.vp.scale, box.h * f.vp.scale, 4 * f.vp.scale, {0, 0, 0, 0.55f});
     texts.draw(t, box, {1, 1}, f);

@@ -14,9 +14,11 @@ bool underCanvas(const Object& o) {
     return false;
 }
 
-void drawWidget(const Object& o, const Frame& f, Batch& batch, TextCache& texts) {
+void drawWidget(const Object& o, const Frame& f, Batch& batch, TextCache& texts, InputDevice last) {
     const Widget& w = *o.get<Widget>();
     if (o.get<Canvas>()) return; // the root only holds the others
+    for (const Object* a = &o; a; a = a->parent())
+        if (const Widget* aw = a->get<Widget>(); aw && !aw->shownFor(last)) return;
     Rect r = w.screenRect();
     if (r.w <= 0 || r.h <= 0) return;
     Vec2 scale = w.screenScale();
@@ -60,7 +62,7 @@ void drawWidgets(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts) {
     for (Object* o : rt.allObjects()) {
         if (!o->activeInHierarchy() || o->isDestroying() || !o->get<Widget>()) continue;
         if (!underCanvas(*o)) continue;
-        drawWidget(*o, f, batch, texts);
+        drawWidget(*o, f, batch, texts, rt.input().lastDevice());
     }
     texts.flush();
 }

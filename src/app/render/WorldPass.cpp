@@ -60,8 +60,8 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     SDL_Color b = sdl(bg);
     SDL_SetRenderDrawColor(f.sdl, b.r, b.g, b.b, 255);
     const Viewport& vp = f.vp;
-    SDL_Rect screen{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(kScreenWidth * vp.scale)),
-                    int(std::ceil(kScreenHeight * vp.scale))};
+    SDL_Rect screen{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(vp.pixelW())),
+                    int(std::ceil(vp.pixelH()))};
     if (!batch.submit) {
     } else if (screen.w >= vp.outW - 1 && screen.h >= vp.outH - 1) {
         SDL_RenderClear(f.sdl);
@@ -71,7 +71,9 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
 
     Pose cp;
     float viewHeight = 60;
+    Vec2 offset{};
     if (cam) {
+        offset = cam->screenOffset;
         cp = drawPose(cam->object(), alpha);
         // A camera that follows a body (it stands on it each frame) is drawn where
         // that body is drawn, between its steps; otherwise the body would judder.
@@ -85,9 +87,12 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
         }
         viewHeight = cam->viewHeight > 0 ? cam->viewHeight : 60;
     }
-    float k = kScreenHeight / viewHeight * vp.scale;
+    // The camera's view height spans the screen's short side: a wider phone sees
+    // more cave to the sides, an upright window more above and below.
+    float k = kScreenShortSide / viewHeight * vp.scale;
     f.pixelsPerUnit = k;
-    f.world = Affine::translate({vp.x + kScreenWidth / 2 * vp.scale, vp.y + kScreenHeight / 2 * vp.scale}) *
+    f.world = Affine::translate(
+                  {vp.x + vp.pixelW() / 2 + offset.x * vp.scale, vp.y + vp.pixelH() / 2 - offset.y * vp.scale}) *
               Affine::scale({k, -k}) * Affine::rotate(-cp.degrees) *
               Affine::translate({-cp.position.x, -cp.position.y});
     if (!cam) return; // a scene without a camera shows its widgets only
@@ -165,8 +170,8 @@ void WorldPass::drawSprite(const Object& o, const SpriteRenderer& s, float alpha
     // Off screen: nothing to draw.
     Vec2 c = m.apply({0, 0});
     float reach = (std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d)) * 0.5f + 2;
-    if (c.x + reach < vp.x || c.y + reach < vp.y || c.x - reach > vp.x + kScreenWidth * vp.scale ||
-        c.y - reach > vp.y + kScreenHeight * vp.scale)
+    if (c.x + reach < vp.x || c.y + reach < vp.y || c.x - reach > vp.x + vp.pixelW() ||
+        c.y - reach > vp.y + vp.pixelH())
         return;
     if (s.shape == "star field") return drawStarField(m, s.color);
     batch_->fillShape(s.shape, m, s.color);
@@ -184,9 +189,8 @@ void WorldPass::drawStarField(const Affine& m, Color tint) {
     inv.tx = -t.x;
     inv.ty = -t.y;
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
-    for (Vec2 corner :
-         {Vec2{vp.x, vp.y}, Vec2{vp.x + kScreenWidth * vp.scale, vp.y}, Vec2{vp.x, vp.y + kScreenHeight * vp.scale},
-          Vec2{vp.x + kScreenWidth * vp.scale, vp.y + kScreenHeight * vp.scale}}) {
+    for (Vec2 corner : {Vec2{vp.x, vp.y}, Vec2{vp.x + vp.pixelW(), vp.y}, Vec2{vp.x, vp.y + vp.pixelH()},
+                        Vec2{vp.x + vp.pixelW(), vp.y + vp.pixelH()}}) {
         Vec2 u = inv.apply(corner);
         lo[0] = std::min(lo[0], u.x), lo[1] = std::min(lo[1], u.y);
         hi[0] = std::max(hi[0], u.x), hi[1] = std::max(hi[1], u.y);
@@ -308,9 +312,9 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
     inv.ty = -t.y;
     const float pad = 8;
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-    for (Vec2 corner : {Vec2{vp.x - pad, vp.y - pad}, Vec2{vp.x + kScreenWidth * vp.scale + pad, vp.y - pad},
-                        Vec2{vp.x - pad, vp.y + kScreenHeight * vp.scale + pad},
-                        Vec2{vp.x + kScreenWidth * vp.scale + pad, vp.y + kScreenHeight * vp.scale + pad}}) {
+    for (Vec2 corner :
+         {Vec2{vp.x - pad, vp.y - pad}, Vec2{vp.x + vp.pixelW() + pad, vp.y - pad},
+          Vec2{vp.x - pad, vp.y + vp.pixelH() + pad}, Vec2{vp.x + vp.pixelW() + pad, vp.y + vp.pixelH() + pad}}) {
         Vec2 u = inv.apply(corner);
         lo = {std::min(lo.x, u.x), std::min(lo.y, u.y)};
         hi = {std::max(hi.x, u.x), std::max(hi.y, u.y)};

@@ -1,0 +1,70 @@
+// The picture fills windows of every common shape: no column or row at the
+// window's edges is letterbox black, in the menu and in a level.
+#include "../GameFixture.h"
+#include "OffscreenDisplay.h"
+#include "app/Display.h"
+#include "app/Viewport.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+using namespace tether;
+using namespace tether::app;
+
+namespace {
+
+// Its own window for each shape (the offscreen driver's surface keeps the size
+// it was made with), and no other window open meanwhile.
+TEST(ScreenFill, NoLetterboxAtAnyCommonShape) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    struct Size {
+        int w, h;
+    };
+    for (Size s : {Size{1280, 720}, Size{2340, 1080}, Size{2532, 1170}, Size{1024, 768}, Size{720, 1280}}) {
+        DisplayConfig c;
+        c.hidden = true;
+        c.vsync = false;
+        c.width = s.w;
+        c.height = s.h;
+        std::string why;
+        std::unique_ptr<Display> display = Display::open(c, why);
+        if (!display) SKIP_UNLESS_CI("no offscreen display: " << why);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(display->sdlRenderer(), &ow, &oh);
+        ASSERT_EQ(ow, s.w);
+        ASSERT_EQ(oh, s.h);
+        for (const char* script : {"load Menu", "load Menu\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave"}) {
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + ": " + script);
+            registerGameScenes();
+            resetClassWideState();
+            RuntimeConfig cfg;
+            cfg.echoLog = false;
+            cfg.assetsRoot = TETHER_ASSETS_DIR;
+            Runtime rt(cfg);
+            ScriptRunner runner(rt);
+            rt.setScreen(screenForWindow(ow, ow, oh, {}, kDesktopMargin));
+            std::istringstream in(script);
+            std::ostringstream out;
+            std::string line, error;
+            while (std::getline(in, line)) ASSERT_TRUE(runner.runLine(line, out, error)) << error;
+            display->renderer().draw(rt);
+            std::vector<Uint32> px(size_t(ow) * size_t(oh));
+            ASSERT_EQ(
+                SDL_RenderReadPixels(display->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), ow * 4), 0);
+            auto black = [&](int x, int y) { return (px[size_t(y) * size_t(ow) + size_t(x)] & 0xffffffu) == 0; };
+            auto allBlack = [&](int x0, int y0, int dx, int dy, int n) {
+                for (int i = 0; i < n; ++i)
+                    if (!black(x0 + i * dx, y0 + i * dy)) return false;
+                return true;
+            };
+            EXPECT_FALSE(allBlack(0, 0, 0, 1, oh)) << "left column";
+            EXPECT_FALSE(allBlack(ow - 1, 0, 0, 1, oh)) << "right column";
+            EXPECT_FALSE(allBlack(0, 0, 1, 0, ow)) << "top row";
+            EXPECT_FALSE(allBlack(0, oh - 1, 1, 0, ow)) << "bottom row";
+        }
+    }
+}
+
+} // namespace
