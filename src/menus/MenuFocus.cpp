@@ -133,10 +133,7 @@ void MenuFocus::onFrame() {
     if (!visible) return;
     Rect box = f->get<Widget>()->screenRect();
     Widget* w = r->get<Widget>();
-    w->anchor = {0, 0};
-    w->pivot = {0, 0};
-    w->anchoredPosition = {box.x - 6, box.y - 6};
-    w->size = {box.w + 12, box.h + 12};
+    w->setScreenRect({box.x - 6, box.y - 6, box.w + 12, box.h + 12});
     // Four bars of a fixed width, whatever the control's size.
     constexpr float t = 4;
     const Vec2 place[4][2] = {{{0, 0}, {w->size.x, t}},

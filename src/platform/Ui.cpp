@@ -88,6 +88,20 @@ Rect Widget::screenRect() const {
     return r;
 }
 
+void Widget::setScreenRect(const Rect& r) {
+    const Widget* p = parentWidget(*this);
+    const Rect parent = p ? p->contentRect() : object().runtime().screen().rect();
+    const Vec2 ps = p ? p->screenScale() : Vec2{1, 1};
+    stretch = false;
+    flowCell = -1;
+    belowFlow = false;
+    uprightPosition.reset();
+    anchor = {0, 0};
+    pivot = {0, 0};
+    anchoredPosition = {(r.x - parent.x) / (ps.x != 0 ? ps.x : 1), (r.y - parent.y) / (ps.y != 0 ? ps.y : 1)};
+    size = {r.w, r.h};
+}
+
 bool Widget::shownFor(InputDevice last) const {
     switch (shownTo) {
     case ShownTo::Everyone: return true;

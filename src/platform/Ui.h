@@ -103,6 +103,8 @@ public:
     std::vector<std::string> keys;
 
     Rect screenRect() const;
+    /// Places the widget (unscaled) on that screen rectangle, whatever its parent's rectangle.
+    void setScreenRect(const Rect& r);
     /// The rectangle its children are placed in: the screen rectangle, inside the
     /// safe area for the canvas and stretched widgets.
     Rect contentRect() const;

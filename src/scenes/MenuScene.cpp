@@ -159,7 +159,7 @@ void menuScene(Runtime& rt) {
     // Between the two arrows, kept clear of them.
     label(rt, carousel, "Help",
           {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 32}, .size = {800, 90}, .fit = 184},
-          "< back      choose a planet      more >", 26, kSoft);
+          "choose a planet", 26, kSoft);
 
     for (Planet p : kPlanets) {
         Object& page = levelPage(rt, c, p);
@@ -214,7 +214,7 @@ void menuScene(Runtime& rt) {
     cardRows.maxPerRow = 3;
     cardRows.cellSize = {280, 250};
     cardRows.spacing = 380;
-    cardRows.rowStep = 260;
+    cardRows.rowStep = 270;
     cardRows.origin = {0, 75};
     label(rt, naves, "Title", {.position = {0, 285}, .size = {560, 70}, .upright = Vec2{0, 330}}, "CHOOSE YOUR SHIP",
           44, kGold);
@@ -226,8 +226,8 @@ void menuScene(Runtime& rt) {
         std::string k = std::to_string(n);
         if (n > 1) {
             Object& plate = image(rt, naves, "Locked" + k, at, kLocked);
-            image(rt, plate, "Padlock", {.position = {0, 85}, .size = {40, 46}}, Color::white(), "padlock");
-            label(rt, plate, "Why", {.position = {0, -25}, .size = {264, 170}}, shipLock(n), 26, kSoft);
+            image(rt, plate, "Padlock", {.position = {0, 98}, .size = {30, 34}}, Color::white(), "padlock");
+            label(rt, plate, "Why", {.position = {0, -18}, .size = {264, 190}}, shipLock(n), 26, kSoft);
         }
         Object& card = image(rt, naves, "Nave" + k, at, Color::white(), "ship card");
         card.add<Button>();
