@@ -16,7 +16,9 @@ class AudioDevice : public ::testing::Test {
 protected:
     void SetUp() override {
         rt_ = std::make_unique<Runtime>(RuntimeConfig{.storePath = ":memory:", .echoLog = false});
-        if (!audio_.open(rt_->log())) GTEST_SKIP() << "no dummy sound device";
+        // SDL's dummy driver takes the sound and plays it nowhere, on any machine.
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(audio_.open(rt_->log()));
     }
     AudioSource& source(const char* clip, bool loop) {
         auto& s = rt_->create(clip).add<AudioSource>();
