@@ -205,6 +205,10 @@ void menuScene(Runtime& rt) {
           "D-pad or stick moves, A presses, B goes back", 26, kSoft)
         .get<Widget>()
         ->shownTo = Widget::ShownTo::ControllerUsers;
+    sm.notLoadedText =
+        &label(rt, start, "NotLoaded", {.position = {0, -268}, .size = {1240, 30}, .belowFlow = true, .fit = 24}, "",
+               26, Color{1, 0.45f, 0.35f, 1});
+    sm.notLoadedText->setActive(false);
 
     // Ship selection: six cards; a locked card's plate shows what opens it.
     Object& naves = panel(rt, c, "NaveMenu");
