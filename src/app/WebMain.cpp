@@ -10,6 +10,7 @@
 #include "app/Events.h"
 #include "app/Windowed.h"
 #include "headless/Runner.h"
+#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 
 #include <SDL.h>
@@ -78,6 +79,15 @@ public:
     // Browsers allow sound only after a gesture: the page calls this on the first tap.
     void startAudio() {
         if (!audio_.isOpen()) audio_.open(rt_->log());
+    }
+
+    // A phone held upright shows the page's "turn your phone" note over the game,
+    // and the note takes every touch: a running level pauses under it, so the
+    // player finds the pause panel when the phone is turned back.
+    void setUpright(bool upright) {
+        if (!upright) return;
+        translator_.releaseAll(rt_->input());
+        Pause_Menu::pauseRunningLevel(*rt_);
     }
 
     // The page's safe-area insets (notch, rounded corners, home bar), in CSS pixels.
@@ -248,6 +258,10 @@ EMSCRIPTEN_KEEPALIVE void tether_web_set_hidden(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void tether_web_start_audio() {
     if (tether::app::game) tether::app::game->startAudio();
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_set_upright(int upright) {
+    if (tether::app::game) tether::app::game->setUpright(upright != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tether_web_set_safe_area(double left, double right, double bottom, double top) {

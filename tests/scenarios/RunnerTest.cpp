@@ -41,6 +41,12 @@ TEST_F(Runner, BadLinesSayWhatIsWrong) {
         {"touch up 1 2", "usage: touch down ID X Y | touch move ID X Y | touch up ID"},
         {"touch hold 1", "usage: touch down ID X Y | touch move ID X Y | touch up ID"},
         {"touch move x 1 2", "usage: touch down ID X Y | touch move ID X Y | touch up ID"},
+        {"screen 1560", "usage: screen W H [LEFT RIGHT BOTTOM TOP]"},
+        {"screen 1560 720 8", "usage: screen W H [LEFT RIGHT BOTTOM TOP]"},
+        {"screen 99 720", "screen: a size from 100 to 10000 units each way"},
+        {"screen 1560 wide", "screen: not a number: 'wide'"},
+        {"screen 1560 720 8 8 8 200", "screen: margins from 0 to a quarter of the short side"},
+        {"screen 1560 720 -1 8 8 8", "screen: margins from 0 to a quarter of the short side"},
         {"key press Up", "usage: key down NAME | key up NAME"},
         {"key down Warp", "unknown key 'Warp'"},
         {"call Canvas", "usage: call PATH METHOD [ARG]"},
@@ -71,6 +77,20 @@ TEST_F(Runner, BadLinesSayWhatIsWrong) {
     }
     EXPECT_FALSE(runner->quitRequested());
     EXPECT_TRUE(withoutLog() == before) << "a bad line changed the game";
+}
+
+// A script can lay the game out on another screen: the controls keep to their corners.
+TEST_F(Runner, ScreenLaysTheWidgetsOutAgain) {
+    startVulcanLevel();
+    run("screen 1560 720 40 40 20 0");
+    const nlohmann::json d = dump();
+    for (const auto& o : d["objects"]) {
+        if (o["path"] != "Canvas/ThrustButton" && o["path"] != "Canvas/LeftButton") continue;
+        const auto& r = o["components"]["Widget"]["screenRect"];
+        if (o["path"] == "Canvas/ThrustButton") EXPECT_FLOAT_EQ(r[0].get<float>() + r[2].get<float>(), 1560 - 40 - 36);
+        else EXPECT_FLOAT_EQ(r[0].get<float>(), 40 + 36);
+    }
+    EXPECT_EQ(rt->screen().size, (tether::Vec2{1560, 720}));
 }
 
 TEST_F(Runner, CommentsAndBlankLinesAreNoCommands) {

@@ -83,7 +83,7 @@ async function widgetPoint(t, match) {
   const [lx, ly, w, h] = o.components.Widget.screenRect;
   const cx = lx + w / 2, cy = ly + h / 2;  // logical, y up
   const perPoint = vp.outW / vp.windowW;    // output pixels per CSS pixel
-  return { x: (vp.x + cx * vp.scale) / perPoint, y: (vp.y + (720 - cy) * vp.scale) / perPoint, object: o };
+  return { x: (vp.x + cx * vp.scale) / perPoint, y: (vp.y + (vp.h - cy) * vp.scale) / perPoint, object: o };
 }
 const byText = (text) => (o) => o.components.Text && o.components.Text.text === text;
 const byPath = (p) => (o) => o.path === p;

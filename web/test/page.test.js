@@ -88,16 +88,35 @@ test('touches on PLAY, LEVELS and 1 start Vulcan level 1, and holding UP flies t
   }
 });
 
+// Every control a finger can press on screen, in CSS pixels, and every text's size.
+async function sizesOnPage(t) {
+  const [d, vp] = await Promise.all([b.dump(t), t.page.evaluate(() => window.tether.viewport())]);
+  const cssPerUnit = vp.scale / (vp.outW / vp.windowW);
+  const controls = [], texts = [];
+  for (const o of d.objects) {
+    const c = o.components || {};
+    if (!o.activeInHierarchy || !c.Widget || c.Widget.shown === false) continue;
+    const [, , w, h] = c.Widget.screenRect;
+    if (w <= 0 || h <= 0) continue;
+    if (c.Button || c.Toggle) controls.push({ path: o.path, w: w * cssPerUnit, h: h * cssPerUnit });
+    if (c.Text && c.Text.text) texts.push({ path: o.path, px: c.Text.fontSize * cssPerUnit });
+  }
+  return { controls, texts };
+}
+
 test('a phone held sideways shows the whole screen, sharp, and PLAY answers', async () => {
   const browser = await b.launch(b.profileDir());
   try {
     const t = await b.open(browser, url, b.phone);
     await b.tapToStart(t);
     const vp = await t.page.evaluate(() => window.tether.viewport());
-    // Drawn in device pixels (3 per CSS pixel), the 16:9 screen letterboxed into 844 x 390.
+    // Drawn in device pixels (3 per CSS pixel); the screen takes the page's shape, edge to edge.
     assert.strictEqual(vp.outW, 844 * 3);
     assert.strictEqual(vp.outH, 390 * 3);
     assert.ok(Math.abs(vp.scale - (390 * 3) / 720) < 1e-3, JSON.stringify(vp));
+    assert.strictEqual(vp.h, 720, JSON.stringify(vp));
+    assert.ok(Math.abs(vp.w - Math.round(720 * 844 / 390)) <= 1, JSON.stringify(vp));
+    assert.ok(Math.abs(vp.x) < 1 && Math.abs(vp.y) < 1, JSON.stringify(vp));
     const stats = await b.pictureStats(t, shot('phone-844x390.png'));
     assert.ok(stats.colours > 50, JSON.stringify(stats));
     const scroll = await t.page.evaluate(() => [document.scrollingElement.scrollWidth, document.scrollingElement.scrollHeight]);
@@ -110,9 +129,45 @@ test('a phone held sideways shows the whole screen, sharp, and PLAY answers', as
     await b.tap(t, button.x, button.y);
     await t.page.waitForFunction(() => !!document.fullscreenElement, { timeout: 5000 });
     assert.strictEqual((await b.dump(t)).scene, 'Menu');
+    // A thumb's size: 48 CSS pixels both ways for every control, 14 for every text.
+    const menu = await sizesOnPage(t);
     await b.playVulcanLevel1(t);
     await b.sleep(300);
     await b.pictureStats(t, shot('phone-level.png'));
+    const level = await sizesOnPage(t);
+    for (const c of [...menu.controls, ...level.controls])
+      assert.ok(c.w >= 48 && c.h >= 48, JSON.stringify(c));
+    for (const x of [...menu.texts, ...level.texts]) assert.ok(x.px >= 14, JSON.stringify(x));
+    assert.ok(level.controls.some((c) => c.path === 'Canvas/PauseButton'));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a phone turned upright in a level shows the note and pauses; turned back, RESUME plays on', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, url, b.phone);
+    await b.tapToStart(t);
+    await b.playVulcanLevel1(t);
+    await b.sleep(300);
+    assert.strictEqual((await b.dump(t)).timeScale, 1);
+    await t.page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    await t.page.waitForFunction(() => getComputedStyle(document.getElementById('rotate')).display !== 'none');
+    await t.page.waitForFunction(() => window.tether.dump().timeScale === 0, { timeout: 5000 });
+    await b.sleep(300);
+    const paused = await b.dump(t);
+    const time = paused.timeSinceLevelLoad;
+    assert.ok(paused.objects.some((o) => o.path === 'Canvas/PausePanel' && o.activeInHierarchy));
+    await b.sleep(500);
+    assert.strictEqual((await b.dump(t)).timeSinceLevelLoad, time, 'no game time passes under the note');
+    await b.pictureStats(t, shot('phone-portrait.png'));
+    await t.page.setViewport(b.phone);
+    await t.page.waitForFunction(() => getComputedStyle(document.getElementById('rotate')).display === 'none');
+    await b.sleep(200);
+    const resume = await b.widgetPoint(t, b.byPath('Canvas/PausePanel/Box/ResumeButton'));
+    await b.tap(t, resume.x, resume.y);
+    await t.page.waitForFunction(() => window.tether.dump().timeScale === 1, { timeout: 5000 });
   } finally {
     await browser.close();
   }
