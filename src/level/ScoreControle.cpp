@@ -58,7 +58,7 @@ int ScoreControle::identifiedLevel(Planet p) {
     if (!cave) return 0;
     const std::optional<std::string>& selected = selectedLevel(p);
     for (int n = 1; n <= kLevelsPerPlanet; ++n)
-        if (cave->name() == caveInstanceName(p, n) && (n < 6 || selected == std::to_string(n))) return n;
+        if (cave->name() == caveInstanceName(p, n) && (selected ? *selected == std::to_string(n) : n < 6)) return n;
     return 0;
 }
 

@@ -25,8 +25,8 @@ public:
     static void setScoreLevelLight(int scoreLvl);
     static void setScoreLevelDark(int scoreLvl);
     static void setScoreLevel(tether::Planet p, int scoreLvl);
-    /// The level the save files the current cave of `p` under (its cave, and
-    /// for levels 6-30 the selected level text); 0 when none.
+    /// The level the save files the current cave of `p` under (its cave and the
+    /// chosen level; with none chosen, levels 1-5 by the cave alone); 0 when none.
     static int identifiedLevel(tether::Planet p);
 
     void onLoad() override;
