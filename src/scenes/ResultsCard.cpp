@@ -12,25 +12,26 @@ using namespace menulook;
 
 Object& resultsCard(Runtime& rt, Object& parent, const ResultsCardTexts& t,
                     const std::vector<ResultsCardButton>& buttons) {
-    Object& card =
-        widget(rt, parent, "ResultsCard", {.anchor = {0, 0}, .pivot = {0, 0}, .size = {kScreenWidth, kScreenHeight}});
+    Object& card = widget(rt, parent, "ResultsCard", fullScreen());
     card.add<Image>().color = Color{0, 0, 0, 0.72f};
-    Object& box = image(rt, card, "Box", {.size = {860, 560}}, kPanel);
-    image(rt, box, "Rim", {.position = {0, 278}, .size = {860, 4}}, t.titleColor);
-    label(rt, box, "Title", {.position = {0, 220}, .size = {820, 64}}, t.title, 50, t.titleColor);
-    label(rt, box, "Headline", {.position = {0, 165}, .size = {820, 40}}, t.headline, 30,
+    // As wide as the screen allows (an upright one is narrower than the card).
+    Object& box = image(rt, card, "Box", {.size = {860, 560}, .fit = 8}, kPanel);
+    image(rt, box, "Rim", {.position = {0, 278}, .size = {860, 4}, .fit = 1}, t.titleColor);
+    label(rt, box, "Title", {.position = {0, 220}, .size = {820, 64}, .fit = 20}, t.title, 50, t.titleColor);
+    label(rt, box, "Headline", {.position = {0, 165}, .size = {820, 40}, .fit = 20}, t.headline, 30,
           t.warning ? Color{1, 0.45f, 0.4f, 1} : kSoft);
-    label(rt, box, "ScoreCaption", {.position = {0, 118}, .size = {400, 30}}, "score", 24, kSoft);
-    label(rt, box, "Score", {.position = {0, 65}, .size = {600, 90}}, t.score, 84, kText);
-    label(rt, box, "Best", {.position = {0, 0}, .size = {820, 44}}, t.best, 34, t.bestRose ? kGold : kSoft);
-    label(rt, box, "Facts", {.position = {0, -58}, .size = {820, 40}}, t.facts, 28, kText);
-    Object& opened = label(rt, box, "Opened", {.position = {0, -110}, .size = {820, 44}}, t.opened, 32, kGold);
+    label(rt, box, "ScoreCaption", {.position = {0, 118}, .size = {400, 30}}, "score", 26, kSoft);
+    label(rt, box, "Score", {.position = {0, 65}, .size = {600, 90}, .fit = 20}, t.score, 84, kText);
+    label(rt, box, "Best", {.position = {0, 0}, .size = {820, 44}, .fit = 20}, t.best, 34, t.bestRose ? kGold : kSoft);
+    label(rt, box, "Facts", {.position = {0, -58}, .size = {820, 40}, .fit = 20}, t.facts, 28, kText);
+    Object& opened =
+        label(rt, box, "Opened", {.position = {0, -110}, .size = {820, 44}, .fit = 20}, t.opened, 32, kGold);
     opened.setActive(!t.opened.empty());
     const float width = 190, gap = 16;
     float x = -(float(buttons.size()) * width + float(buttons.size() - 1) * gap) / 2 + width / 2;
     for (const ResultsCardButton& b : buttons) {
         Color c = b.primary ? kPlay : kButton;
-        Object& o = button(rt, box, b.name, {.position = {x, -205}, .size = {width, 76}}, c, b.text, 32);
+        Object& o = button(rt, box, b.name, {.position = {x, -205}, .size = {width, 90}}, c, b.text, 32);
         if (b.onClick) o.get<Button>()->onClick.push_back(b.onClick);
         x += width + gap;
     }

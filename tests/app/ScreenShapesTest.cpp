@@ -55,6 +55,8 @@ const View kViews[] = {
     {"ranking", "load Menu\nactivate Canvas/RankingMenu"},
     {"erase?", "load Menu\nactivate Canvas/RankingMenu\nactivate Canvas/ConfirmReset"},
     {"how to play", "load Menu\nactivate Canvas/HowToPlayMenu"},
+    {"results card", "set LevelResult.pending true\nset LevelResult.planet Vulcan\nset LevelResult.level 1\n"
+                     "set LevelResult.levelOpened 2\nload Menu"},
     {"level", "load Menu\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave"},
     {"paused", "load Menu\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave\ntap Canvas/PauseButton"},
 };
@@ -145,7 +147,7 @@ TEST_P(ScreenShapes, EveryViewFitsTheScreenWithControlsAThumbCanHit) {
 // control, always inside the screen, longer than wide.
 TEST_P(ScreenShapes, EdgeArrowsKeepOffTheControls) {
     const Shape& shape = GetParam();
-    open(kViews[8]);
+    open(kViews[9]);
     if (HasFatalFailure()) return;
     const Viewport vp = Viewport::fit(shape.outW, shape.outH, rt->screen().size);
     const std::vector<Rect> zones = app::detail::controlZones(*rt, vp);
