@@ -1,11 +1,16 @@
 // The picture fills windows of every common shape: no column or row at the
-// window's edges is letterbox black, in the menu and in a level.
+// window's edges is letterbox black, in the menu and in a level; and every
+// control is at least 9 mm each way at the DPI the display reports.
 #include "../GameFixture.h"
 #include "OffscreenDisplay.h"
 #include "app/Display.h"
 #include "app/Viewport.h"
 
+#include "platform/Ui.h"
+
 #include <SDL.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -63,6 +68,17 @@ TEST(ScreenFill, NoLetterboxAtAnyCommonShape) {
             EXPECT_FALSE(allBlack(ow - 1, 0, 0, 1, oh)) << "right column";
             EXPECT_FALSE(allBlack(0, 0, 1, 0, ow)) << "top row";
             EXPECT_FALSE(allBlack(0, oh - 1, 1, 0, ow)) << "bottom row";
+            // Every control at least 9 mm each way at the display's DPI (as SDL reports it, or 96).
+            int pw = 0, ph = 0;
+            SDL_GetWindowSize(display->window(), &pw, &ph);
+            const Viewport vp = display->renderer().viewport();
+            const float mmPerUnit = vp.scale * float(pw) / float(ow) / display->dpi() * 25.4f;
+            for (Object* o : rt.allObjects()) {
+                const Widget* w = o->get<Widget>();
+                if (!w || !o->get<Button>() || !o->activeInHierarchy()) continue;
+                const Rect r = w->screenRect();
+                EXPECT_GE(std::min(r.w, r.h) * mmPerUnit, 9.0f) << o->path();
+            }
         }
     }
 }
