@@ -12,6 +12,7 @@
 #include "menus/Start_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
+#include "scenes/QuitConfirm.h"
 #include "scenes/ResultsCard.h"
 #include "state/GlobalControl.h"
 #include "state/Ranking.h"
@@ -36,10 +37,10 @@ Load_Phase& addLevelPage(Object& o, Planet p) {
 const char* planetBlurb(Planet p) {
     switch (p) {
     case Planet::Vulcan: return "Lava caves and turrets that never sleep. Learn to carry the ball here.";
-    case Planet::Wind: return "Storm caves where tornadoes wander and gusts push the ship off course.";
+    case Planet::Wind: return "Storm caves. Tornadoes throw the ship aside and hurt; gusts and wind turrets sting.";
     case Planet::Water: return "Flooded tunnels full of guards. Tight turns, long carries.";
     case Planet::Light: return "Bright crystal halls crossed by gamma rays and sweeping lasers.";
-    case Planet::Dark: return "The last planet. Black holes pull at everything; a shield helps.";
+    case Planet::Dark: return "The last planet. Black holes fire sweeping shots; a shield takes their hits.";
     }
     return "";
 }
@@ -157,10 +158,18 @@ void menuScene(Runtime& rt) {
     phases.nextButton =
         &button(rt, carousel, "NextButton",
                 {.anchor = {1, 0}, .pivot = {1, 0}, .position = {-24, 32}, .size = {120, 90}}, kButton, ">", 50);
-    // Between the two arrows, kept clear of them.
+    // Between the two arrows, kept clear of them; above them on an upright screen, where the row is narrow.
     label(rt, carousel, "Help",
-          {.anchor = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 32}, .size = {800, 90}, .fit = 184},
-          "choose a planet", 26, kSoft);
+          {.anchor = {0.5f, 0},
+           .pivot = {0.5f, 0},
+           .position = {0, 32},
+           .size = {800, 90},
+           .fit = 184,
+           .upright = Vec2{0, 140}},
+          "< back      choose a planet", 26, kSoft);
+    // Beside the next button and hidden with it, on the last planet.
+    label(rt, *phases.nextButton.get(), "More", {.position = {-151, 0}, .size = {150, 90}}, "more >", 26, kSoft,
+          TextAlign::Right);
 
     for (Planet p : kPlanets) {
         Object& page = levelPage(rt, c, p);
@@ -239,7 +248,7 @@ void menuScene(Runtime& rt) {
         image(rt, card, "Ship", {.position = {-90, 70}, .size = {66, 88}}, Color::white(), "ship" + k);
         label(rt, card, "Name", {.position = {40, 75}, .size = {180, 50}}, "Nave " + k, 38, kGold);
         label(rt, card, "Stats", {.position = {0, -25}, .size = {270, 70}}, shipStats(n), 26, kText);
-        label(rt, card, "Choose", {.position = {0, -100}, .size = {270, 30}}, "green: chosen", 26, kSoft);
+        label(rt, card, "Choose", {.position = {0, -100}, .size = {270, 30}}, "tap to choose", 26, kSoft);
         *cards[n - 1] = &card;
         nm.naves.push_back(Registry::instance().findTemplate("Nave_" + k));
     }
@@ -339,6 +348,8 @@ void menuScene(Runtime& rt) {
     sm.historyMenu = &textPanel(rt, c, "HistoryMenu", "THE FIVE PLANETS", historyText());
     sm.howtoplayMenu = &textPanel(rt, c, "HowToPlayMenu", "HOW TO PLAY", howToPlayText());
 
+    Object& quit = quitConfirm(rt, c);
+
     // The card of the level just played, over the start menu.
     Object* cardDefault = levelResultsCard(rt, c, start, carousel, pages);
 
@@ -350,7 +361,8 @@ void menuScene(Runtime& rt) {
     MenuFocus& focus = rt.create("MenuFocus").add<MenuFocus>();
     focus.ring = &ring;
     // Where the keyboard starts on each panel: the safe answer, the next step forward.
-    focus.defaults = {Ref<Object>(&no), sm.phaseButton};
+    focus.quitPanel = &quit;
+    focus.defaults = {Ref<Object>(&no), Ref<Object>(quit.findChild("Box")->findChild("NoButton")), sm.phaseButton};
     if (cardDefault) focus.defaults.insert(focus.defaults.begin(), cardDefault);
     for (Object* page : pages) focus.defaults.push_back(page->get<Load_Phase>()->ph1);
     for (auto& pp : phases.selectedPhase) focus.defaults.push_back(pp.get()->findChild("LevelsButton"));
