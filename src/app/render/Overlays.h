@@ -1,6 +1,7 @@
 // Internals of the renderer: what is drawn over the world. The widgets under
-// the canvas, in scene order; and the debug view (colliders, joints, the
-// runtime's debug lines and what the frame costs).
+// the canvas, in scene order, but none that an opaque widget drawn after it
+// covers whole; and the debug view (colliders, joints, the runtime's debug
+// lines and what the frame costs).
 #pragma once
 
 #include "app/render/TextCache.h"
@@ -9,9 +10,12 @@
 #include <array>
 #include <vector>
 
+#include <vector>
+
 namespace tether {
+class Object;
 class Runtime;
-}
+} // namespace tether
 
 namespace tether::app::detail {
 
@@ -35,7 +39,21 @@ Rect arrowEdge(const Runtime& rt, const Viewport& vp);
 /// Half the side of the square an arrow, pulsing and outlined, stays within (pixels).
 float arrowReach(const Viewport& vp);
 
-void drawWidgets(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts);
+struct PixelRect {
+    float x0, y0, x1, y1;
+    bool contains(const PixelRect& o) const;
+};
+
+/// The widgets a frame shows. Covered ones stay active (the start menu's
+/// carousel under the start menu keeps its state); they are only not drawn.
+struct WidgetPlan {
+    std::vector<Object*> shown;
+    /// An opaque widget covers the whole screen: the world under it is not drawn.
+    bool screenCovered = false;
+    void make(Runtime& rt, const Frame& f);
+};
+
+void drawWidgets(const WidgetPlan& plan, const Frame& f, Batch& batch, TextCache& texts);
 
 /// `frameMs`: the smoothed time between draws, in milliseconds.
 void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts, double frameMs);
