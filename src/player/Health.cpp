@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <nlohmann/json.hpp>
 
 using namespace tether;
 
