@@ -12,6 +12,7 @@
 #include "menus/Start_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
+#include "scenes/QuitConfirm.h"
 #include "scenes/ResultsCard.h"
 #include "state/GlobalControl.h"
 #include "state/Ranking.h"
@@ -292,6 +293,8 @@ void menuScene(Runtime& rt) {
     sm.historyMenu = &textPanel(rt, c, "HistoryMenu", "THE FIVE PLANETS", historyText());
     sm.howtoplayMenu = &textPanel(rt, c, "HowToPlayMenu", "HOW TO PLAY", howToPlayText());
 
+    Object& quit = quitConfirm(rt, c);
+
     // The card of the level just played, over the start menu.
     Object* cardDefault = levelResultsCard(rt, c, start, carousel, pages);
 
@@ -303,7 +306,8 @@ void menuScene(Runtime& rt) {
     MenuFocus& focus = rt.create("MenuFocus").add<MenuFocus>();
     focus.ring = &ring;
     // Where the keyboard starts on each panel: the safe answer, the next step forward.
-    focus.defaults = {Ref<Object>(&no), sm.phaseButton};
+    focus.quitPanel = &quit;
+    focus.defaults = {Ref<Object>(&no), Ref<Object>(quit.findChild("Box")->findChild("NoButton")), sm.phaseButton};
     if (cardDefault) focus.defaults.insert(focus.defaults.begin(), cardDefault);
     for (Object* page : pages) focus.defaults.push_back(page->get<Load_Phase>()->ph1);
     for (auto& pp : phases.selectedPhase) focus.defaults.push_back(pp.get()->findChild("LevelsButton"));
