@@ -17,6 +17,8 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace tether::app {
@@ -228,13 +230,14 @@ private:
 
 int runWindowed(const CommandLine& opts) {
     std::string error;
-    std::ifstream script;
+    std::istringstream script;
     if (!opts.script.empty()) {
-        script.open(opts.script);
-        if (!script) {
-            std::cerr << "tether: cannot read script '" << opts.script << "'\n";
+        std::optional<std::string> text = ScriptRunner::readScript(opts.script, error);
+        if (!text) {
+            std::cerr << "tether: " << error << "\n";
             return 2;
         }
+        script.str(std::move(*text));
     }
 
     // A replay brings its own stored settings: it plays on a scratch store.
@@ -259,6 +262,16 @@ int runWindowed(const CommandLine& opts) {
         return 1;
     }
     display->renderer().debugView = opts.debugView;
+    // With no display SDL falls back to drawing off screen, unseen: a game that
+    // no one can see or leave. Only runs that end by themselves may go on so
+    // (a screenshot, a script, a replay), or a driver asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (unseen && !SDL_getenv("SDL_VIDEODRIVER") && !screenshotRun && opts.script.empty() && !replayRun) {
+        std::cerr << "tether: no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); "
+                     "`tether --headless` runs without one\n";
+        return 1;
+    }
 
     Audio audio;
     if (!screenshotRun) audio.open(rt.log());
