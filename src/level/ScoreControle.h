@@ -23,6 +23,10 @@ public:
     static void setScoreLevelLight(int scoreLvl);
     static void setScoreLevelDark(int scoreLvl);
     static void setScoreLevel(tether::Planet p, int scoreLvl);
+    /// The save itself, for the level named by its cave object and selected text
+    /// (taken by value: a store transaction runs it again when it is written).
+    static void saveScoreLevel(tether::Planet p, int scoreLvl, const std::string& caveName,
+                               const std::optional<std::string>& selected);
 
     void onLoad() override;
     void onFrame() override;

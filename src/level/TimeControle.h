@@ -19,6 +19,8 @@ public:
     tether::Ref<tether::Object> timeOut;  // set by the scene
     tether::Ref<tether::Object> gameOver; // set by the scene; carries GameOverController
     bool stopSequence = true;
+    /// The coin count when the level started: the level end adds what was taken since.
+    int coinsAtStart = 0;
 
     /// A time pickup: five more seconds.
     void increaseCurrentTime();

@@ -37,6 +37,9 @@ Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config
 }
 
 Runtime::~Runtime() {
+    // Quit is the one place that waits for the file (a bounded while), and the
+    // game's transactions are written while this runtime still stands.
+    store_->flushAtQuit();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
@@ -154,6 +157,7 @@ bool Runtime::loadScene(int index) {
 
 void Runtime::applyPendingSceneLoad() {
     if (pendingScene_ < 0) return;
+    store_->flush(); // a safe point: what the old scene saved goes to the file first
     const SceneDef* def = Registry::instance().scene(pendingScene_);
     sceneIndex_ = pendingScene_;
     pendingScene_ = -1;
@@ -297,6 +301,9 @@ void Runtime::endOfFrame() {
     });
     for (ObjectId id : due)
         if (Object* o = resolve(id)) destroyNow(*o);
+    // The frame's saves go to the file here; a file another program holds is
+    // tried again on a later frame, so no frame waits for it.
+    store_->flush();
     if (pendingScene_ >= 0) applyPendingSceneLoad();
     auto dead = [this](const BRef& r) { return !alive(r); };
     std::erase_if(starting_, dead);
