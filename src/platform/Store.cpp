@@ -307,7 +307,7 @@ Store::Opened Store::open(std::string& why) {
         // A WAL file in a folder this program may not write (or on a full disk)
         // cannot get its shared-memory file: read-only, and as an unchanging
         // file when even that needs one.
-        writeError = readError;
+        writeError = lowOnSpace(path_) ? "the disk is full" : readError;
         closeConnection();
         for (const char* query : {"mode=ro", "immutable=1"}) {
             std::string e;
