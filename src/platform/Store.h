@@ -61,8 +61,8 @@ public:
     bool transaction(const std::function<void()>& body);
 
     /// A safe point: writes what waits, unless an earlier try found the file
-    /// locked and its back-off has not passed. Never waits for a lock. True when
-    /// nothing waits any more.
+    /// locked and its back-off has not passed. Waits at most kBusyMs for a lock.
+    /// True when nothing waits any more.
     bool flush();
     /// At quit: waits up to `seconds` for another program's lock; writes that
     /// still wait then are lost, counted and said.
