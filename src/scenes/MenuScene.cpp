@@ -175,10 +175,13 @@ void menuScene(Runtime& rt) {
     sm.singleModeButton =
         &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kDim, "SINGLE MODE", 28);
     label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
-    label(rt, start, "SavesNotice", {.position = {0, -252}, .size = {1200, 30}}, "", 22, Color{1, 0.62f, 0.3f, 1})
+    label(rt, start, "SavesNotice", {.position = {0, 334}, .size = {1200, 30}}, "", 22, Color{1, 0.62f, 0.3f, 1})
         .add<SavesNotice>();
     label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
           "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
+    sm.notLoadedText =
+        &label(rt, start, "NotLoaded", {.position = {0, -264}, .size = {1240, 30}}, "", 20, Color{1, 0.45f, 0.35f, 1});
+    sm.notLoadedText->setActive(false);
 
     // Ship selection: six cards; a locked card's plate shows what opens it.
     Object& naves = panel(rt, c, "NaveMenu");
