@@ -541,6 +541,7 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
         return nullptr;
     }
     rt->applyPendingSceneLoad();
+    rt->store().flush(); // what the first scene wrote as it loaded is in the file from the start
     return rt;
 }
 
