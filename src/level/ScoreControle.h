@@ -9,6 +9,8 @@
 class ScoreControle : public tether::Behaviour {
 public:
     static int score;
+    /// Balls scored in the level running (the score counts their weights).
+    static int goals;
     static tether::Ref<tether::Text> texto;
     static tether::Ref<tether::Object> textoGoal;
 
@@ -27,6 +29,9 @@ public:
     /// (taken by value: a store transaction runs it again when it is written).
     static void saveScoreLevel(tether::Planet p, int scoreLvl, const std::string& caveName,
                                const std::optional<std::string>& selected);
+    /// The level the save files the current cave of `p` under (its cave and the
+    /// chosen level; with none chosen, levels 1-5 by the cave alone); 0 when none.
+    static int identifiedLevel(tether::Planet p);
 
     void onLoad() override;
     void onFrame() override;

@@ -4,12 +4,14 @@
 #include "level/ScoreControle.h"
 #include "platform/Runtime.h"
 #include "player/Health.h"
+#include "state/LevelResult.h"
 #include "state/Planet.h"
 #include "state/Ranking.h"
 #include "state/SharedState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 using namespace tether;
@@ -43,12 +45,16 @@ void TimeControle::onStart() {
     startSequence(descreaseTimeLimit());
 }
 
-void TimeControle::computeDisplay() {
-    minutes = std::to_string(int(std::trunc(currentTime)) / 60);
-    float rest = std::fmod(currentTime, 60.0f);
-    // Rounded half to even, as the game's rounding does: 59.5 reads 60.
-    seconds = std::to_string(int(std::nearbyint(rest)));
+void clockParts(float secondsLeft, std::string& minutes, std::string& seconds) {
+    // The whole seconds are rounded first (half to even, as the game's
+    // rounding does) and then split, so 59.5 s reads 01m:00s and never 00m:60s.
+    // Slightly below 0 at the very end reads 00m:00s.
+    int whole = std::max(0, int(std::nearbyint(std::clamp(secondsLeft, -1.0f, 1e6f))));
+    minutes = std::to_string(whole / 60);
+    seconds = std::to_string(whole % 60);
 }
+
+void TimeControle::computeDisplay() { clockParts(currentTime, minutes, seconds); }
 
 Sequence TimeControle::descreaseTimeLimit() {
     while (currentTime > 0) {
@@ -65,6 +71,7 @@ void TimeControle::onPhysicsStep() {
         startSequence(increaseTextSize());
     }
     if (currentTime < 1) {
+        if (endedAt_ < 0) endedAt_ = float(runtime().timeSinceLevelLoad());
         object().setLocalScale({1, 1, 1});
         if (Object* o = timeOut.get()) o->setActive(true);
         startSequence(timeWaitLvl());
@@ -72,6 +79,10 @@ void TimeControle::onPhysicsStep() {
         Object* ship = gameObjectHealth.get();
         Health* health = ship ? ship->get<Health>() : nullptr;
         if (health && health->currentHealth <= 0) {
+            if (endedAt_ < 0) {
+                endedAt_ = float(runtime().timeSinceLevelLoad());
+                recordEnd(true);
+            }
             if (Object* o = gameOver.get()) o->setActive(true);
             startSequence(GameOverController::GameOverLoadLvl());
         }
@@ -110,16 +121,35 @@ Sequence TimeControle::timeWaitLvl() {
         const int score = ScoreControle::score;
         const int64_t taken = int64_t(shared::SpaceCoin_Controller::spaceCoinScore) - coinsAtStart;
         Store& store = runtime().store();
-        store.transaction([&store, planet, caveName, selected, score, taken] {
-            if (planet && !caveName.empty()) ScoreControle::saveScoreLevel(*planet, score, caveName, selected);
-            // As the coin count does on load: a total below 0 counts from 0.
-            const int stored = std::max(store.getInt("scoreSpaceCoinsTotalRanking"), 0);
-            Ranking::scoreSpaceCoinsTotalRanking = clampToStored(stored + taken);
-            store.setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
+        // The results card is read around the save, from what this game holds.
+        recordEnd(false, [&store, planet, caveName, selected, score, taken] {
+            store.transaction([&store, planet, caveName, selected, score, taken] {
+                if (planet && !caveName.empty()) ScoreControle::saveScoreLevel(*planet, score, caveName, selected);
+                // As the coin count does on load: a total below 0 counts from 0.
+                const int stored = std::max(store.getInt("scoreSpaceCoinsTotalRanking"), 0);
+                Ranking::scoreSpaceCoinsTotalRanking = clampToStored(stored + taken);
+                store.setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
+            });
         });
         stopSequence = false;
     }
     runtime().loadScene(0);
+}
+
+void TimeControle::recordEnd(bool over, const std::function<void()>& save) {
+    Store& store = runtime().store();
+    std::optional<Planet> planet = planetOfScene(runtime().sceneName());
+    int level = planet ? ScoreControle::identifiedLevel(*planet) : 0;
+    // The coin counter went on from the stored total at the load (from 0 when there was none).
+    int stored = store.getInt("scoreSpaceCoinsTotalRanking");
+    int64_t taken = int64_t(shared::SpaceCoin_Controller::spaceCoinScore) - std::max(stored, 0);
+    int coins = int(std::clamp<int64_t>(taken, 0, INT32_MAX));
+    float played = endedAt_ >= 0 ? endedAt_ : float(runtime().timeSinceLevelLoad());
+    if (over) {
+        LevelResult::captureGameOver(store, planet, level, ScoreControle::score, ScoreControle::goals, played, coins);
+        return;
+    }
+    LevelResult::captureTimeOut(store, planet, level, ScoreControle::score, ScoreControle::goals, played, coins, save);
 }
 
 TETHER_DESCRIBE(TimeControle, d) {

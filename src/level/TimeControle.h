@@ -7,6 +7,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Ui.h"
 
+#include <functional>
 #include <string>
 
 class TimeControle : public tether::Behaviour {
@@ -35,7 +36,15 @@ private:
     tether::Sequence increaseTextSize();
     tether::Sequence timeWaitLvl();
     void computeDisplay();
+    /// The level's end began (time-out or game over): game time since the load then; < 0 before.
+    float endedAt_ = -1;
+    /// What the results card needs of this level, read now (the save is about to run, or never will).
+    /// The results card; for a time-out, read before and after `save`, which saves the level.
+    void recordEnd(bool gameOver, const std::function<void()>& save = {});
 };
 
+/// The minutes and seconds texts of `secondsLeft` on the clock: 119.9 gives
+/// "2" and "0", 59.5 gives "1" and "0"; below 0 reads 0.
+void clockParts(float secondsLeft, std::string& minutes, std::string& seconds);
 /// "Time: 02m:00s" from the timer's minutes and seconds texts.
 std::string timerText(const std::string& minutes, const std::string& seconds);
