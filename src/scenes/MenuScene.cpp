@@ -9,6 +9,7 @@
 #include "menus/Nave_Menu.h"
 #include "menus/Options_Menu.h"
 #include "menus/Phases_Menu.h"
+#include "menus/SavesNotice.h"
 #include "menus/Start_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
@@ -215,6 +216,10 @@ void menuScene(Runtime& rt) {
           "D-pad or stick moves, A presses, B goes back", 26, kSoft)
         .get<Widget>()
         ->shownTo = Widget::ShownTo::ControllerUsers;
+    label(rt, start, "SavesNotice",
+          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -4}, .size = {1200, 30}, .fit = 24}, "", 26,
+          Color{1, 0.62f, 0.3f, 1})
+        .add<SavesNotice>();
     sm.notLoadedText =
         &label(rt, start, "NotLoaded", {.position = {0, -268}, .size = {1240, 30}, .belowFlow = true, .fit = 24}, "",
                26, Color{1, 0.45f, 0.35f, 1});

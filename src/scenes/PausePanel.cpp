@@ -1,6 +1,6 @@
 // The pause panel of the play scenes: the pause button (canvas child 12) and
-// Escape stop the clock; the panel resumes, restarts the same level or leaves
-// for the menu. Tab and Return work the panel from the keyboard; R restarts.
+// Escape stop the clock, and Escape again starts it; the panel resumes, restarts
+// the same level or leaves for the menu. Tab and Return work the panel from the keyboard; R restarts.
 #include "menus/MenuFocus.h"
 #include "menus/Pause_Menu.h"
 #include "scenes/Build.h"
@@ -23,11 +23,12 @@ void pausePanel(Runtime& rt, Object& canvas) {
     Object& exit =
         button(rt, box, "ExitButton", {.position = {0, -132}, .size = {360, 90}}, kButton, "EXIT TO MENU", 30);
     // Hints for keys and pads show to those who use them.
-    label(rt, box, "Keys", {.position = {0, -210}, .size = {580, 36}}, "Tab moves, Return presses, R restarts", 26,
-          kSoft)
+    label(rt, box, "Keys", {.position = {0, -213}, .size = {580, 60}},
+          "Escape goes on  -  R restarts\nTab moves  -  Return presses", 26, kSoft)
         .get<Widget>()
         ->shownTo = Widget::ShownTo::KeyboardUsers;
-    label(rt, box, "PadKeys", {.position = {0, -210}, .size = {580, 36}}, "D-pad moves, A presses", 26, kSoft)
+    label(rt, box, "PadKeys", {.position = {0, -213}, .size = {580, 60}}, "Start goes on  -  D-pad moves, A presses",
+          26, kSoft)
         .get<Widget>()
         ->shownTo = Widget::ShownTo::ControllerUsers;
     restart.get<Widget>()->keys = {"R"};
