@@ -11,9 +11,10 @@ namespace tether::autopilot {
 namespace {
 
 // The play canvas's children, by the index the game reaches them by.
-constexpr int kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
+constexpr int kScoreLabel = 0, kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
 constexpr int kTouchBase = 7100; // the pilot's own finger ids
 constexpr float kPi = 3.14159265f;
+constexpr int kEnoughScore = 15; // what a level asks for its next one to open
 
 Vec2 v2(Vec3 v) { return {v.x, v.y}; }
 float len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -268,10 +269,30 @@ void Autopilot::beforeFrame() {
         if (Widget* fill = bar->child(0)->get<Widget>()) health = fill->size.x;
     Object* heal = rt_.find("HealItem");
 
+    int score = 0;
+    if (Object* label = canvas_->child(kScoreLabel))
+        if (const Text* t = label->get<Text>())
+            if (const size_t colon = t->text.find(':'); colon != std::string::npos)
+                score = std::atoi(t->text.c_str() + colon + 1);
+
+    // A heart gives back a little: worth a detour when weak, but hits that come faster than
+    // hearts must not keep the ship from scoring. Short of the level's 15 it goes for a heart
+    // only when nearly spent or when one is close by, and one it has chased for a while
+    // without getting stronger is left alone for a time; with 15 scored, living on is all.
+    if (health > healthAtChase_) healChaseSince_ = frame_;
+    healthAtChase_ = health;
+    bool wantHeal = heal && heal->activeInHierarchy() && health < 45 && frame_ >= healPauseUntil_;
+    if (wantHeal && score < kEnoughScore) wantHeal = health < 30 || len(sub(v2(heal->position()), ship)) < 50;
+    if (!wantHeal || intent_ != "heal" || score >= kEnoughScore) healChaseSince_ = frame_;
+    else if (frame_ - healChaseSince_ > 480) {
+        healPauseUntil_ = frame_ + 600;
+        wantHeal = false;
+    }
+
     Vec2 target = ball;
     float room = 3.6f;
     std::string intent = "ball";
-    if (heal && heal->activeInHierarchy() && health < 45) {
+    if (wantHeal) {
         target = v2(heal->position());
         intent = "heal";
         room = holding ? 5.0f : 3.6f;

@@ -57,6 +57,11 @@ private:
     uint64_t unstickUntil_ = 0;
     Vec2 unstickTo_{};
     float turnStep_ = 5;
+    // Heal chases: since when the current one has gone on without the ship getting stronger,
+    // and until when hearts are left alone after one that came to nothing.
+    uint64_t healChaseSince_ = 0;
+    uint64_t healPauseUntil_ = 0;
+    float healthAtChase_ = 100;
 };
 
 } // namespace tether::autopilot
