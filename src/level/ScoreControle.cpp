@@ -41,7 +41,9 @@ void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
             if (cave->name() != caveInstanceName(p, n)) continue;
             std::string key = scoreKey(p, n);
             if (!(store.getInt(key) < scoreLvl)) continue;
-            if (n >= 6 && selected != std::to_string(n)) continue;
+            // Only the level played: a chosen level saves under its own key, whatever
+            // cave its row names; with none chosen, levels 1-5 go by the cave alone.
+            if (selected ? *selected != std::to_string(n) : n >= 6) continue;
             GlobalControl::mirror(p, n) = scoreLvl;
             store.setInt(key, GlobalControl::mirror(p, n));
             Ranking::setScoreTotalTimeRanking();

@@ -176,6 +176,9 @@ void menuScene(Runtime& rt) {
     label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
     label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
           "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
+    sm.notLoadedText =
+        &label(rt, start, "NotLoaded", {.position = {0, -264}, .size = {1240, 30}}, "", 20, Color{1, 0.45f, 0.35f, 1});
+    sm.notLoadedText->setActive(false);
 
     // Ship selection: six cards; a locked card's plate shows what opens it.
     Object& naves = panel(rt, c, "NaveMenu");
