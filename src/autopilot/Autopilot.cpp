@@ -1,5 +1,7 @@
 #include "autopilot/Autopilot.h"
 
+#include "autopilot/WayToGoal.h"
+
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 
@@ -51,31 +53,6 @@ ShipSpec specOf(const std::string& name) {
     else if (has("Nave_5")) s = {8, 2, 8};
     if (has("Nave_6")) s = {10, 0, 8};
     return s;
-}
-
-// Static walls: every solid chain collider in the scene, in world coordinates.
-std::vector<cave::Segment> caveWalls(Runtime& rt) {
-    std::vector<cave::Segment> walls;
-    for (Object* o : rt.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        const std::vector<Collider*> colliders = o->getAll<Collider>();
-        if (colliders.empty()) continue;
-        const Vec3 origin = o->position();
-        const Quat turn = o->rotation();
-        const Vec3 s = o->localScale();
-        auto world = [&](tether::Vec2 p) {
-            Vec3 w = turn.rotate(Vec3{p.x * s.x, p.y * s.y, 0});
-            return cave::Vec2{origin.x + w.x, origin.y + w.y};
-        };
-        for (const Collider* c : colliders) {
-            const ColliderDef& d = c->def();
-            if (d.shape != ShapeType::Chain || d.isTrigger) continue;
-            for (size_t k = 0; k + 1 < d.points.size(); ++k)
-                walls.push_back({world(d.points[k]), world(d.points[k + 1])});
-            if (d.loop && d.points.size() > 2) walls.push_back({world(d.points.back()), world(d.points.front())});
-        }
-    }
-    return walls;
 }
 
 bool isEnemy(const Object& o) {
@@ -139,7 +116,7 @@ bool Autopilot::findScene() {
     }
     for (int c : {kThrustButton, kRightButton, kLeftButton, kShootButton})
         if (!canvas_->child(c)->get<Widget>()) return false;
-    map_ = std::make_unique<NavMap>(caveWalls(rt_));
+    map_ = std::make_unique<NavMap>(sceneWalls(rt_));
     field_ = {};
     plannedFor_.clear();
     turnStep_ = specOf(ship_->name()).turn;
