@@ -11,6 +11,7 @@ using namespace tether;
 void ScoreControle::onLoad() {
     texto = object().get<Text>();
     score = 0;
+    goals = 0;
     textoGoal = findWithTag("GoalTexto");
     if (Object* banner = textoGoal.get()) {
         banner->setActive(false);
@@ -52,6 +53,15 @@ void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
     });
 }
 
+int ScoreControle::identifiedLevel(Planet p) {
+    Object* cave = planetInfo(p).mapa->get();
+    if (!cave) return 0;
+    const std::optional<std::string>& selected = selectedLevel(p);
+    for (int n = 1; n <= kLevelsPerPlanet; ++n)
+        if (cave->name() == caveInstanceName(p, n) && (selected ? *selected == std::to_string(n) : n < 6)) return n;
+    return 0;
+}
+
 void ScoreControle::setScoreLevelVulcan(int s) { setScoreLevel(Planet::Vulcan, s); }
 void ScoreControle::setScoreLevelWind(int s) { setScoreLevel(Planet::Wind, s); }
 void ScoreControle::setScoreLevelWater(int s) { setScoreLevel(Planet::Water, s); }
@@ -59,6 +69,7 @@ void ScoreControle::setScoreLevelLight(int s) { setScoreLevel(Planet::Light, s);
 void ScoreControle::setScoreLevelDark(int s) { setScoreLevel(Planet::Dark, s); }
 
 TETHER_CLASS_WIDE(ScoreControle, score, 0);
+TETHER_CLASS_WIDE(ScoreControle, goals, 0);
 TETHER_CLASS_WIDE(ScoreControle, texto, Ref<Text>());
 TETHER_CLASS_WIDE(ScoreControle, textoGoal, Ref<Object>());
 

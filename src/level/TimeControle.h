@@ -33,7 +33,14 @@ private:
     tether::Sequence increaseTextSize();
     tether::Sequence timeWaitLvl();
     void computeDisplay();
+    /// The level's end began (time-out or game over): game time since the load then; < 0 before.
+    float endedAt_ = -1;
+    /// What the results card needs of this level, read now (the save is about to run, or never will).
+    void recordEnd(bool gameOver);
 };
 
+/// The minutes and seconds texts of `secondsLeft` on the clock: 119.9 gives
+/// "2" and "0", 59.5 gives "1" and "0"; below 0 reads 0.
+void clockParts(float secondsLeft, std::string& minutes, std::string& seconds);
 /// "Time: 02m:00s" from the timer's minutes and seconds texts.
 std::string timerText(const std::string& minutes, const std::string& seconds);

@@ -1,113 +1,71 @@
 #include "platform/Options.h"
 
+#include "platform/Portability.h"
+
 #include <charconv>
-#include <ostream>
+#include <cmath>
 
-namespace tether {
+namespace tether::options {
 
-bool parseWhole(const std::string& text, long long low, long long high, long long& out) {
+bool whole(std::string_view text, long long lo, long long hi, long long& out) {
     long long n = 0;
     auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < low || n > high) return false;
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || n < lo || n > hi) return false;
     out = n;
     return true;
 }
 
-void Options::flag(const std::string& name, bool& into, const std::string& help) {
-    options_.push_back({name, "", help, {}, &into});
-}
-
-void Options::text(const std::string& name, const std::string& value, std::string& into, const std::string& help) {
-    options_.push_back({name, value, help, [&into](const std::string& v, std::string&) {
-                            into = v;
-                            return true;
-                        }});
-}
-
-void Options::whole(const std::string& name, const std::string& value, int& into, int low, int high,
-                    const std::string& help) {
-    options_.push_back({name, value, help, [&into, low, high](const std::string& v, std::string& error) {
-                            long long n = 0;
-                            if (!parseWhole(v, low, high, n))
-                                return error = "a whole number from " + std::to_string(low) + " to " +
-                                               std::to_string(high) + ", not '" + v + "'",
-                                       false;
-                            into = int(n);
-                            return true;
-                        }});
-}
-
-void Options::seed(const std::string& name, uint32_t& into, const std::string& help) {
-    options_.push_back({name, "N", help, [&into](const std::string& v, std::string& error) {
-                            long long n = 0;
-                            if (!parseWhole(v, 0, 4294967295LL, n))
-                                return error = "a seed is a whole number from 0 to 4294967295, not '" + v + "'", false;
-                            into = uint32_t(n);
-                            return true;
-                        }});
-}
-
-void Options::rest(const std::string& value, std::vector<std::string>& into) {
-    restName_ = value;
-    rest_ = &into;
-}
-
-bool Options::parseWords(const std::vector<std::string>& words, bool& help, std::string& error) const {
-    help = false;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& a = words[i];
-        if (a == "--help" || a == "-h") {
-            help = true;
-            return true;
-        }
-        const Option* o = nullptr;
-        for (const Option& c : options_)
-            if (c.name == a) o = &c;
-        if (!o) {
-            if (rest_ && !a.starts_with("-")) {
-                rest_->push_back(a);
-                continue;
-            }
-            return error = "unknown option '" + a + "'", false;
-        }
-        if (o->flag) {
-            *o->flag = true;
-            continue;
-        }
-        if (i + 1 >= words.size() || words[i + 1].empty()) return error = a + " needs a value", false;
-        if (!o->take(words[++i], error)) return error = a + ": " + error, false;
-    }
+bool number(std::string_view text, double lo, double hi, double& out) {
+    double d = 0;
+    if (!parseFloatingPoint(text, d) || !std::isfinite(d) || d < lo || d > hi) return false;
+    out = d;
     return true;
 }
 
-Options::Result Options::parse(int argc, char** argv, std::ostream& out, std::ostream& err) const {
-    std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-    bool help = false;
-    std::string error;
-    if (!parseWords(words, help, error)) {
-        err << program_ << ": " << error << "\n" << usage();
-        return Result::Refused;
+bool seed(std::string_view text, uint32_t& out, std::string& error) {
+    // from_chars into an unsigned type takes no sign, so "-1" cannot wrap
+    // around to 4294967295, and a value past the top is out of range.
+    uint32_t n = 0;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
+        error = "a seed is a whole number from 0 to 4294967295, not '" + std::string(text) + "'";
+        return false;
     }
-    if (help) {
-        out << usage();
-        return Result::Help;
-    }
-    return Result::Run;
+    out = n;
+    return true;
 }
 
-std::string Options::usage() const {
-    std::string u = "usage: " + program_;
-    for (const Option& o : options_) u += " [" + o.name + (o.value.empty() ? "" : " " + o.value) + "]";
-    if (rest_) u += " " + restName_;
-    u += "\n";
-    if (!synopsis_.empty()) u += synopsis_ + "\n";
-    for (const Option& o : options_) {
-        std::string left = "  " + o.name + (o.value.empty() ? "" : " " + o.value);
-        if (left.size() < 20) left.resize(20, ' ');
-        else left += "  ";
-        u += left + o.help + "\n";
-    }
-    return u;
+bool Reader::next(std::string& arg) {
+    if (++i_ >= argc_) return false;
+    option_ = arg = argv_[i_];
+    return true;
 }
 
-} // namespace tether
+bool Reader::value(std::string& out) {
+    if (i_ + 1 >= argc_ || std::string_view(argv_[i_ + 1]).empty()) return fail(option_ + " needs a value");
+    out = argv_[++i_];
+    return true;
+}
+
+bool Reader::number(double lo, double hi, double& out) {
+    std::string v;
+    if (!value(v)) return false;
+    if (!options::number(v, lo, hi, out))
+        return fail(option_ + " needs a number from " + shortestText(float(lo)) + " to " + shortestText(float(hi)) +
+                    ", not '" + v + "'");
+    return true;
+}
+
+bool Reader::seed(uint32_t& out) {
+    std::string v, why;
+    if (!value(v)) return false;
+    if (!options::seed(v, out, why)) return fail(option_ + ": " + why);
+    return true;
+}
+
+bool Reader::fail(const std::string& what) {
+    error_ = program_ + ": " + what;
+    return false;
+}
+
+} // namespace tether::options

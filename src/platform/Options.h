@@ -1,51 +1,57 @@
-// The command-line options of the game's tools, one parser for all: each option is declared
-// once with where its value goes and a line of help, so that every tool reads numbers the same
-// way, answers --help with its usage and refuses a bad option as `tether` does, naming it.
+// Command-line options, the same way for the game and every tool: an option's
+// value is the next argument and may not be empty; a number is decimal, within
+// its range, with nothing before or after it ("12abc", "1e3" and, for an
+// unsigned value, "-1" are refused rather than read as something else).
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <iosfwd>
 #include <string>
-#include <vector>
+#include <string_view>
 
-namespace tether {
+namespace tether::options {
 
-class Options {
+/// A whole decimal number from `lo` to `hi`.
+bool whole(std::string_view text, long long lo, long long hi, long long& out);
+/// A finite decimal number from `lo` to `hi`.
+bool number(std::string_view text, double lo, double hi, double& out);
+/// A seed: a whole number from 0 to 4294967295. False with `error` set otherwise.
+bool seed(std::string_view text, uint32_t& out, std::string& error);
+
+/// Walks argv[1..]. Each reading call takes the current option's value; on a
+/// bad one it returns false and error() says "program: what is wrong".
+class Reader {
 public:
-    Options(std::string program, std::string synopsis) : program_(std::move(program)), synopsis_(std::move(synopsis)) {}
+    Reader(std::string program, int argc, char** argv) : program_(std::move(program)), argc_(argc), argv_(argv) {}
 
-    void flag(const std::string& name, bool& into, const std::string& help);
-    void text(const std::string& name, const std::string& value, std::string& into, const std::string& help);
-    /// A whole number from `low` to `high`.
-    void whole(const std::string& name, const std::string& value, int& into, int low, int high,
-               const std::string& help);
-    /// A random seed: a whole number from 0 to 4294967295, nothing else ("-1" does not wrap).
-    void seed(const std::string& name, uint32_t& into, const std::string& help);
-    /// Words that are not options; without this call any such word is refused.
-    void rest(const std::string& value, std::vector<std::string>& into);
-
-    enum class Result { Run, Help, Refused };
-    /// Help: the usage went to `out` (exit 0). Refused: "PROGRAM: what is wrong" and the usage
-    /// went to `err` (exit 2). Values of the options before the fault may have been set.
-    Result parse(int argc, char** argv, std::ostream& out, std::ostream& err) const;
-    /// As parse, for the words after the program's name; false with `error` set on a fault.
-    bool parseWords(const std::vector<std::string>& words, bool& help, std::string& error) const;
-    std::string usage() const;
+    /// The next argument into `arg`; false when there are no more.
+    bool next(std::string& arg);
+    /// The value of the option just read.
+    bool value(std::string& out);
+    /// Its value as a whole number from `lo` to `hi`.
+    template <class T> bool whole(long long lo, long long hi, T& out) {
+        long long n = 0;
+        std::string v;
+        if (!value(v)) return false;
+        if (!options::whole(v, lo, hi, n))
+            return fail(option_ + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", not '" + v + "'");
+        out = T(n);
+        return true;
+    }
+    bool number(double lo, double hi, double& out);
+    bool seed(uint32_t& out);
+    /// Sets the error; returns false.
+    bool fail(const std::string& what);
+    const std::string& error() const { return error_; }
+    const std::string& option() const { return option_; }
 
 private:
-    struct Option {
-        std::string name, value, help;
-        std::function<bool(const std::string&, std::string&)> take; // empty for a flag
-        bool* flag = nullptr;
-    };
-    std::string program_, synopsis_;
-    std::vector<Option> options_;
-    std::string restName_;
-    std::vector<std::string>* rest_ = nullptr;
+    std::string program_;
+    int argc_;
+    char** argv_;
+    int i_ = 0;
+    std::string option_; // the argument next() gave last
+    std::string error_;
 };
 
-/// A whole number from `low` to `high`, in decimal, nothing else around it.
-bool parseWhole(const std::string& text, long long low, long long high, long long& out);
-
-} // namespace tether
+} // namespace tether::options

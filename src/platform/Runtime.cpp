@@ -107,7 +107,8 @@ void Runtime::fault(Component& c, std::string_view hook, std::string_view what) 
 void Runtime::runPendingLoads() {
     while (!pendingLoad_.empty()) {
         auto batch = std::exchange(pendingLoad_, {});
-        for (auto& [c, id] : batch) {
+        for (auto& [comp, id] : batch) {
+            Component* c = comp; // a lambda may not capture a structured binding (clang before 16)
             Object* o = resolve(id);
             if (!o || c->removed_ || c->awake_ || !o->activeInHierarchy() || o->destroying_) continue;
             c->awake_ = true;

@@ -1,5 +1,7 @@
 #include "state/Ranking.h"
 
+#include "state/SoundSettings.h"
+
 #include "platform/Runtime.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -90,11 +92,16 @@ void Ranking::onStart() {
 }
 
 void Ranking::resetScore() {
-    runtime().store().deleteAll();
+    // Progress goes; the sound switches are settings, not progress, and stay.
+    Store& store = runtime().store();
+    store.transaction([&] {
+        store.deleteAll();
+        saveSoundSettings(store);
+    });
     scoreTotalRanking = 0;
     setText(scoreText, "Score Total: 0");
     timeTotal = 0;
-    setText(timeText, "Time: 0");
+    setText(timeText, "Time: 0 min"); // the minutes word stays, as on every other visit
     scoreSpaceCoinsTotalRanking = 0;
     setText(spaceCoinText, "Space Coins: 0");
     for (auto* list : {&scoreVulcanLst, &scoreWindLst, &scoreWaterLst, &scoreLightLst, &scoreDarkLst})

@@ -25,6 +25,19 @@ using namespace tether;
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: levelproof [--ship S] [--seeds K] [--seed N] [--planet P] [--level N] [--jobs N] [--results FILE]\n"
+    "Flies every level with the autopilot and prints per planet the passes, each failed flight with\n"
+    "its reason, and the rank correlations of level number against the median score and the median\n"
+    "time to the first goal (a flight without a goal counts its whole length).\n"
+    "  --ship S        only this ship (default: ships 1 to 6)\n"
+    "  --seeds K       seeds 0 to K-1 (default 3)\n"
+    "  --seed N        only this seed\n"
+    "  --planet P      only this planet (Vulcan, Wind, Water, Light, Dark)\n"
+    "  --level N       only this level\n"
+    "  --jobs N        flights at once (default 6)\n"
+    "  --results FILE  also write every flight as one line of FILE\n";
+
 struct Flight {
     autopilot::LevelRun run;
     uint32_t seed = 0;
@@ -118,22 +131,27 @@ int main(int argc, char** argv) {
     int seeds = 3;
     std::string planetText, resultsFile;
     bool oneSeed = false;
-    Options o("levelproof", "Flies every level with the autopilot and prints per planet the passes, each failed\n"
-                            "flight with its reason, and the rank correlations of level number against the\n"
-                            "median score and the median time to the first goal (no goal: the whole flight).");
-    o.whole("--ship", "S", ship, 1, 6, "only this ship (default: ships 1 to 6)");
-    o.whole("--seeds", "K", seeds, 1, 1000, "seeds 0 to K-1 (default 3)");
-    o.seed("--seed", seed, "only this seed");
-    o.text("--planet", "P", planetText, "only this planet (Vulcan, Wind, Water, Light, Dark)");
-    o.whole("--level", "N", level, 1, kLevelsPerPlanet, "only this level");
-    o.whole("--jobs", "N", jobs, 1, 256, "flights at once (default 6)");
-    o.text("--results", "FILE", resultsFile, "also write every flight as one line of FILE");
-    std::vector<std::string> words(argv + 1, argv + argc);
-    oneSeed = std::find(words.begin(), words.end(), "--seed") != words.end();
-    switch (o.parse(argc, argv, std::cout, std::cerr)) {
-    case Options::Result::Help: return 0;
-    case Options::Result::Refused: return 2;
-    case Options::Result::Run: break;
+    options::Reader args("levelproof", argc, argv);
+    for (std::string arg; args.next(arg);) {
+        bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--ship") ok = args.whole(1, 6, ship);
+        else if (arg == "--seeds") ok = args.whole(1, 1000, seeds);
+        else if (arg == "--seed") {
+            oneSeed = true;
+            ok = args.seed(seed);
+        } else if (arg == "--planet") ok = args.value(planetText);
+        else if (arg == "--level") ok = args.whole(1, kLevelsPerPlanet, level);
+        else if (arg == "--jobs") ok = args.whole(1, 256, jobs);
+        else if (arg == "--results") ok = args.value(resultsFile);
+        else ok = args.fail("unknown option '" + arg + "'");
+        if (!ok) {
+            std::cerr << args.error() << "\n" << kUsage;
+            return 2;
+        }
     }
     std::optional<Planet> only;
     if (!planetText.empty()) {
@@ -141,7 +159,7 @@ int main(int argc, char** argv) {
             if (planetText == planetName(p)) only = p;
         if (!only) {
             std::cerr << "levelproof: --planet: no planet '" << planetText << "' (Vulcan, Wind, Water, Light, Dark)\n"
-                      << o.usage();
+                      << kUsage;
             return 2;
         }
     }

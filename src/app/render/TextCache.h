@@ -41,15 +41,17 @@ private:
         uint64_t lastUsed = 0;
     };
     struct PendingText {
-        SDL_Texture* texture;
+        SDL_Texture* texture; // one per text, size and wrap: it stands for them in the signature
         SDL_Rect dst, shadow;
         SDL_Color color;
         Uint8 shadowAlpha;
+        Uint8 unused[3] = {}; // no padding of unknown bytes in the signature
     };
 
     TTF_Font* font(int pixels, bool bold);
-    static std::string key(const std::string& text, int pixels, bool bold, int wrap);
-    TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame);
+    /// Wrapped text (`wrap` > 0) is rendered with its lines aligned as `align` says.
+    static std::string key(const std::string& text, int pixels, bool bold, int wrap, TextAlign align);
+    TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, TextAlign align, uint64_t frame);
 
     SDL_Renderer* r_;
     Batch& batch_;
