@@ -337,7 +337,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               auto kind = how == "down"   ? InputEvent::Kind::TouchDown
                           : how == "move" ? InputEvent::Kind::TouchMove
                                           : InputEvent::Kind::TouchUp;
-              r.rt_.input().push({kind, int(id), {float(x), float(y)}, {}});
+              r.rt_.input().push({kind, int(id), {float(x), float(y)}, {}, how != "up"});
               return true;
           }}},
         {"key",
