@@ -64,7 +64,7 @@ Vec2 clearViewOffset(const Camera& camera, Vec2 eye, const Screen& screen, const
     };
     if (cost({}) == 0) return {};
     // Nearest first: the smallest shift that clears every control.
-    const float reachX = screen.size.x * 0.2f, reachY = screen.size.y * 0.2f, step = 10;
+    const float reachX = screen.size.x * 0.35f, reachY = screen.size.y * 0.35f, step = 10;
     std::vector<Vec2> tries;
     for (float x = -reachX; x <= reachX; x += step)
         for (float y = -reachY; y <= reachY; y += step) tries.push_back({x, y});

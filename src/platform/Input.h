@@ -27,6 +27,9 @@ struct InputEvent {
     static constexpr int kFromController = 1;
     Vec2 position{};
     std::string key;
+    /// False for a lift that says nothing of where (the runner's `touch up ID`, a
+    /// focus loss): it ends where the finger is. (0, 0) is a real place, a corner.
+    bool hasPosition = true;
 };
 
 /// What the player last pressed with: hints for keys or a controller show only
