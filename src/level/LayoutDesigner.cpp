@@ -210,7 +210,8 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     float farLine = 0;
     for (const Sample& s : goals) farLine = std::max(farLine, line(s));
     std::vector<Sample> farGoals = goals;
-    std::erase_if(farGoals, [&](const Sample& s) { return s.flight < options_.goalFlight * far || line(s) < 0.55f * farLine; });
+    std::erase_if(farGoals,
+                  [&](const Sample& s) { return s.flight < options_.goalFlight * far || line(s) < 0.55f * farLine; });
     if (goals.size() < 5) goals = placesFor(kGoal, 5);
     if (goals.size() < 5) return why = "fewer than five places with room for the goal", false;
     if (farGoals.empty()) farGoals = goals;
@@ -314,8 +315,7 @@ PlanetDesignBounds designBoundsOf(Planet p) {
 }
 
 bool designLayout(std::vector<cave::Segment> walls, DesignBounds bounds, uint32_t seed, Planet planet,
-                  const std::vector<cave::Vec2>& occupied, LevelLayout& out, std::string& why,
-                  DesignOptions options) {
+                  const std::vector<cave::Vec2>& occupied, LevelLayout& out, std::string& why, DesignOptions options) {
     design::Designer d(std::move(walls), bounds, seed, options);
     return d.design(planet, occupied, out, why);
 }

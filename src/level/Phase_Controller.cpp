@@ -25,6 +25,7 @@ void Phase_Controller::checkSoundGameOptions() {
 }
 
 const LevelLayout* Phase_Controller::layout() {
+    if (givenLayout) return &*givenLayout;
     return findLayout(planet, selectedLevel(planet), runtime().resources(), runtime().log());
 }
 

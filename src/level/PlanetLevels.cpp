@@ -15,8 +15,10 @@ void place(Object* o, const std::optional<Position>& p) {
 } // namespace
 
 Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal) {
-    Object* cave = rt.instantiate(l.caveTemplate);
-    if (!cave) rt.log().line("cave template '" + l.caveTemplate + "' cannot be made; the level has no cave");
+    // No template name: the scene made the cave itself.
+    Object* cave = l.caveTemplate.empty() ? nullptr : rt.instantiate(l.caveTemplate);
+    if (!cave && !l.caveTemplate.empty())
+        rt.log().line("cave template '" + l.caveTemplate + "' cannot be made; the level has no cave");
     if (cave && l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
     place(pc.playerPos.get(), l.start);
     place(ball, l.ball);

@@ -62,7 +62,9 @@ void TimeControle::onPhysicsStep() {
         if (label) label->color = lerp(Color::white(), Color::red(), pingPong(time(), 1));
         startSequence(increaseTextSize());
     }
-    if (currentTime < 1) {
+    if (!endsLevel) {
+        // Counting only.
+    } else if (currentTime < 1) {
         object().setLocalScale({1, 1, 1});
         if (Object* o = timeOut.get()) o->setActive(true);
         startSequence(timeWaitLvl());
@@ -118,5 +120,6 @@ TETHER_DESCRIBE(TimeControle, d) {
         .required("timeOut", &TimeControle::timeOut)
         .required("gameOver", &TimeControle::gameOver)
         .field("stopSequence", &TimeControle::stopSequence)
+        .field("endsLevel", &TimeControle::endsLevel)
         .method("increaseCurrentTime", &TimeControle::increaseCurrentTime);
 }

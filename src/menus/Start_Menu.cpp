@@ -24,7 +24,7 @@ void Start_Menu::selectPhaseMenu() {
     Phases_Menu::numberPhase = 0;
 }
 
-void Start_Menu::selectSingleModeMenu() {}
+void Start_Menu::selectSingleModeMenu() { show(singleModeMenu, true); }
 void Start_Menu::ShowOptionsMenu() { show(optionsMenu, true); }
 void Start_Menu::showHistoryMenu() { show(historyMenu, true); }
 void Start_Menu::showHowToPlayMenu() { show(howtoplayMenu, true); }
@@ -38,6 +38,7 @@ TETHER_DESCRIBE(Start_Menu, d) {
         .required("optionsMenu", &Start_Menu::optionsMenu)
         .required("historyMenu", &Start_Menu::historyMenu)
         .required("howtoplayMenu", &Start_Menu::howtoplayMenu)
+        .field("singleModeMenu", &Start_Menu::singleModeMenu)
         .method("selectPhaseMenu", &Start_Menu::selectPhaseMenu)
         .method("selectSingleModeMenu", &Start_Menu::selectSingleModeMenu)
         .method("ShowOptionsMenu", &Start_Menu::ShowOptionsMenu)

@@ -1,6 +1,6 @@
 // The start menu, the first panel of the menu scene: play (to the planet
-// carousel), options, history, how to play, and single mode. It also sets the
-// menu music's mute from the music switch.
+// carousel), options, history, how to play, and single mode (the endless
+// mode's panel). It also sets the menu music's mute from the music switch.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -9,6 +9,7 @@ class Start_Menu : public tether::Behaviour {
 public:
     tether::Ref<tether::Object> phaseButton, singleModeButton, optionsButton, historyButton, howtoplayButton;
     tether::Ref<tether::Object> optionsMenu, historyMenu, howtoplayMenu;
+    tether::Ref<tether::Object> singleModeMenu; // the endless mode's panel
 
     void selectPhaseMenu();
     void selectSingleModeMenu();
