@@ -97,10 +97,8 @@ bool CaveProof::step(int frames) {
             drop("no goal in 60 s");
         }
     }
-    if (done() && side_) {
-        side_->use([&](Runtime&) { pilot_.reset(); });
-        side_.reset();
-    }
+    // The side runtime stays until the proof goes: taking down its scene costs as much as
+    // loading it, and the proof goes with the scene or under a card.
     return done();
 }
 

@@ -36,11 +36,15 @@ public:
 
     /// Proves cave `number` of the run `runSeed`; `assetsRoot` is the game's assets folder.
     CaveProof(int runSeed, int number, std::string assetsRoot);
+    /// Takes down the side runtime (some tens of milliseconds for a big cave).
     ~CaveProof();
 
     /// Flies up to `frames` proof frames; true once the proof has its answer.
     bool step(int frames);
     bool done() const { return result_.attempt >= 0; }
+    /// An attempt is under way: the next step flies on without making a cave first (making one
+    /// and loading it into the side runtime takes a tenth of a second or more).
+    bool flying() const { return side_ != nullptr && frame_ >= 0 && !done(); }
     const ProofResult& result() const { return result_; }
     int number() const { return number_; }
 

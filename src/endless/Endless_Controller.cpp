@@ -88,6 +88,11 @@ void Endless_Controller::startPlay() {
     show(pauseButton, true);
     proof_ = std::make_unique<endless::CaveProof>(Endless_Run::runSeed, Endless_Run::caveNumber + 1,
                                                   runtime().resources().root());
+    // Making a cave and loading it for the proof take a tenth of a second or more: the next
+    // cave's first seed is made and loaded now, while this scene loads (or as the first
+    // cave's card goes), not in a frame of play. A seed dropped during play waits for the card
+    // between caves to try the next.
+    proof_->step(1);
 }
 
 void Endless_Controller::onFrame() {
@@ -107,7 +112,7 @@ void Endless_Controller::onFrame() {
         startPlay();
         return;
     case Phase::Playing: {
-        if (proof_ && !proof_->done()) proof_->step(kPlaySlice);
+        if (proof_ && proof_->flying()) proof_->step(kPlaySlice);
         if (ScoreControle::score > lastScore_) {
             lastScore_ = ScoreControle::score;
             goals_++;

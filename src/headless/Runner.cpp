@@ -543,7 +543,7 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     registerGameScenes();
     resetClassWideState();
     if (endlessSeed >= 0) startEndlessRun(endlessSeed);
-    const std::string& start = endlessSeed >= 0 ? std::string(kEndlessScene) : scene;
+    const std::string& start = scene;
     RuntimeConfig cfg;
     std::string note;
     cfg.storePath = storePath.empty() ? Store::defaultPath(&note) : storePath;
@@ -555,6 +555,9 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
         return nullptr;
     }
     rt->applyPendingSceneLoad();
+    // The run's scene loads at the end of the first frame, as the panel's button loads it, so
+    // that the window records the run from its scene's first frame.
+    if (endlessSeed >= 0) rt->loadScene(kEndlessScene);
     return rt;
 }
 

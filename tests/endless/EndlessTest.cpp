@@ -1,11 +1,14 @@
 // The endless mode: the day's seed, the caves a run's seed gives, the proof that flies them
 // before they are shown, the runtime it flies them in, and a run played through the runner.
 #include "GameFixture.h"
+#include "autopilot/Autopilot.h"
 #include "endless/EndlessCave.h"
 #include "endless/EndlessProof.h"
+#include "headless/Replay.h"
 #include "level/ScoreControle.h"
 #include "level/TimeControle.h"
 #include "platform/SideRuntime.h"
+#include "platform/TempDir.h"
 #include "state/Endless_Run.h"
 
 #include <set>
@@ -282,6 +285,55 @@ TEST_F(EndlessRunTest, ABadSeedIsRefusedWithItsReason) {
     EXPECT_FALSE(runner->runLine("endless -4", out, error));
     EXPECT_NE(error.find("0 to 2147483647"), std::string::npos) << error;
     EXPECT_EQ(rt->sceneName(), "Menu");
+}
+
+// A run as the window records it: the autopilot at the controls, the recorder around every
+// frame, through the reload of the scene between caves; the replay ends where the run was.
+TEST(EndlessReplay, ARunIsOneReplayThatPlaysBackToTheSameCaveScoreAndShip) {
+    TempDir dir;
+    std::string error;
+    auto rt = startProgram(":memory:", "", 0, error, 21);
+    ASSERT_TRUE(rt) << error;
+    nlohmann::json recorded;
+    std::string file;
+    {
+        ReplayRecorder recorder(*rt, dir / "replays"); // `tether --endless 21`: the run loads after a frame
+        autopilot::Autopilot pilot(*rt);
+        int caves = 0;
+        for (int f = 0; f < 90 * 60 && caves == 0; ++f) {
+            pilot.beforeFrame();
+            recorder.beforeFrame();
+            rt->frame(ScriptRunner::kFrame);
+            recorder.afterFrame();
+            caves = Endless_Run::caves;
+        }
+        for (int f = 0; f < 300; ++f) { // into the next cave
+            pilot.beforeFrame();
+            recorder.beforeFrame();
+            rt->frame(ScriptRunner::kFrame);
+            recorder.afterFrame();
+        }
+        ASSERT_TRUE(recorder.recording()) << "the run's second cave ended the replay";
+        recorded = StateRegistry::instance().dump();
+        recorder.finish();
+        file = recorder.lastFile();
+    }
+    ASSERT_GE(recorded["Endless_Run.caveNumber"].get<int>(), 2) << "the pilot cleared no cave to compare";
+    const Vec3 ship = rt->findWithTag("Player")->position();
+    rt.reset();
+
+    auto again = startProgram(":memory:", "", 0, error);
+    ScriptRunner runner(*again);
+    std::ostringstream out, err;
+    ASSERT_TRUE(playReplay(runner, file, out, err)) << err.str();
+    const nlohmann::json state = StateRegistry::instance().dump();
+    for (const char* k : {"Endless_Run.caveNumber", "Endless_Run.caveAttempt", "Endless_Run.score",
+                          "Endless_Run.runSeed", "ScoreControle.score"})
+        EXPECT_EQ(state[k], recorded[k]) << k;
+    EXPECT_EQ(again->sceneName(), "Endless_Cave");
+    const Vec3 replayed = again->findWithTag("Player")->position();
+    EXPECT_FLOAT_EQ(replayed.x, ship.x);
+    EXPECT_FLOAT_EQ(replayed.y, ship.y);
 }
 
 } // namespace
