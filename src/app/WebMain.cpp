@@ -30,6 +30,9 @@ namespace {
 constexpr const char* kSaveDir = "/save";
 // A frame longer than this (a background tab, a stall) is not made up for.
 constexpr double kMaxFrame = 0.25;
+// Seconds of each frame that may go into making sound clips (the first tap only
+// opens the device; the clips are made here, a slice at a time).
+constexpr double kAudioWork = 0.003;
 
 class WebGame {
 public:
@@ -51,6 +54,7 @@ public:
         d_->renderer().draw(*rt_);
         SDL_RenderPresent(d_->sdlRenderer());
         updateGeometry();
+        audio_.work(kAudioWork);
         syncIfSaved();
         countFrame(now, emscripten_get_now() / 1000.0 - now);
     }

@@ -25,6 +25,8 @@ namespace {
 // A frame longer than this (a stall, a dragged window, a debugger) is not
 // made up for: the game just goes on.
 constexpr double kMaxFrame = 0.25;
+// Seconds of each frame that may go into making sound clips.
+constexpr double kAudioWork = 0.003;
 
 class Game {
 public:
@@ -133,6 +135,7 @@ public:
         }
         SDL_RenderPresent(d_.sdlRenderer());
         updateGeometry();
+        audio_.work(kAudioWork);
     }
 
     // The script runner's frame: drawn; paced to the display unless a

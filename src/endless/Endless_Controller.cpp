@@ -54,8 +54,6 @@ std::string Endless_Controller::phase() const {
 
 void Endless_Controller::onStart() {
     if (Endless_Run::proving) return; // a proof flies the cave, nothing more
-    onClick(retryButton, this, &Endless_Controller::retryRun);
-    onClick(menuButton, this, &Endless_Controller::leaveRun);
     show(card, false);
     ScoreControle::score = Endless_Run::score;
     lastScore_ = Endless_Run::score;
@@ -121,8 +119,8 @@ void Endless_Controller::onFrame() {
         }
         Object* ship = findWithTag("Player");
         Health* health = ship ? ship->get<Health>() : nullptr;
-        if (clockLeft() < 1) return endRun("TIME UP");
-        if (health && health->currentHealth <= 0) return endRun("SHIP LOST");
+        if (clockLeft() < 1) return endRun("time up");
+        if (health && health->currentHealth <= 0) return endRun("ship lost");
         return;
     }
     case Phase::Cleared:
@@ -175,12 +173,13 @@ void Endless_Controller::endRun(const std::string& why) {
             store.setInt(scoreKey, Endless_Run::score);
             store.setInt(cavesKey, Endless_Run::caves);
         });
-    const std::vector<std::string> lines = {
-        why, "caves cleared  " + std::to_string(Endless_Run::caves), "score  " + std::to_string(Endless_Run::score),
-        better                        ? "a new best run!"
-        : best == 0 && bestCaves == 0 ? "no best run yet"
-                                      : "best  " + std::to_string(best) + "  (" + std::to_string(bestCaves) + " caves)",
-        runName() + "  seed " + std::to_string(Endless_Run::runSeed)};
+    const std::string bestText = better ? "a new best run!"
+                                 : best == 0 && bestCaves == 0
+                                     ? "no best run yet"
+                                     : "best " + std::to_string(best) + "  -  " + std::to_string(bestCaves) + " caves";
+    const std::vector<std::string> lines = {runName() + "  -  seed " + std::to_string(Endless_Run::runSeed), why,
+                                            std::to_string(Endless_Run::score), bestText,
+                                            "caves cleared " + std::to_string(Endless_Run::caves)};
     for (size_t i = 0; i < cardLines.size() && i < lines.size(); ++i) setText(cardLines[i], lines[i]);
     show(card, true);
 }

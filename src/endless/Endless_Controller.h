@@ -16,13 +16,13 @@
 class Endless_Controller : public tether::Behaviour {
 public:
     // Set by the scene.
-    tether::Ref<tether::Object> timer;                  // the play canvas's timer label (TimeControle)
-    tether::Ref<tether::Object> banner;                 // the card between caves
-    tether::Ref<tether::Object> runInfo;                // "CAVE 2 · WIND · SEED 1234"
-    tether::Ref<tether::Object> pauseButton;            // hidden while a card shows
-    tether::Ref<tether::Object> card;                   // the results card
-    std::vector<tether::Ref<tether::Object>> cardLines; // title, caves, score, best, seed
-    tether::Ref<tether::Object> retryButton, menuButton;
+    tether::Ref<tether::Object> timer;                   // the play canvas's timer label (TimeControle)
+    tether::Ref<tether::Object> banner;                  // the card between caves
+    tether::Ref<tether::Object> runInfo;                 // "CAVE 2 · WIND · SEED 1234"
+    tether::Ref<tether::Object> pauseButton;             // hidden while a card shows
+    tether::Ref<tether::Object> card;                    // the results card
+    std::vector<tether::Ref<tether::Object>> cardLines;  // title, headline, score, best, facts
+    tether::Ref<tether::Object> retryButton, menuButton; // bound by the scene
 
     /// Proof frames flown per game frame while the cave is played, and while a card shows.
     static constexpr int kPlaySlice = 2;

@@ -12,11 +12,17 @@
 //   4. frame hooks;
 //   5. timed sequences whose wait is over, then delayed and repeating calls due;
 //   6. drawing (the front end, after frame() returns);
-//   7. end of frame: deferred and due delayed destroys, then a requested scene load.
+//   7. end of frame: deferred and due delayed destroys, then a requested scene load
+//      (and any load the new scene asks for while it loads).
 //
 // Objects created during a phase get their hooks from the next phase on. Destroy
 // and scene loads are deferred to phase 7, so hooks may destroy, deactivate,
 // instantiate or load from anywhere.
+//
+// Every hook, click, named call and sequence step runs fenced (Runtime::fenced):
+// an exception stops only that one call, is logged as "path Class.hook: what",
+// and the rest of the phase goes on. A component whose hooks have thrown
+// kMaxFaults times gets no more hooks, clicks or timed calls (said once).
 #pragma once
 
 #include "platform/Arg.h"
@@ -53,6 +59,10 @@ class Runtime {
 public:
     static constexpr double kPhysicsStep = 0.02; // seconds of game time
     static constexpr int kMaxStepsPerFrame = 8;
+    /// Faults after which a component's hooks are off.
+    static constexpr int kMaxFaults = 3;
+    /// Scene loads one end of frame makes when loading scenes ask for others.
+    static constexpr int kMaxLoadsInARow = 4;
 
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
@@ -73,7 +83,8 @@ public:
     /// Requests a load; it happens at the end of the current frame. False if unknown.
     bool loadScene(std::string_view name);
     bool loadScene(int index);
-    /// Performs a requested load now (between frames only: the runner and tests).
+    /// Performs a requested load now (between frames only: the runner and tests),
+    /// and those the new scene asks for while it loads.
     void applyPendingSceneLoad();
     const std::string& sceneName() const { return sceneName_; }
     int sceneIndex() const { return sceneIndex_; }
@@ -142,17 +153,38 @@ public:
     /// The topmost widget object under a screen point that takes pointer events.
     Object* hitTest(Vec2 screen) const;
 
-    /// While one exists, on-load hooks wait, so a builder can set fields first.
+    /// While one is open, on-load hooks wait, so a builder can set fields first.
+    /// finish() closes it and runs the waiting hooks (when it was the outermost);
+    /// a scope left without finish() (an exception) runs none: they wait for the
+    /// next frame, since no hook runs from a destructor.
     class BuildScope {
     public:
         explicit BuildScope(Runtime& rt);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
+        void finish();
 
     private:
         Runtime& rt_;
+        bool open_ = true;
     };
+
+    /// Runs `f`, one hook of `c` named `hook`, so that nothing it throws leaves:
+    /// the fault is logged and counted (fault()). True when `f` ran through.
+    template <class F> bool fenced(Component& c, std::string_view hook, F&& f) noexcept {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            fault(c, hook, e.what());
+        } catch (...) {
+            fault(c, hook, "an unknown exception");
+        }
+        return false;
+    }
+    /// Logs "path Class.hook: what"; the kMaxFaults-th fault turns `c`'s hooks off.
+    void fault(Component& c, std::string_view hook, std::string_view what) noexcept;
 
     // --- used by Behaviour ---------------------------------------------------------
     void startSequence(Behaviour& b, Sequence s);
@@ -198,6 +230,7 @@ private:
     };
 
     void runPendingLoads();
+    void loadPendingScene();
     void runPendingStarts();
     void physicsStep();
     void processInput();
@@ -211,6 +244,7 @@ private:
     enum class PointerKind { Down, Up, Exit };
     void deliverPointer(Object* target, PointerKind kind);
     void runSequences();
+    void resumeFenced(Behaviour& owner, Sequence::Handle h);
     void reapSequences();
     void runCalls();
     void endOfFrame();

@@ -56,13 +56,25 @@ void endlessCave(Runtime& rt) {
     Object& banner = label(rt, *c, "CaveBanner", {.position = {0, 40}, .size = {1000, 200}}, "", 60, kGold);
     banner.setActive(false);
     run.banner = &banner;
-    ResultsCardParts card = resultsCard(rt, *c, "RunResults", 5, {"RETRY", "MENU"});
-    run.card = card.root;
-    for (Object* l : card.lines) run.cardLines.push_back(l);
-    run.retryButton = card.buttons[0];
-    run.menuButton = card.buttons[1];
-    card.buttons[0]->get<Widget>()->keys = {"Return"};
-    card.buttons[1]->get<Widget>()->keys = {"M"};
+    // The results card, filled in by the run's controller when the run ends.
+    Ref<Endless_Controller> self(&run);
+    auto call = [self](void (Endless_Controller::*fn)()) {
+        return [self, fn] {
+            if (Endless_Controller* r = self.get()) (r->*fn)();
+        };
+    };
+    Object& card = resultsCard(rt, *c, {.title = "ENDLESS", .titleColor = planetColor(plan.planet)},
+                               {{"RetryButton", "RETRY", call(&Endless_Controller::retryRun), true},
+                                {"MenuButton", "MENU", call(&Endless_Controller::leaveRun), false}});
+    card.setActive(false);
+    Object* box = card.findChild("Box");
+    run.card = &card;
+    for (const char* line : {"Title", "Headline", "Score", "Best", "Facts"})
+        run.cardLines.push_back(box->findChild(line));
+    run.retryButton = box->findChild("RetryButton");
+    run.menuButton = box->findChild("MenuButton");
+    run.retryButton->get<Widget>()->keys = {"Return"};
+    run.menuButton->get<Widget>()->keys = {"M"};
 }
 
 TETHER_SCENE("Endless_Cave", sceneOrder::other + 10, endlessCave);

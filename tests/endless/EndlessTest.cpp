@@ -230,9 +230,9 @@ TEST_F(EndlessRunTest, TwoGoalsOpenTheNextCaveAndTheRunsBestIsSavedAlone) {
 
     run("call tag:Player CollisionDamage 1000\nframes 2");
     EXPECT_EQ(controller()["phase"], "over");
-    EXPECT_TRUE(at("Canvas/RunResults").activeSelf());
-    EXPECT_EQ(at("Canvas/RunResults/Box/Line0").get<Text>()->text, "SHIP LOST");
-    EXPECT_EQ(at("Canvas/RunResults/Box/Line4").get<Text>()->text, "ENDLESS  seed 5");
+    EXPECT_TRUE(at("Canvas/ResultsCard").activeSelf());
+    EXPECT_EQ(at("Canvas/ResultsCard/Box/Headline").get<Text>()->text, "ship lost");
+    EXPECT_EQ(at("Canvas/ResultsCard/Box/Title").get<Text>()->text, "ENDLESS  -  seed 5");
     const nlohmann::json store = dump()["store"];
     EXPECT_EQ(store["endlessBest"], ScoreControle::score);
     EXPECT_EQ(store["endlessBestCaves"], 1);
@@ -242,15 +242,15 @@ TEST_F(EndlessRunTest, TwoGoalsOpenTheNextCaveAndTheRunsBestIsSavedAlone) {
     EXPECT_FALSE(store.contains("scoreSpaceCoinsTotalRanking"));
 
     // A worse run of the same seed keeps the best; MENU leads back to the start menu.
-    run("tap Canvas/RunResults/Box/RetryButton");
+    run("tap Canvas/ResultsCard/Box/RetryButton");
     until("playing");
     EXPECT_EQ(Endless_Run::caveNumber, 1);
     EXPECT_EQ(Endless_Run::score, 0);
     run("call tag:Player CollisionDamage 1000\nframes 2");
     EXPECT_EQ(controller()["phase"], "over");
-    EXPECT_TRUE(at("Canvas/RunResults").activeInHierarchy());
+    EXPECT_TRUE(at("Canvas/ResultsCard").activeInHierarchy());
     EXPECT_EQ(dump()["store"]["endlessBest"], store["endlessBest"]);
-    run("tap Canvas/RunResults/Box/MenuButton\nframes 1");
+    run("tap Canvas/ResultsCard/Box/MenuButton\nframes 1");
     EXPECT_EQ(rt->sceneName(), "Menu");
     EXPECT_EQ(rt->timeScale(), 1);
 }
@@ -261,7 +261,7 @@ TEST_F(EndlessRunTest, TheClockRunningOutEndsTheRun) {
     timer().timeLimit = 2; // as if the run had flown for two minutes
     run("frames 90");
     EXPECT_EQ(controller()["phase"], "over");
-    EXPECT_EQ(at("Canvas/RunResults/Box/Line0").get<Text>()->text, "TIME UP");
+    EXPECT_EQ(at("Canvas/ResultsCard/Box/Headline").get<Text>()->text, "time up");
     EXPECT_FALSE(dump()["store"].contains("endlessBest")); // nothing to beat a run of none
 }
 
