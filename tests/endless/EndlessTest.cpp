@@ -4,6 +4,7 @@
 #include "autopilot/Autopilot.h"
 #include "endless/EndlessCave.h"
 #include "endless/EndlessProof.h"
+#include "headless/CommandLine.h"
 #include "headless/Replay.h"
 #include "level/ScoreControle.h"
 #include "level/TimeControle.h"
@@ -35,8 +36,9 @@ TEST(DailySeed, DependsOnTheDateAloneAndEveryDayHasItsOwn) {
         seeds.insert(seed);
     }
     EXPECT_EQ(seeds.size(), 5u);
-    // A pinned value: the day's cave is the same on every machine and in every build.
-    EXPECT_EQ(dailySeed(20261225), dailySeed(20261225));
+    // Pinned values: the day's cave is the same on every machine and in every build.
+    EXPECT_EQ(dailySeed(20261225), 1352304454);
+    EXPECT_EQ(dailySeed(20270101), 1594189663);
     Endless_Run::today = 20261225;
     EXPECT_EQ(todayUtc(), 20261225);
     Endless_Run::today = 0;
@@ -98,19 +100,16 @@ TEST(EndlessCave, ARunSeedGivesTheSameCavesWithTheirPlacesAndFiveLooks) {
 }
 
 TEST(EndlessCave, LaterCavesPutOutMoreEnemiesAndTheGoalFarther) {
-    for (int seed : {1, 2, 3}) {
-        float lastShare = 0, lastGoal = 0;
-        for (int n = 1; n <= 8; ++n) {
-            const CavePlan p = planCave(seed, n, 0);
-            const float share = float(p.activeEnemies) / float(sceneEnemies(p.planet));
-            EXPECT_GE(share + 1e-3f, lastShare * 0.999f - 0.2f) << "seed " << seed << " cave " << n;
-            EXPECT_GE(p.goalFlight, lastGoal);
-            lastShare = share;
-            lastGoal = p.goalFlight;
+    // Caves five apart wear the same planet: the later one is harder.
+    for (int seed : {1, 2, 3})
+        for (int n = 1; n <= 5; ++n) {
+            const CavePlan early = planCave(seed, n, 0), late = planCave(seed, n + 5, 0);
+            ASSERT_EQ(early.planet, late.planet);
+            EXPECT_LE(early.activeEnemies, late.activeEnemies) << "seed " << seed << " cave " << n;
+            EXPECT_LT(early.goalFlight, late.goalFlight);
+            EXPECT_EQ(late.activeEnemies, sceneEnemies(late.planet)); // all out from the sixth
         }
-        EXPECT_EQ(planCave(seed, 6, 0).activeEnemies, sceneEnemies(planCave(seed, 6, 0).planet));
-        EXPECT_LT(planCave(seed, 1, 0).goalFlight, planCave(seed, 5, 0).goalFlight);
-    }
+    EXPECT_LT(planCave(1, 1, 0).activeEnemies, sceneEnemies(planCave(1, 1, 0).planet));
 }
 
 class SideRuntimeTest : public GameFixture {};
@@ -285,6 +284,18 @@ TEST_F(EndlessRunTest, ABadSeedIsRefusedWithItsReason) {
     EXPECT_FALSE(runner->runLine("endless -4", out, error));
     EXPECT_NE(error.find("0 to 2147483647"), std::string::npos) << error;
     EXPECT_EQ(rt->sceneName(), "Menu");
+
+    // The same on the command line, with --headless or without.
+    for (bool headless : {false, true}) {
+        std::vector<const char*> args = {"tether", "--endless", "12345"};
+        if (headless) args.push_back("--headless");
+        CommandLine o;
+        EXPECT_TRUE(parseCommandLine(int(args.size()), const_cast<char**>(args.data()), o, error)) << error;
+        EXPECT_EQ(o.endlessSeed, 12345);
+        args[2] = "12345x";
+        EXPECT_FALSE(parseCommandLine(int(args.size()), const_cast<char**>(args.data()), o, error));
+        EXPECT_EQ(error.rfind("--endless: ", 0), 0u) << error;
+    }
 }
 
 // A run as the window records it: the autopilot at the controls, the recorder around every
