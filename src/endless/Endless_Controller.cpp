@@ -97,6 +97,7 @@ void Endless_Controller::onFrame() {
     if (Endless_Run::proving) return;
     switch (phase_) {
     case Phase::Proving:
+        runtime().setTimeScale(0); // the clock waits for the card, pause or no pause
         if (!proof_ || !proof_->step(kCardSlice)) return;
         Endless_Run::dropped += proof_->result().dropped;
         if (proof_->result().attempt != std::max(0, Endless_Run::caveAttempt)) {
@@ -124,6 +125,7 @@ void Endless_Controller::onFrame() {
         return;
     }
     case Phase::Cleared:
+        runtime().setTimeScale(0);
         if (proof_ && !proof_->done()) proof_->step(kCardSlice);
         if (--cardFrames_ <= 0) nextCave();
         return;
