@@ -50,6 +50,7 @@ public:
             uint64_t start = SDL_GetPerformanceCounter();
             // While the demo plays, input only ends it: nothing of it reaches the game.
             const bool input = pump(!demo_.playing());
+            if (rt_.quitRequested()) quit_ = true; // the start menu's "Quit?" was answered yes
             if (quit_) break;
             if (input && demo_.playing()) demo_.stop();
             if (minimized_) {
@@ -288,6 +289,7 @@ int runWindowed(const CommandLine& opts) {
         }
         return 0;
     }
+    rt.setQuitAllowed(true); // a desktop window can be left from the start menu
     return game.play(replayFolderFor(rt.store().path()));
 }
 
