@@ -103,7 +103,10 @@ EndlessCave makeCave(const CavePlan& plan) {
     const float halfW = float(t.grid.width()) * t.cellSize / 2, halfH = float(t.grid.height()) * t.cellSize / 2;
     LevelLayout& l = out.layout;
     std::string why;
-    DesignOptions options{.goalFlight = plan.goalFlight, .darkFarLeft = false, .enemies = sceneEnemies(plan.planet)};
+    DesignOptions options{.goalFlight = plan.goalFlight,
+                          .darkFarLeft = false,
+                          .enemies = sceneEnemies(plan.planet),
+                          .portable = true};
     if (!designLayout(cave::segmentsOfChains(mesh.edgeColliders), {-halfW, halfW, -halfH, halfH}, plan.caveSeed,
                       plan.planet, {}, l, why, options)) {
         out.error = why;

@@ -34,10 +34,37 @@ struct Sample {
     float flight; // distance flown from the start through the reached samples
 };
 
+// Draws, orders and distances: the C++ library's own (the layout tool's rows, as they have
+// always been made), or the same on every build of the game (std::shuffle, the integer
+// distribution, std::sort's order of equal keys and std::hypot's last bit are the library's
+// choice, and the browser's library chooses otherwise).
+class Kit {
+public:
+    Kit(uint32_t seed, bool portable) : rng_(seed), portable_(portable) {}
+    /// A whole number from 0 to n - 1.
+    size_t below(size_t n) {
+        if (!portable_) return std::uniform_int_distribution<size_t>(0, n - 1)(rng_);
+        return size_t(rng_() % uint32_t(n));
+    }
+    template <class T> void shuffle(std::vector<T>& v) {
+        if (!portable_) return std::shuffle(v.begin(), v.end(), rng_);
+        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[below(i)]);
+    }
+    template <class T, class Less> void sort(std::vector<T>& v, Less less) {
+        if (portable_) std::stable_sort(v.begin(), v.end(), less);
+        else std::sort(v.begin(), v.end(), less);
+    }
+    float distance(float dx, float dy) const { return portable_ ? std::sqrt(dx * dx + dy * dy) : std::hypot(dx, dy); }
+
+private:
+    std::mt19937 rng_;
+    bool portable_;
+};
+
 class Designer {
 public:
     Designer(std::vector<cave::Segment> walls, DesignBounds bounds, uint32_t seed, DesignOptions options)
-        : map_(std::move(walls), 2.0f, 16.0f), bounds_(bounds), options_(options), rng_(seed) {}
+        : map_(std::move(walls), 2.0f, 16.0f), bounds_(bounds), options_(options), kit_(seed, options.portable) {}
 
     bool design(Planet planet, const std::vector<Vec2>& occupied, LevelLayout& out, std::string& why);
 
@@ -73,7 +100,7 @@ private:
     void floodFlight(Vec2 start);
     float nearestTaken(Vec2 p) const {
         float d = std::numeric_limits<float>::max();
-        for (Vec2 q : taken_) d = std::min(d, std::hypot(p.x - q.x, p.y - q.y));
+        for (Vec2 q : taken_) d = std::min(d, kit_.distance(p.x - q.x, p.y - q.y));
         return d;
     }
     // Farthest-point picks: each next place is the candidate farthest from those already
@@ -82,16 +109,15 @@ private:
     Vec2 pickWeighted(const std::vector<Sample>& c, auto score) {
         std::vector<std::pair<float, Vec2>> scored;
         for (const Sample& s : c) scored.push_back({score(s), s.at});
-        std::sort(scored.begin(), scored.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        kit_.sort(scored, [](auto& a, auto& b) { return a.first > b.first; });
         size_t top = std::max<size_t>(1, scored.size() / 12);
-        std::uniform_int_distribution<size_t> d(0, top - 1);
-        return scored[d(rng_)].second;
+        return scored[kit_.below(top)].second;
     }
 
     cave::ClearanceMap map_;
     DesignBounds bounds_;
     DesignOptions options_;
-    std::mt19937 rng_;
+    Kit kit_;
     std::optional<cave::ClearanceMap::Reach> reach_;
     std::vector<float> flight_;
     std::vector<Vec2> taken_;
@@ -108,7 +134,7 @@ void Designer::floodFlight(Vec2 start) {
         for (int32_t j = 0; j < h; ++j)
             for (int32_t i = 0; i < w; ++i) {
                 Vec2 q = map_.samplePosition(i, j);
-                float d = std::hypot(q.x - p.x, q.y - p.y);
+                float d = kit_.distance(q.x - p.x, q.y - p.y);
                 if (d < bd) bd = d, best = j * w + i;
             }
         return best;
@@ -140,14 +166,14 @@ void Designer::floodFlight(Vec2 start) {
 
 std::vector<Vec2> Designer::spread(std::vector<Sample> c, size_t n, std::vector<Vec2> chosen, float minApart) {
     std::vector<Vec2> out;
-    std::shuffle(c.begin(), c.end(), rng_);
+    kit_.shuffle(c);
     if (c.size() > 8) c.resize(c.size() / 2 + 4);
     while (out.size() < n && !c.empty()) {
         float best = -std::numeric_limits<float>::max(), bestApart = 0;
         size_t bi = 0;
         for (size_t k = 0; k < c.size(); ++k) {
             float d = std::min(nearestTaken(c[k].at), 1e6f);
-            for (Vec2 q : chosen) d = std::min(d, std::hypot(c[k].at.x - q.x, c[k].at.y - q.y));
+            for (Vec2 q : chosen) d = std::min(d, kit_.distance(c[k].at.x - q.x, c[k].at.y - q.y));
             // Roomy places first among those far enough apart: the plain farthest point
             // would push everything against the walls and the edges of the bounds.
             // Never on top of another object (a pickup on a turret, a respawn in the goal)
@@ -177,8 +203,8 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     int32_t bestReach = -1;
     for (int attempt = 0; attempt < 12; ++attempt) {
         Vec2 s = pickWeighted(open, [&](const Sample& c) {
-            float off = std::hypot(c.at.x - mid.x, c.at.y - mid.y);
-            for (Vec2 q : occupied) off = std::min(off, 4 * std::hypot(c.at.x - q.x, c.at.y - q.y));
+            float off = kit_.distance(c.at.x - mid.x, c.at.y - mid.y);
+            for (Vec2 q : occupied) off = std::min(off, 4 * kit_.distance(c.at.x - q.x, c.at.y - q.y));
             return off + c.clearance;
         });
         cave::ClearanceMap::Reach r = map_.reachFrom(s, kTravel);
@@ -205,7 +231,7 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     // Goal and goal list: far along the way, spread out; entry 0 is the goal.
     // Far in flight and in a straight line too: the bake may later widen a passage that
     // shortens the way, but it cannot move the goal away from the start.
-    auto line = [&](const Sample& s) { return std::hypot(s.at.x - start.x, s.at.y - start.y); };
+    auto line = [&](const Sample& s) { return kit_.distance(s.at.x - start.x, s.at.y - start.y); };
     std::vector<Sample> goals = placesFor(kGoal, 10);
     float farLine = 0;
     for (const Sample& s : goals) farLine = std::max(farLine, line(s));
@@ -230,7 +256,7 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     const int count = options_.enemies > 0 ? options_.enemies : planetInfo(planet).enemyCount;
     std::vector<Sample> guards = placesFor(kEnemy, size_t(count) * 3);
     std::erase_if(guards, [&](const Sample& s) {
-        return s.flight < 0.2f * far || s.flight > 0.9f * far || std::hypot(s.at.x - start.x, s.at.y - start.y) < 30;
+        return s.flight < 0.2f * far || s.flight > 0.9f * far || kit_.distance(s.at.x - start.x, s.at.y - start.y) < 30;
     });
     if (guards.size() < size_t(count)) guards = placesFor(kEnemy, size_t(count));
     std::vector<Vec2> enemies;
@@ -251,9 +277,10 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
             for (float y = bounds_.y0 + 10; y <= bounds_.y1 - 10; y += 4)
                 for (float x = std::max(-190.0f, bounds_.x0 + 10); x <= -95; x += 4) {
                     Vec2 q;
-                    if (reach_->nearestReached({x, y}, 60, q)) near.push_back({std::hypot(q.x - x, q.y - y), {x, y}});
+                    if (reach_->nearestReached({x, y}, 60, q))
+                        near.push_back({kit_.distance(q.x - x, q.y - y), {x, y}});
                 }
-            std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+            kit_.sort(near, [](auto& a, auto& b) { return a.first < b.first; });
             for (size_t k = 0; k < near.size() && left.size() < 8; ++k) left.push_back({near[k].second, 0, 0});
             std::cerr << "layoutgen: no room on the far left; the bake will carve for enemies 3 and 4\n";
         }

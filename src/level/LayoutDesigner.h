@@ -35,6 +35,9 @@ struct DesignOptions {
     bool darkFarLeft = true;
     /// Enemies to place; 0: the planet's enemy count.
     int enemies = 0;
+    /// The same layout on every build of the game (the browser's too). Off, the draws are
+    /// the C++ library's, as the layout tool has always made its rows.
+    bool portable = false;
 };
 
 /// Fills `out`'s places (start, ball, coin spawn, the planet's enemy count of enemies, ball
