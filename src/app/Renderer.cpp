@@ -73,6 +73,9 @@ struct Renderer::Impl {
     detail::TextCache texts;
     detail::Particles particles;
     detail::WorldPass world;
+    detail::WidgetPlan widgets;
+    uint64_t shownSignature = 0; // of the last frame sent
+    bool changed = true;         // the last draw differs from the frame sent before it
     uint64_t lastCounter = 0;
     double frameMs = 16.7;
 };
@@ -86,6 +89,7 @@ Renderer::~Renderer() = default;
 
 bool Renderer::hasFont() const { return impl_->texts.hasFont(); }
 const Viewport& Renderer::viewport() const { return impl_->frame.vp; }
+bool Renderer::changed() const { return impl_->changed; }
 const Affine& Renderer::worldToPixel() const { return impl_->frame.world; }
 
 void Renderer::draw(Runtime& rt) {
@@ -98,22 +102,26 @@ void Renderer::draw(Runtime& rt) {
         d.frameMs += (std::min(ms, 1000.0) - d.frameMs) * 0.05;
     }
     d.lastCounter = now;
-    f.time = rt.realTime();
+    // Game time: what twinkles and pulses stands still in a pause.
+    f.time = rt.time();
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(f.sdl, &w, &h);
     f.vp = Viewport::fit(w, h);
 
     d.batch.submit = submit;
+    d.batch.restartSignature();
+    d.batch.note(&f.vp, sizeof f.vp);
     if (submit) {
         SDL_SetRenderDrawColor(f.sdl, 0, 0, 0, 255);
         SDL_RenderClear(f.sdl);
     }
 
     float dt = simulate ? std::clamp(rt.deltaTime(), 0.0f, 0.1f) : 0.0f;
-    d.world.draw(rt, f, d.batch, d.particles, dt);
-    detail::drawPointers(rt, f, d.batch, rt.physicsAlpha());
-    detail::drawWidgets(rt, f, d.batch, d.texts);
+    d.widgets.make(rt, f);
+    d.world.draw(rt, f, d.batch, d.particles, dt, d.widgets.screenCovered);
+    if (!d.widgets.screenCovered) detail::drawPointers(rt, f, d.batch, rt.physicsAlpha());
+    detail::drawWidgets(d.widgets, f, d.batch, d.texts);
     if (debugView) detail::drawDebugOverlay(rt, f, d.batch, d.texts, d.frameMs);
     // The letterbox bands go on last, over anything that reached past the
     // screen's edge (a scissor rectangle would do, but some GL drivers keep a
@@ -135,6 +143,8 @@ void Renderer::draw(Runtime& rt) {
     band(0, 0, std::floor(vp.x), H);
     band(std::ceil(x1), 0, W, H);
     d.batch.flush();
+    d.changed = d.batch.signature() != d.shownSignature;
+    if (submit) d.shownSignature = d.batch.signature();
     d.texts.evict(f.number);
     d.particles.evict(f.number);
     d.world.evict(f.number);

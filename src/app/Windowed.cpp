@@ -4,6 +4,7 @@
 #include "app/Demo.h"
 #include "app/Display.h"
 #include "app/Events.h"
+#include "app/Present.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
 #include "menus/Pause_Menu.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace tether::app {
@@ -91,6 +94,8 @@ public:
         if (forGame) translator_.setPlayMapping(rt_.findWithTag("Player") && rt_.timeScale() > 0, rt_.input());
         bool input = false;
         while (SDL_PollEvent(&e)) {
+            // The window's picture may be gone (uncovered, resized): the next frame is shown, changed or not.
+            if (e.type == SDL_WINDOWEVENT) mustPresent_ = true;
             Input& target = forGame ? rt_.input() : scratch;
             const size_t before = target.queued().size();
             auto action = translator_.translate(e, target);
@@ -118,7 +123,9 @@ public:
         return input;
     }
 
-    // Draws and presents the runtime's current frame.
+    // Draws and presents the runtime's current frame, unless it looks the same as
+    // the one the window shows: a still menu or a paused level costs the drawing
+    // code's own fraction of a millisecond, not the GL driver's many.
     void show() {
         // The store logs the failure; the title bar tells a player who never reads the log.
         if (!toldSaveFailed_ && rt_.store().saveFailed()) {
@@ -126,8 +133,16 @@ public:
             toldSaveFailed_ = true;
         }
         audio_.update(rt_);
-        d_.renderer().simulate = true;
-        d_.renderer().draw(rt_);
+        const bool shown = present(d_.renderer(), rt_, d_.renderer().changed() || mustPresent_);
+        mustPresent_ = false;
+        if (shown) {
+            finishPresent();
+            updateGeometry();
+        }
+        audio_.work(kAudioWork);
+    }
+
+    void finishPresent() {
         if (waitForFrames_) {
             // One pixel read back waits until the frame is drawn.
             Uint32 px;
@@ -135,8 +150,6 @@ public:
             SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
         }
         SDL_RenderPresent(d_.sdlRenderer());
-        updateGeometry();
-        audio_.work(kAudioWork);
     }
 
     // The script runner's frame: drawn; paced to the display unless a
@@ -180,11 +193,12 @@ private:
     }
 
     // Where the display does not wait for its refresh (some virtual
-    // displays), wait here, so the game does not spin a core.
+    // displays), or nothing was presented, wait here, so the game does not spin
+    // a core; input ends the wait at once.
     void pace(uint64_t start) {
         double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
         double left = period_ - spent;
-        if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+        if (left > 0.001) SDL_WaitEventTimeout(nullptr, int(left * 1000));
     }
 
     Runtime& rt_;
@@ -195,6 +209,7 @@ private:
     bool toldSaveFailed_ = false;
     bool quit_ = false;
     bool minimized_ = false;
+    bool mustPresent_ = true; // the next frame is presented, changed or not
     double period_ = 1.0 / 60;
     // The offscreen driver's present waits for nothing, so a software GL
     // driver queued frame after frame (70 MB of them); there we wait ourselves.
@@ -207,13 +222,14 @@ private:
 
 int runWindowed(const CommandLine& opts) {
     std::string error;
-    std::ifstream script;
+    std::istringstream script;
     if (!opts.script.empty()) {
-        script.open(opts.script);
-        if (!script) {
-            std::cerr << "tether: cannot read script '" << opts.script << "'\n";
+        std::optional<std::string> text = ScriptRunner::readScript(opts.script, error);
+        if (!text) {
+            std::cerr << "tether: " << error << "\n";
             return 2;
         }
+        script.str(std::move(*text));
     }
 
     // A replay brings its own stored settings: it plays on a scratch store.
@@ -239,6 +255,16 @@ int runWindowed(const CommandLine& opts) {
         return 1;
     }
     display->renderer().debugView = opts.debugView;
+    // With no display SDL falls back to drawing off screen, unseen: a game that
+    // no one can see or leave. Only runs that end by themselves may go on so
+    // (a screenshot, a script, a replay), or a driver asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (unseen && !SDL_getenv("SDL_VIDEODRIVER") && !screenshotRun && opts.script.empty() && !replayRun) {
+        std::cerr << "tether: no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); "
+                     "`tether --headless` runs without one\n";
+        return 1;
+    }
 
     Audio audio;
     if (!screenshotRun) audio.open(rt.log());

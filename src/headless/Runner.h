@@ -22,6 +22,11 @@ public:
     /// The most frames one `frames` or `run` command may advance: one hour of game.
     static constexpr long long kMaxFramesPerCommand = 216000;
     static constexpr double kMaxRunSeconds = 3600;
+    /// The most a script or replay file may hold (an hour of recorded play is far less).
+    static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+    /// A script or replay file's text: a regular file only, of at most kMaxScriptBytes,
+    /// opened without blocking. Nothing, with `error` naming the file, otherwise.
+    static std::optional<std::string> readScript(const std::string& file, std::string& error);
 
     explicit ScriptRunner(Runtime& rt) : rt_(rt) {}
 
