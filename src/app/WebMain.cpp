@@ -64,6 +64,7 @@ public:
         if (hidden == hidden_) return;
         hidden_ = hidden;
         if (hidden) {
+            rt_->store().flush(); // the page copies the folder to IndexedDB when it hides
             translator_.releaseAll(rt_->input());
             if (audio_.isOpen()) Mix_Pause(-1);
             emscripten_pause_main_loop();

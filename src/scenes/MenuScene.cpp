@@ -10,6 +10,7 @@
 #include "menus/Nave_Menu.h"
 #include "menus/Options_Menu.h"
 #include "menus/Phases_Menu.h"
+#include "menus/SavesNotice.h"
 #include "menus/Start_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
@@ -177,6 +178,8 @@ void menuScene(Runtime& rt) {
         &button(rt, start, "HowToPlayButton", {.position = {0, -185}, .size = {270, 72}}, kButton, "HOW TO PLAY", 30);
     sm.singleModeButton = &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kButton,
                                   "SINGLE MODE", 28);
+    label(rt, start, "SavesNotice", {.position = {0, 334}, .size = {1200, 30}}, "", 22, Color{1, 0.62f, 0.3f, 1})
+        .add<SavesNotice>();
     label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
           "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
     sm.notLoadedText =
