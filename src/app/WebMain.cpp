@@ -1,15 +1,18 @@
-// The browser's window loop. A page cannot block: the browser calls one frame
-// at a time (emscripten_set_main_loop), so the desktop loop of Windowed.cpp is
-// replaced here, and only here; the window, events, audio and drawing are the
-// desktop's own. The page (web/shell.html) mounts the saved-progress folder,
-// shows the "tap to start" overlay and tells the game when the tab hides.
+// The browser's side of the player's loop. A page cannot block: the browser
+// calls one display frame at a time (emscripten_set_main_loop), and each is
+// the desktop's own (app/GameLoop: events, the frame clock's fixed frames with
+// the demo and the replay recorder, drawing). The page (web/shell.html) mounts
+// the saved-progress folder, shows the "tap to start" overlay and tells the
+// game when the tab hides or the phone is held upright.
 #ifdef __EMSCRIPTEN__
 
 #include "app/Audio.h"
 #include "app/Display.h"
-#include "app/Events.h"
+#include "app/GameLoop.h"
 #include "app/Windowed.h"
+#include "headless/Replay.h"
 #include "headless/Runner.h"
+#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 
 #include <SDL.h>
@@ -28,47 +31,49 @@ namespace {
 
 // The folder the page keeps in the browser's IndexedDB (see shell.html).
 constexpr const char* kSaveDir = "/save";
-// A frame longer than this (a background tab, a stall) is not made up for.
-constexpr double kMaxFrame = 0.25;
+
+double seconds() { return emscripten_get_now() / 1000.0; }
 
 class WebGame {
 public:
     WebGame(std::unique_ptr<Runtime> rt, std::unique_ptr<Display> d)
-        : rt_(std::move(rt)), d_(std::move(d)), runner_(*rt_) {
-        updateGeometry();
+        : rt_(std::move(rt)), d_(std::move(d)), loop_(*rt_, *d_, audio_, seconds, std::string(kSaveDir) + "/replays"),
+          runner_(*rt_) {
         storeStamp_ = storeStamp();
     }
 
     void frame() {
-        const double now = emscripten_get_now() / 1000.0;
-        const double dt = std::clamp(now - last_, 0.0, kMaxFrame);
-        last_ = now;
-        pump();
         if (hidden_) return;
-        rt_->frame(dt);
-        audio_.update(*rt_);
-        d_->renderer().simulate = true;
-        d_->renderer().draw(*rt_);
-        SDL_RenderPresent(d_->sdlRenderer());
-        updateGeometry();
+        const double now = seconds();
+        loop_.displayFrame();
         syncIfSaved();
-        countFrame(now, emscripten_get_now() / 1000.0 - now);
+        countFrame(now, seconds() - now);
     }
 
-    // A hidden tab stops: no time passes, nothing sounds, nothing stays held.
+    // A hidden tab stops: the level pauses, no time passes, nothing sounds, nothing stays held.
     void setHidden(bool hidden) {
         if (hidden == hidden_) return;
         hidden_ = hidden;
         if (hidden) {
-            translator_.releaseAll(rt_->input());
+            loop_.translator().releaseAll(rt_->input());
+            Pause_Menu::pauseRunningLevel(*rt_);
             if (audio_.isOpen()) Mix_Pause(-1);
             emscripten_pause_main_loop();
         } else {
             if (audio_.isOpen()) Mix_Resume(-1);
-            last_ = emscripten_get_now() / 1000.0;
+            loop_.restartClock();
             fpsStart_ = -1;
             emscripten_resume_main_loop();
         }
+    }
+
+    // Held upright, the game waits under the page's note (the fingers let go, a level pauses).
+    void setUpright(bool upright) {
+        if (upright == upright_) return;
+        upright_ = upright;
+        if (!upright) return;
+        loop_.translator().releaseAll(rt_->input());
+        Pause_Menu::pauseRunningLevel(*rt_);
     }
 
     // Browsers allow sound only after a gesture: the page calls this on the first tap.
@@ -99,25 +104,6 @@ public:
     }
 
 private:
-    void pump() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (translator_.translate(e, rt_->input())) {
-            case EventTranslator::Action::ToggleFullscreen: d_->toggleFullscreen(); break;
-            case EventTranslator::Action::ToggleDebug: d_->renderer().debugView = !d_->renderer().debugView; break;
-            case EventTranslator::Action::Resized: updateGeometry(); break;
-            default: break; // a page is closed by its tab, not by the game
-            }
-        }
-    }
-
-    void updateGeometry() {
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(d_->window(), &ww, &wh);
-        SDL_GetRendererOutputSize(d_->sdlRenderer(), &ow, &oh);
-        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh));
-    }
-
     // Frames per second and the game's own milliseconds per frame (update,
     // sound, drawing), over the last second.
     void countFrame(double now, double work) {
@@ -162,11 +148,11 @@ private:
 
     std::unique_ptr<Runtime> rt_;
     std::unique_ptr<Display> d_;
-    ScriptRunner runner_; // the test page's way in: dumps and commands
     Audio audio_;
-    EventTranslator translator_;
-    double last_ = emscripten_get_now() / 1000.0;
+    GameLoop loop_;
+    ScriptRunner runner_; // the test page's way in: dumps and commands
     bool hidden_ = false;
+    bool upright_ = false;
     std::string storeStamp_;
     double fpsStart_ = -1, fps_ = 0, workSum_ = 0, workMs_ = 0;
     int fpsFrames_ = 0;
@@ -216,6 +202,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void tether_web_set_hidden(int hidden) {
     if (tether::app::game) tether::app::game->setHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_set_upright(int upright) {
+    if (tether::app::game) tether::app::game->setUpright(upright != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tether_web_start_audio() {

@@ -79,7 +79,8 @@ std::string replayFolderFor(const std::string& storePath) {
 }
 
 void ReplayRecorder::beforeFrame() {
-    if (!recording_) return;
+    // A scene's first frame is the replay's `load` line (its queued input waits for the next).
+    if (!recording_ || rt_.sceneStarting()) return;
     const std::vector<InputEvent>& events = rt_.input().queued();
     bool any = false;
     for (const InputEvent& e : events) {
@@ -122,9 +123,6 @@ void ReplayRecorder::start() {
     idleFrames_ = 0;
     fingers_.clear();
     recording_ = true;
-    // A seed of its own from here on, written first, so the replay draws the same numbers.
-    const uint32_t seed = uint32_t(rt_.random().range(0, 2147483647));
-    rt_.random().seed(seed);
 
     const std::optional<Planet> planet = planetOfScene(sceneName_);
     const std::optional<std::string>& level = *planetInfo(*planet).lvlSelected;
@@ -135,9 +133,11 @@ void ReplayRecorder::start() {
         if (!key.empty() && key.find_first_of(" \t#") == std::string::npos)
             script_ << "store set " << key << " " << value << "\n";
     for (const auto& [name, text] : settableState()) script_ << "set " << name << " " << text << "\n";
-    script_ << "seed " << seed << "\nload " << sceneName_ << "\n";
-    // The scene's first frame, which the `load` line runs in the replay, with no input.
-    rt_.frame(ScriptRunner::kFrame);
+    // The random source as the scene's load found it, so the replay draws the same numbers.
+    const Random::Position from = rt_.sceneRandomStart();
+    script_ << "seed " << from.seed;
+    if (from.draws > 0) script_ << " " << from.draws;
+    script_ << "\nload " << sceneName_ << "\n";
 }
 
 void ReplayRecorder::finish() {

@@ -12,7 +12,7 @@ class Runtime;
 namespace tether::app::detail {
 
 /// Arrows at the screen's edge towards the goal and the loose ball when they are out of view.
-void drawPointers(Runtime& rt, const Frame& f, Batch& batch, float alpha);
+void drawPointers(Runtime& rt, const Frame& f, Batch& batch);
 
 void drawWidgets(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts);
 

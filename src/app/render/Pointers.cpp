@@ -66,14 +66,14 @@ bool onTether(const Runtime& rt, const Object& ball) {
 
 } // namespace
 
-void drawPointers(Runtime& rt, const Frame& f, Batch& batch, float alpha) {
+void drawPointers(Runtime& rt, const Frame& f, Batch& batch) {
     if (!sceneCamera(rt)) return;
     if (Object* goal = rt.findWithTag("Goal_Area"); goal && !goal->isDestroying()) {
-        Vec2 p = f.world.apply(drawPose(*goal, alpha).position);
+        Vec2 p = f.world.apply(shownPose(f, *goal).position);
         if (!onScreen(f, p, 0)) edgeArrow(f, batch, p, {0.55f, 1.0f, 0.6f, 0.95f});
     }
     if (Object* ball = rt.findWithTag("Bola"); ball && !ball->isDestroying() && !onTether(rt, *ball)) {
-        Vec2 p = f.world.apply(drawPose(*ball, alpha).position);
+        Vec2 p = f.world.apply(shownPose(f, *ball).position);
         if (!onScreen(f, p, 0)) {
             Color c = Color::white();
             if (const SpriteRenderer* s = ball->get<SpriteRenderer>()) c = s->color;

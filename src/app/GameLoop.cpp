@@ -1,0 +1,97 @@
+#include "app/GameLoop.h"
+
+#include "app/Audio.h"
+#include "app/Display.h"
+#include "menus/Pause_Menu.h"
+#include "platform/Runtime.h"
+
+#include <SDL.h>
+
+namespace tether::app {
+
+GameLoop::GameLoop(Runtime& rt, Display& d, Audio& audio, std::function<double()> now, std::string replayFolder)
+    : rt_(rt), d_(d), audio_(audio), demo_(rt), recorder_(rt, std::move(replayFolder)), clock_(std::move(now)) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    waitForFrames_ = driver && std::string(driver) == "offscreen";
+    updateGeometry();
+}
+
+GameLoop::~GameLoop() {
+    demo_.stop();
+    recorder_.finish();
+}
+
+void GameLoop::displayFrame() {
+    // While the demo plays, input only ends it: nothing of it reaches the game.
+    const bool input = pump(!demo_.playing());
+    if (quit_) return;
+    if (input && demo_.playing()) demo_.stop();
+    for (int n = clock_.tick(); n > 0; --n) {
+        demo_.beforeFrame(kFrame);
+        if (!demo_.playing()) recorder_.beforeFrame();
+        rt_.frame(kFrame);
+        demo_.afterFrame();
+        if (!demo_.playing()) recorder_.afterFrame();
+    }
+    show(clock_.fraction());
+}
+
+bool GameLoop::pump(bool forGame) {
+    SDL_Event e;
+    Input scratch;
+    // A flying ship takes the pad's play buttons; menus and a pause take the menu ones.
+    if (forGame) translator_.setPlayMapping(rt_.findWithTag("Player") && rt_.timeScale() > 0, rt_.input());
+    bool input = false;
+    while (SDL_PollEvent(&e)) {
+        Input& target = forGame ? rt_.input() : scratch;
+        const size_t before = target.queued().size();
+        auto action = translator_.translate(e, target);
+        if (target.queued().size() > before) input = true;
+        switch (action) {
+        case EventTranslator::Action::Quit: quit_ = true; break;
+        case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
+        case EventTranslator::Action::ToggleDebug: d_.renderer().debugView = !d_.renderer().debugView; break;
+        case EventTranslator::Action::Minimized:
+            minimized_ = true;
+            if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+            break;
+        case EventTranslator::Action::Restored: minimized_ = false; break;
+        case EventTranslator::Action::Resized: updateGeometry(); break;
+        case EventTranslator::Action::FocusLost:
+            // A level left running in the background would be lost: pause it.
+            if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+            break;
+        default: break;
+        }
+    }
+    if (!forGame) updateGeometry(); // a replay must not be disturbed by the mouse
+    return input;
+}
+
+void GameLoop::show(double fraction) {
+    // The store logs the failure; the title bar tells a player who never reads the log.
+    if (!toldSaveFailed_ && rt_.store().saveFailed()) {
+        SDL_SetWindowTitle(d_.window(), "Tether - progress could not be saved");
+        toldSaveFailed_ = true;
+    }
+    audio_.update(rt_);
+    d_.renderer().simulate = true;
+    d_.renderer().draw(rt_, float(fraction));
+    if (waitForFrames_) {
+        // One pixel read back waits until the frame is drawn.
+        Uint32 px;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    }
+    SDL_RenderPresent(d_.sdlRenderer());
+    updateGeometry();
+}
+
+void GameLoop::updateGeometry() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(d_.window(), &ww, &wh);
+    SDL_GetRendererOutputSize(d_.sdlRenderer(), &ow, &oh);
+    translator_.setGeometry(ww, wh, Viewport::fit(ow, oh));
+}
+
+} // namespace tether::app
