@@ -1,6 +1,7 @@
 #include "CaveGrid.h"
 
-#include <cassert>
+#include "platform/Assert.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -19,8 +20,8 @@ std::string CaveError::text() const {
 }
 
 Grid::Grid(int32_t width, int32_t height, int32_t value) : width_(width), height_(height) {
-    assert(width >= 0 && height >= 0);
-    cells_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), value);
+    if (!TETHER_ASSERT(width >= 0 && height >= 0)) width_ = height_ = 0;
+    cells_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), value);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #include "CaveMesh.h"
 
+#include "platform/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 
 namespace cave {
 
@@ -160,7 +161,7 @@ void MeshGenerator::TriangulateSquare(const Square& s) {
         check(BR->vertexIndex);
         check(BL->vertexIndex);
         break;
-    default: assert(false && "square configuration out of range");
+    default: TETHER_ASSERT(!"square configuration out of range"); // drawn as open
     }
 }
 

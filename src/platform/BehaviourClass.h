@@ -191,6 +191,7 @@ private:
 /// Inside a behaviour class: declares its description and ties it to the class.
 #define TETHER_BEHAVIOUR(Class)                                                                                        \
 public:                                                                                                                \
+    using TetherDescribedClass = Class;                                                                                \
     static const ::tether::BehaviourClass& describeClass();                                                            \
     const ::tether::BehaviourClass& behaviourClass() const override { return describeClass(); }                        \
                                                                                                                        \
@@ -205,6 +206,7 @@ public:
 /// is made on first use and is not in behaviourClasses().
 #define TETHER_BEHAVIOUR_INLINE(Class)                                                                                 \
 public:                                                                                                                \
+    using TetherDescribedClass = Class;                                                                                \
     static const ::tether::BehaviourClass& describeClass() {                                                           \
         static const ::tether::BehaviourClass c = ::tether::Describe<Class>::make(#Class);                             \
         return c;                                                                                                      \

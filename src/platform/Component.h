@@ -33,6 +33,9 @@ public:
     bool isRemoved() const { return removed_; }
     /// The component's object has been active since it was attached (or built).
     bool isAwake() const { return awake_; }
+    /// Hooks that threw (each is logged); at Runtime::kMaxFaults its hooks are off.
+    int faults() const { return faults_; }
+    bool hooksOff() const { return hooksOff_; }
 
 protected:
     /// Called once the component is attached to its object.
@@ -51,6 +54,8 @@ private:
     Object* object_ = nullptr;
     bool removed_ = false;
     bool awake_ = false;
+    bool hooksOff_ = false;
+    unsigned char faults_ = 0;
 };
 
 } // namespace tether

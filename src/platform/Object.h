@@ -41,6 +41,14 @@ template <class T> T* componentAs(Component* c, uint32_t typeIndex) {
     }
     return offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
+/// False for a behaviour class that does not describe itself: derived from a
+/// described one without its own TETHER_BEHAVIOUR, it would take the base's
+/// name and hooks and silently lose its own.
+template <class T> constexpr bool describesItself() {
+    if constexpr (requires { typename T::TetherDescribedClass; })
+        return std::is_same_v<typename T::TetherDescribedClass, T>;
+    else return true; // not a behaviour
+}
 } // namespace detail
 
 class Object {
@@ -119,6 +127,7 @@ public:
     // --- components ---------------------------------------------------------
     /// Adds a component; the object owns it. Returns it for setting fields.
     template <class T, class... A> T& add(A&&... args) {
+        static_assert(detail::describesItself<T>(), "this behaviour class has no TETHER_BEHAVIOUR(Class) of its own");
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *c;
         attach(std::move(c));

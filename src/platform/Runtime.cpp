@@ -1,11 +1,13 @@
 #include "platform/Runtime.h"
 
+#include "platform/Assert.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Ui.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -20,7 +22,10 @@ constexpr double kEps = 1e-9;
 Object* detail::resolve(ObjectId id) { return g_current ? g_current->resolve(id) : nullptr; }
 
 Runtime& Runtime::current() {
-    assert(g_current && "no Runtime exists");
+    if (!g_current) { // nothing can go on without one
+        std::fprintf(stderr, "Runtime::current(): no Runtime exists\n");
+        std::abort();
+    }
     return *g_current;
 }
 Runtime* Runtime::currentOrNull() { return g_current; }
@@ -30,9 +35,10 @@ uint32_t g_epochs = 0;
 } // namespace
 
 Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config.assetsRoot), epoch_(++g_epochs) {
-    assert(!g_current && "one Runtime at a time");
+    TETHER_ASSERT(!g_current && "one Runtime at a time"); // the newest is the current one
     g_current = this;
     log_.echo = config.echoLog;
+    setAssertLog([this](const std::string& l) { log_.line(l); });
     store_ = std::make_unique<Store>(config.storePath, [this](const std::string& l) { log_.line(l); });
     physics_ = std::make_unique<PhysicsWorld>();
 }
@@ -43,6 +49,7 @@ Runtime::~Runtime() {
     sequences_.clear();
     for (Object* r : roots()) destroyNow(*r);
     physics_.reset();
+    setAssertLog({});
     g_current = nullptr;
 }
 
@@ -81,7 +88,21 @@ bool Runtime::alive(const BRef& r) const {
 
 bool Runtime::hookable(const BRef& r) const {
     Object* o = resolve(r.id);
-    return o && !r.b->removed_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
+    return o && !r.b->removed_ && !r.b->hooksOff_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
+}
+
+void Runtime::fault(Component& c, std::string_view hook, std::string_view what) noexcept {
+    try {
+        std::string who = c.object().path() + " " + std::string(c.typeName());
+        log_.line(who + "." + std::string(hook) + ": " + std::string(what));
+        if (c.faults_ < kMaxFaults && ++c.faults_ == kMaxFaults) {
+            c.hooksOff_ = true;
+            log_.line(who + ": " + std::to_string(kMaxFaults) + " faults, its hooks are off");
+        }
+    } catch (...) {
+        // Out of memory while saying so: the fault is still counted.
+        if (c.faults_ < kMaxFaults && ++c.faults_ == kMaxFaults) c.hooksOff_ = true;
+    }
 }
 
 void Runtime::runPendingLoads() {
@@ -92,7 +113,7 @@ void Runtime::runPendingLoads() {
             if (!o || c->removed_ || c->awake_ || !o->activeInHierarchy() || o->destroying_) continue;
             c->awake_ = true;
             if (Behaviour* b = c->asBehaviour()) checkRequired(*b);
-            c->onAwake();
+            if (!c->hooksOff_) fenced(*c, "onLoad", [c] { c->onAwake(); });
         }
     }
 }
@@ -114,7 +135,7 @@ void Runtime::runPendingStarts() {
         if (!hookable(r) || r.b->started_) continue;
         r.b->started_ = true;
         anyStarted = true;
-        if (r.b->behaviourClass().has(HookStart)) r.b->onStart();
+        if (r.b->behaviourClass().has(HookStart)) fenced(*r.b, "onStart", [&r] { r.b->onStart(); });
     }
     if (anyStarted) std::erase_if(starting_, [this](const BRef& r) { return !alive(r) || r.b->started_; });
 }
@@ -127,7 +148,9 @@ bool Runtime::sendMessage(Object& o, std::string_view method, const Arg& arg) {
         if (Behaviour* b = c->asBehaviour(); b && !b->removed_) bs.push_back(b);
     for (Behaviour* b : bs) {
         if (!keep) break;
-        if (b->callMethod(method, arg)) found = true;
+        if (!b->hasMethod(method)) continue;
+        found = true;
+        fenced(*b, method, [&] { b->callMethod(method, arg); });
     }
     return found;
 }
@@ -169,7 +192,14 @@ void Runtime::applyPendingSceneLoad() {
     levelLoadTime_ = time_;
     fixedTime_ = time_; // a scene's physics steps count from its load
     BuildScope scope(*this);
-    def->build(*this);
+    try {
+        def->build(*this);
+    } catch (const std::exception& e) {
+        log_.line("scene '" + sceneName_ + "': its builder stopped: " + e.what());
+    } catch (...) {
+        log_.line("scene '" + sceneName_ + "': its builder stopped by an unknown exception");
+    }
+    scope.finish();
 }
 
 // ------------------------------------------------------------------ frame
@@ -180,8 +210,8 @@ void Runtime::frame(double realSeconds) {
     debugDraw_.beginFrame(realTime_);
     deltaTime_ = float(realSeconds * timeScale_);
     time_ += realSeconds * timeScale_;
-    // No exception leaves the frame: a phase that throws is logged and the
-    // frame goes on with the next phase, so the game keeps running.
+    // Hooks are fenced one by one; this guard is the last resort for the
+    // runtime's own code, so that no exception leaves the frame.
     auto guarded = [this](const char* phase, auto&& f) {
         try {
             f();
@@ -219,7 +249,7 @@ void Runtime::frame(double realSeconds) {
     guarded("frame hooks", [&] {
         for (size_t i = 0, n = frameHooks_.size(); i < n; ++i) { // 4
             BRef r = frameHooks_[i];                             // the list may grow while hooks run
-            if (hookable(r)) r.b->onFrame();
+            if (hookable(r)) fenced(*r.b, "onFrame", [&r] { r.b->onFrame(); });
         }
     });
 
@@ -235,7 +265,7 @@ void Runtime::physicsStep() {
     runPendingStarts();
     for (size_t i = 0, n = stepHooks_.size(); i < n; ++i) {
         BRef r = stepHooks_[i];
-        if (hookable(r)) r.b->onPhysicsStep();
+        if (hookable(r)) fenced(*r.b, "onPhysicsStep", [&r] { r.b->onPhysicsStep(); });
     }
     physics_->step(float(kPhysicsStep));
 
@@ -253,9 +283,13 @@ void Runtime::physicsStep() {
         for (auto& r : bs) {
             if (!hookable(r) || !resolve(otherId)) continue;
             switch (kind) {
-            case ContactKind::TriggerEnter: r.b->onTriggerEnter(contact); break;
-            case ContactKind::CollisionEnter: r.b->onCollisionEnter(contact); break;
-            case ContactKind::TriggerStay: r.b->onTriggerStay(contact); break;
+            case ContactKind::TriggerEnter:
+                fenced(*r.b, "onTriggerEnter", [&] { r.b->onTriggerEnter(contact); });
+                break;
+            case ContactKind::CollisionEnter:
+                fenced(*r.b, "onCollisionEnter", [&] { r.b->onCollisionEnter(contact); });
+                break;
+            case ContactKind::TriggerStay: fenced(*r.b, "onTriggerStay", [&] { r.b->onTriggerStay(contact); }); break;
             }
         }
     };
@@ -306,7 +340,7 @@ void Runtime::endOfFrame() {
     for (ObjectId id : due)
         if (Object* o = resolve(id)) destroyNow(*o);
     if (pendingScene_ >= 0) applyPendingSceneLoad();
-    auto dead = [this](const BRef& r) { return !alive(r); };
+    auto dead = [this](const BRef& r) { return !alive(r) || r.b->hooksOff_; };
     std::erase_if(starting_, dead);
     std::erase_if(frameHooks_, dead);
     std::erase_if(stepHooks_, dead);

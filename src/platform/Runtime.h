@@ -20,6 +20,11 @@
 // Objects created during a phase get their hooks from the next phase on. Destroy
 // and scene loads are deferred to phase 7, so hooks may destroy, deactivate,
 // instantiate or load from anywhere.
+//
+// Every hook, click, named call and sequence step runs fenced (Runtime::fenced):
+// an exception stops only that one call, is logged as "path Class.hook: what",
+// and the rest of the phase goes on. A component whose hooks have thrown
+// kMaxFaults times gets no more hooks, clicks or timed calls (said once).
 #pragma once
 
 #include "platform/Arg.h"
@@ -56,6 +61,8 @@ class Runtime {
 public:
     static constexpr double kPhysicsStep = 0.02; // seconds of game time
     static constexpr int kMaxStepsPerFrame = 8;
+    /// Faults after which a component's hooks are off.
+    static constexpr int kMaxFaults = 3;
 
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
@@ -147,17 +154,38 @@ public:
     /// The topmost widget object under a screen point that takes pointer events.
     Object* hitTest(Vec2 screen) const;
 
-    /// While one exists, on-load hooks wait, so a builder can set fields first.
+    /// While one is open, on-load hooks wait, so a builder can set fields first.
+    /// finish() closes it and runs the waiting hooks (when it was the outermost);
+    /// a scope left without finish() (an exception) runs none: they wait for the
+    /// next frame, since no hook runs from a destructor.
     class BuildScope {
     public:
         explicit BuildScope(Runtime& rt);
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
+        void finish();
 
     private:
         Runtime& rt_;
+        bool open_ = true;
     };
+
+    /// Runs `f`, one hook of `c` named `hook`, so that nothing it throws leaves:
+    /// the fault is logged and counted (fault()). True when `f` ran through.
+    template <class F> bool fenced(Component& c, std::string_view hook, F&& f) noexcept {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            fault(c, hook, e.what());
+        } catch (...) {
+            fault(c, hook, "an unknown exception");
+        }
+        return false;
+    }
+    /// Logs "path Class.hook: what"; the kMaxFaults-th fault turns `c`'s hooks off.
+    void fault(Component& c, std::string_view hook, std::string_view what) noexcept;
 
     // --- used by Behaviour ---------------------------------------------------------
     void startSequence(Behaviour& b, Sequence s);
@@ -216,6 +244,7 @@ private:
     enum class PointerKind { Down, Up, Exit };
     void deliverPointer(Object* target, PointerKind kind);
     void runSequences();
+    void resumeFenced(Behaviour& owner, Sequence::Handle h);
     void reapSequences();
     void runCalls();
     void endOfFrame();

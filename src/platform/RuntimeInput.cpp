@@ -95,9 +95,9 @@ void Runtime::deliverPointer(Object* target, PointerKind kind) {
     for (auto& r : bs) {
         if (!hookable(r)) continue;
         switch (kind) {
-        case PointerKind::Down: r.b->onPointerDown(); break;
-        case PointerKind::Up: r.b->onPointerUp(); break;
-        case PointerKind::Exit: r.b->onPointerExit(); break;
+        case PointerKind::Down: fenced(*r.b, "onPointerDown", [&] { r.b->onPointerDown(); }); break;
+        case PointerKind::Up: fenced(*r.b, "onPointerUp", [&] { r.b->onPointerUp(); }); break;
+        case PointerKind::Exit: fenced(*r.b, "onPointerExit", [&] { r.b->onPointerExit(); }); break;
         }
     }
 }

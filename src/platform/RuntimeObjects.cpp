@@ -34,6 +34,11 @@ Object& Runtime::create(std::string name) {
 
 Runtime::BuildScope::BuildScope(Runtime& rt) : rt_(rt) { rt_.buildDepth_++; }
 Runtime::BuildScope::~BuildScope() {
+    if (open_) rt_.buildDepth_--;
+}
+void Runtime::BuildScope::finish() {
+    if (!open_) return;
+    open_ = false;
     if (--rt_.buildDepth_ == 0) rt_.runPendingLoads();
 }
 
@@ -42,15 +47,14 @@ Object* Runtime::instantiate(TemplateRef t, Vec3 position, Quat rotation) {
         log_.line("nothing to instantiate: the template reference is empty");
         return nullptr;
     }
-    Object* root;
-    {
-        BuildScope scope(*this);
-        root = t->build(*this);
-        if (!root) return nullptr;
+    BuildScope scope(*this);
+    Object* root = t->build(*this);
+    if (root) {
         root->setName(t->name + "(Clone)");
         root->setPosition(position);
         root->setRotation(rotation);
     }
+    scope.finish();
     return root;
 }
 

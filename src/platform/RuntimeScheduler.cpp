@@ -28,9 +28,16 @@ void Runtime::startSequence(Behaviour& b, Sequence s) {
     sequences_.push_back({&b, o.id(), h, frameCount_});
     size_t index = sequences_.size() - 1;
     h.promise().waitFrame = false;
-    h.resume();
+    resumeFenced(b, h);
     if (h.done()) sequences_[index].dead = true;
     sequences_[index].suspendedFrame = frameCount_;
+}
+
+// A sequence that throws ends there; its exception is its behaviour's fault.
+void Runtime::resumeFenced(Behaviour& owner, Sequence::Handle h) {
+    h.resume();
+    if (std::exception_ptr e = std::exchange(h.promise().error, nullptr))
+        fenced(owner, "sequence", [&] { std::rethrow_exception(e); });
 }
 
 void Runtime::stopSequencesOf(Object& o) {
@@ -51,8 +58,9 @@ void Runtime::runSequences() {
         bool ready = p.waitFrame ? frameCount_ > s.suspendedFrame : p.resumeAt <= time_ + kEps;
         if (!ready) continue;
         Sequence::Handle h = s.handle;
+        Behaviour* owner = s.owner;
         p.waitFrame = false;
-        h.resume();
+        resumeFenced(*owner, h);
         // The vector may have grown during the resume; index again.
         if (h.done()) sequences_[i].dead = true;
         sequences_[i].suspendedFrame = frameCount_;
@@ -106,14 +114,15 @@ void Runtime::runCalls() {
         float period = calls_[i].period;
         if (period < 0) calls_[i].cancelled = true;
         else calls_[i].due += std::max(double(period), kPhysicsStep / 100);
-        // An inactive object's calls keep their schedule but do not run.
-        if (!o->activeInHierarchy() || o->isDestroying()) continue;
+        // An inactive object's calls keep their schedule but do not run; nor do
+        // those of a behaviour whose hooks are off.
+        if (!o->activeInHierarchy() || o->isDestroying() || b->hooksOff_) continue;
         if (!b->hasMethod(method)) {
             log_.line("'" + o->name() + "' has no method '" + method + "' to call");
             calls_[i].cancelled = true;
             continue;
         }
-        b->callMethod(method); // may add calls: calls_[i] is re-read by index above
+        fenced(*b, method, [&] { b->callMethod(method); }); // may add calls: calls_[i] is re-read by index
     }
 }
 

@@ -5,7 +5,9 @@
 //   startSequence(FadeColorPlayer());
 //
 // A started sequence runs at once up to its first wait. It is owned by its
-// behaviour: deactivating or destroying the object ends it.
+// behaviour: deactivating or destroying the object ends it. An exception that
+// leaves it is kept in its promise; the runtime logs it and the sequence ends
+// there, alone.
 #pragma once
 
 #include "platform/Portability.h"
@@ -17,13 +19,14 @@ namespace tether {
 class Sequence {
 public:
     struct promise_type {
-        double resumeAt = 0;    // game time at which a wait ends
-        bool waitFrame = false; // resume at the next frame's sequence phase
+        double resumeAt = 0;      // game time at which a wait ends
+        bool waitFrame = false;   // resume at the next frame's sequence phase
+        std::exception_ptr error; // what ended it, if it threw
         Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        void unhandled_exception() noexcept { error = std::current_exception(); }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

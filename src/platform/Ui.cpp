@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include "platform/Object.h"
+#include "platform/Runtime.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +68,7 @@ void Text::inspect(Json& out) const {
 void Button::click() {
     auto listeners = onClick; // a listener may change the list
     for (auto& l : listeners)
-        if (l) l();
+        if (l && !hooksOff()) runtime().fenced(*this, "click", l);
 }
 
 Color Button::currentColor() const {
@@ -86,7 +87,7 @@ void Toggle::set(bool on) {
     if (Object* c = checkmark.get()) c->setActive(on);
     auto listeners = onValueChanged;
     for (auto& l : listeners)
-        if (l) l(on);
+        if (l && !hooksOff()) runtime().fenced(*this, "valueChanged", [&] { l(on); });
 }
 
 void Toggle::inspect(Json& out) const {

@@ -13,8 +13,18 @@ void Bola::onStart() {
 }
 
 void Bola::onPhysicsStep() {
-    if (Object* ship = nave.get())
-        if (object().position().x > ship->position().x) atirar = false;
+    Object* ship = nave.get();
+    if (!ship) return;
+    if (inReach) {
+        // The reach is measured from the spring's anchor; a ship without a
+        // spring has none.
+        const SpringJoint* spring = ship->get<SpringJoint>();
+        Vec3 anchor = spring ? ship->position() + ship->rotation().rotate({spring->anchor.x, spring->anchor.y, 0})
+                             : ship->position();
+        float reach = spring ? spring->maxDistance : 0;
+        if ((object().position() - anchor).length() > reach) inReach = false;
+    }
+    if (!inReach && object().position().x > ship->position().x) atirar = false;
 }
 
 void Bola::resetBall() {
@@ -23,6 +33,7 @@ void Bola::resetBall() {
         b->setAngularVelocity(0);
     }
     object().setRotation(Quat{});
+    inReach = false;
 }
 
 void Bola::addForceBall(Object& ship) {
@@ -33,6 +44,7 @@ void Bola::addForceBall(Object& ship) {
     };
     static const Shot table[] = {{"Nave_1", 0, 5}, {"Nave_2", 1, 5}, {"Nave_3", 1, 8},
                                  {"Nave_4", 2, 5}, {"Nave_5", 2, 8}, {"Nave_6", 0, 8}};
+    inReach = true; // let go beside the ship, impulse or not
     for (const Shot& s : table) {
         if (ship.name().find(s.name) == std::string::npos) continue;
         Vec3 d = s.direction == 0 ? ship.up() : s.direction == 1 ? ship.right() : Vec3{1, 0, 0};
@@ -47,4 +59,6 @@ void Bola::addForceBall(Object& ship) {
 TETHER_CLASS_WIDE(Bola, weight, 1);
 TETHER_CLASS_WIDE(Bola, atirar, false);
 
-TETHER_DESCRIBE(Bola, d) { d.field("nave", &Bola::nave).method("resetBall", &Bola::resetBall); }
+TETHER_DESCRIBE(Bola, d) {
+    d.field("nave", &Bola::nave).field("inReach", &Bola::inReach).method("resetBall", &Bola::resetBall);
+}

@@ -68,6 +68,7 @@ TEST_F(BehaviourDescription, ReferencesDumpAsPathsAndMethodsTakeTheirArgument) {
         d = &holder.add<Described>();
         d->target = &child;
         d->list = {&parent, &child};
+        scope.finish();
     }
     EXPECT_TRUE(d->callMethod("hit", Arg(3.0)));
     EXPECT_TRUE(d->callMethod("hit", Arg("2")));

@@ -174,6 +174,7 @@ TEST_F(Lifetime, BuilderFieldsAreSetBeforeOnLoad) {
         scoped = &probe(o, "p", &journal);
         scoped->field = 7;
         EXPECT_TRUE(journal.empty()); // waits for the scope
+        scope.finish();
     }
     EXPECT_EQ(scoped->fieldAtLoad, 7);
     EXPECT_EQ(journal, (Journal{"p:load"}));
@@ -232,6 +233,7 @@ TEST_F(Lifetime, InactiveObjectGetsNoHooksUntilActivated) {
         kid.setParent(parent);
         probe(kid, "under", &journal);
         parent->setActive(false);
+        scope.finish();
     }
     int calls = 0;
     own->table = {{"tick", [&] { ++calls; }}};

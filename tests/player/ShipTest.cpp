@@ -115,3 +115,61 @@ TEST_F(Ship, ShootReleasesTheHeldBallWithTheShipsImpulse) {
 }
 
 } // namespace
+
+namespace {
+
+// Open space: the ship and ball templates alone, nothing to bounce off.
+class ShotInOpenSpace : public test::GameFixture {
+protected:
+    Object* ship = nullptr;
+    Object* ball = nullptr;
+    SpringJoint& spring() { return *ship->get<SpringJoint>(); }
+
+    /// A fresh program with ship `n` turned to `heading`, carrying the ball at rest.
+    void carry(int n, int heading) {
+        TearDown();
+        SetUp();
+        ship = rt->instantiate("Nave_" + std::to_string(n), Vec3{0, 0, 0}, Quat::fromZ(float(heading)));
+        ball = rt->instantiate("Bola", ship->up() * -3.2f); // touching its tail
+        for (int f = 0; f < 30 && !spring().isActive(); ++f) rt->frame(1.0 / 60);
+        ASSERT_TRUE(spring().isActive()) << "the ball was not caught";
+        for (int f = 0; f < 60; ++f) { // held still, the ball settles on the spring
+            ship->setPosition(Vec3{0, 0, 0});
+            ship->get<Body>()->setVelocity({0, 0});
+            rt->frame(1.0 / 60);
+        }
+        ball->get<Body>()->setVelocity({0, 0});
+    }
+};
+
+TEST_F(ShotInOpenSpace, AShotBallLeavesAtEveryHeading) {
+    // With the tail to the right (45 to 180 degrees for Nave_1) the ball hangs
+    // to the right of the ship and is shot through it: it must bounce off, not
+    // be caught again.
+    for (int heading = 0; heading < 360; heading += 45) {
+        for (int n : {1, 2, 4}) { // shoots along its up, along its right, to the world's right
+            SCOPED_TRACE("heading " + std::to_string(heading) + ", Nave_" + std::to_string(n));
+            carry(n, heading);
+            ship->get<PlayerCube2D>()->naveSpringShootBall();
+            ASSERT_FALSE(spring().isActive());
+            for (int f = 0; f < 60; ++f) {
+                rt->frame(1.0 / 60);
+                ASSERT_FALSE(spring().isActive()) << "caught again after " << f + 1 << " frames";
+            }
+            EXPECT_GT((ball->position() - ship->position()).length(), spring().maxDistance);
+        }
+    }
+}
+
+TEST_F(ShotInOpenSpace, ABallPutBackByTheLevelResetIsCaughtWhereverItLies) {
+    carry(1, 0);
+    ship->get<PlayerCube2D>()->naveSpringShootBall();
+    // The reset puts the ball beside the ship, to its right, before it ever left the reach.
+    ship->get<PlayerCube2D>()->deactiveSpringJoint2D();
+    ball->setPosition(Vec3{2.2f, 0, 0}); // touching its right side
+    ball->get<Bola>()->resetBall();
+    for (int f = 0; f < 30 && !spring().isActive(); ++f) rt->frame(1.0 / 60);
+    EXPECT_TRUE(spring().isActive());
+}
+
+} // namespace
