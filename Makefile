@@ -76,19 +76,25 @@ $(BUILD_FUZZ)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTETHER_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=$$(command -v clang++-14 || command -v clang++)
 
+# Each target is built on its own, so one that no longer builds is named and the
+# others still run; the recipe fails when a target does not build or finds something.
 fuzz: $(BUILD_FUZZ)/CMakeCache.txt
-	cmake --build $(BUILD_FUZZ) -j $(JOBS)
-	@for t in $(FUZZ_TARGETS); do \
+	@failed=0; for t in $(FUZZ_TARGETS); do \
+	  if ! cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_$$t > $(BUILD_FUZZ)/$$t.build.log 2>&1; then \
+	    echo "fuzz $$t: does not build (see $(BUILD_FUZZ)/$$t.build.log)"; failed=1; continue; \
+	  fi; \
 	  work=$(BUILD_FUZZ)/corpus/$$t; found=$(BUILD_FUZZ)/findings/$$t; \
 	  mkdir -p $$work $$found; cp -n fuzz/corpus/$$t/* $$work/ 2>/dev/null; \
+	  before=$$(ls $$found | wc -l); \
 	  dict=""; [ -f fuzz/$$t.dict ] && dict="-dict=fuzz/$$t.dict"; \
 	  fork=""; [ "$(FUZZ_JOBS)" -gt 1 ] && fork="-fork=$(FUZZ_JOBS)"; \
 	  $(BUILD_FUZZ)/fuzz/fuzz_$$t $$work -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 \
 	    -artifact_prefix=$$found/ -print_final_stats=1 $$dict $$fork > $(BUILD_FUZZ)/$$t.log 2>&1; \
 	  runs=$$(grep -o 'stat::number_of_executed_units: *[0-9]*' $(BUILD_FUZZ)/$$t.log | grep -o '[0-9]*$$'); \
 	  [ -n "$$runs" ] || runs=$$(grep -o '^#[0-9]*:' $(BUILD_FUZZ)/$$t.log | tail -1 | tr -dc 0-9); \
-	  echo "fuzz $$t: $${runs:-?} execs in $(FUZZ_SECONDS) s, $$(ls $$found | wc -l) finding(s) in $$found"; \
-	done
+	  new=$$(( $$(ls $$found | wc -l) - before )); [ $$new -eq 0 ] || failed=1; \
+	  echo "fuzz $$t: $${runs:-?} execs in $(FUZZ_SECONDS) s, $$new new finding(s) in $$found"; \
+	done; exit $$failed
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} "$$b"; done

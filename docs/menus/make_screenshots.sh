@@ -22,6 +22,8 @@ shot confirm 'tap Canvas/StartMenu/RankingButton\ntap Canvas/RankingMenu/ResetBu
 shot history 'tap Canvas/StartMenu/HistoryButton\n'
 shot howtoplay 'tap Canvas/StartMenu/HowToPlayButton\n'
 shot pause 'set VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave\nframes 5\nkey down Escape\nframes 1\nkey up Escape\nframes 1\n'
+shot results_new_best 'store set scoreLvl1Vulcan 10\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave\nset ScoreControle.score 20\nset ScoreControle.goals 4\nset SpaceCoin_Controller.spaceCoinScore 2\nrun 122.5\n'
+shot results_game_over 'set VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave\nrun 40\nset ScoreControle.score 10\nset ScoreControle.goals 2\ncall tag:Player CollisionDamage 150\nrun 2.5\n'
 shot placeholder 'set Load_Phase.plannedPlanet Wind\nload Planet_Placeholder\n'
 shot phone_upright_levels "$levels" --window 720x1280
 shot phone_wide_ships 'tap Canvas/StartMenu/ShipsButton\n' --window 2340x1080

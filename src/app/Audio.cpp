@@ -16,7 +16,7 @@ Audio::~Audio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     for (auto& [name, c] : chunks_)
-        if (c.second) Mix_FreeChunk(c.second);
+        if (c.chunk) Mix_FreeChunk(c.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -43,20 +43,84 @@ bool Audio::open(Log& log) {
     }
     Mix_AllocateChannels(kChannels);
     owners_.assign(kChannels, Key{0, 0, nullptr});
-    for (std::string_view name : clipNames()) chunk(std::string(name));
+    // Effects are made ahead, a slice at a time; music only when it is played, as
+    // each loop is a few megabytes and a level hears only its own.
+    for (std::string_view name : clipNames())
+        if (!ClipMaker(name).loop()) ahead_.emplace_back(name);
+    std::reverse(ahead_.begin(), ahead_.end()); // taken from the back, in the list's order
     open_ = true;
     return true;
 }
 
-Mix_Chunk* Audio::chunk(const std::string& clip) {
-    auto it = chunks_.find(clip);
-    if (it != chunks_.end()) return it->second.second;
-    auto c = std::make_unique<Clip>(synthesize(clip));
+void Audio::keep(const std::string& clip, Clip made) {
+    auto c = std::make_unique<Clip>(std::move(made));
     Mix_Chunk* m = nullptr;
     if (!c->samples.empty())
         m = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c->samples.data()), Uint32(c->samples.size() * sizeof(int16_t)));
     chunks_[clip] = {std::move(c), m};
-    return m;
+}
+
+Mix_Chunk* Audio::chunk(const std::string& clip, bool& ready) {
+    ready = true;
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end()) return it->second.chunk;
+    auto m = makers_.find(clip);
+    if (m == makers_.end()) m = makers_.emplace(clip, ClipMaker(clip)).first;
+    if (m->second.loop()) {
+        ready = false; // work() makes it
+        return nullptr;
+    }
+    // An effect played before it was made ahead: a millisecond or two, made now.
+    while (!m->second.step(size_t(1) << 20)) {
+    }
+    keep(clip, m->second.take());
+    makers_.erase(m);
+    std::erase(ahead_, clip);
+    return chunks_[clip].chunk;
+}
+
+bool Audio::work(double seconds) {
+    if (!open_) return false;
+    const uint64_t begin = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    // A slice of 2048 samples is a tenth of a millisecond or less here.
+    constexpr size_t kSlice = 2048;
+    while (busy() && double(SDL_GetPerformanceCounter() - begin) / freq < seconds) {
+        if (makers_.empty()) {
+            std::string next = std::move(ahead_.back());
+            ahead_.pop_back();
+            if (!chunks_.count(next)) makers_.emplace(next, ClipMaker(next));
+            continue;
+        }
+        auto m = makers_.begin();
+        if (!m->second.step(kSlice)) continue;
+        keep(m->first, m->second.take());
+        makers_.erase(m);
+    }
+    return busy();
+}
+
+// Music not heard any more is let go: the next loop takes its place in memory.
+void Audio::dropIdleMusic(const std::string& playing) {
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        Made& m = it->second;
+        bool inUse = it->first == playing || !m.clip || !m.clip->loop || !m.chunk;
+        for (int ch = 0; ch < kChannels && !inUse; ++ch) inUse = Mix_Playing(ch) && Mix_GetChunk(ch) == m.chunk;
+        if (inUse) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(m.chunk);
+        it = chunks_.erase(it);
+    }
+}
+
+void Audio::start(const Key& k, Voice& v, const AudioSource& src, Mix_Chunk* c) {
+    v.waiting = false;
+    int ch = Mix_PlayChannel(-1, c, src.loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return; // every channel busy
+    owners_[size_t(ch)] = k;
+    v.channel = ch;
 }
 
 void Audio::halt(const Key& k, Voice& v) {
@@ -80,16 +144,24 @@ void Audio::update(Runtime& rt) {
             bool playing = src->isPlaying();
             if (src->playSerial() != v.serial) {
                 v.serial = src->playSerial();
+                v.waiting = false;
                 halt(k, v);
                 if (!playing) continue;
-                Mix_Chunk* c = chunk(src->clip);
-                if (!c) continue; // unknown clip: silence
-                int ch = Mix_PlayChannel(-1, c, src->loop ? -1 : 0);
-                if (ch < 0 || ch >= kChannels) continue; // every channel busy
-                owners_[size_t(ch)] = k;
-                v.channel = ch;
+                v.waiting = true;
             } else if (!playing) {
+                v.waiting = false;
                 halt(k, v);
+            }
+            if (v.waiting) {
+                bool ready = false;
+                Mix_Chunk* c = chunk(src->clip, ready);
+                if (ready) {
+                    if (c) { // an unknown clip is silence
+                        if (src->loop) dropIdleMusic(src->clip);
+                        start(k, v, *src, c);
+                    }
+                    v.waiting = false;
+                }
             }
             if (v.channel >= 0) {
                 float vol = src->mute ? 0 : std::clamp(src->volume, 0.0f, 1.0f);

@@ -9,6 +9,12 @@
 
 namespace tether::app {
 
+namespace {
+// Seconds of each display frame that may go into making sound clips (the
+// first tap only opens the device; the clips are made here, a slice at a time).
+constexpr double kAudioWork = 0.003;
+} // namespace
+
 GameLoop::GameLoop(Runtime& rt, Display& d, Audio& audio, std::function<double()> now, std::string replayFolder)
     : rt_(rt), d_(d), audio_(audio), demo_(rt), recorder_(rt, std::move(replayFolder)), clock_(std::move(now)) {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -85,6 +91,7 @@ void GameLoop::show(double fraction) {
     }
     SDL_RenderPresent(d_.sdlRenderer());
     updateGeometry();
+    audio_.work(kAudioWork);
 }
 
 void GameLoop::updateGeometry() {

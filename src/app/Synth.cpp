@@ -1,9 +1,11 @@
 #include "app/Synth.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <variant>
 
 namespace tether::app {
 
@@ -25,9 +27,12 @@ float osc(Wave w, float phase) { // phase in cycles
 }
 
 // A mono mix; notes that run past the end of a looping clip wrap to its start.
+// The clip functions below only write down their notes; ClipMaker plays them
+// into the mix a slice at a time, so that a long clip never holds up a frame.
 class Track {
 public:
-    Track(float seconds, bool loop) : buf_(size_t(seconds * kSampleRate), 0.0f), loop_(loop) {}
+    Track() = default; // an unknown clip: silence
+    Track(float seconds, bool loop) : seconds_(seconds), loop_(loop) {}
 
     struct Note {
         float start, length, freq, amp;
@@ -37,83 +42,44 @@ public:
         float glide = 0;   // frequency multiplier per second (sweeps)
         float vibrato = 0; // depth in semitones
     };
-
-    void note(const Note& n) {
-        int total = int((n.length + n.release) * kSampleRate);
-        int begin = int(n.start * kSampleRate);
-        double phase = 0;
-        for (int i = 0; i < total; ++i) {
-            float t = float(i) / kSampleRate;
-            float env = t < n.attack ? t / n.attack : 1.0f;
-            if (n.decay > 0) env *= std::exp(-n.decay * t);
-            if (t > n.length) env *= std::max(0.0f, 1 - (t - n.length) / n.release);
-            float f = n.freq * (n.glide != 0 ? std::pow(n.glide, t) : 1.0f);
-            if (n.vibrato > 0) f *= std::pow(2.0f, n.vibrato * std::sin(2 * kPi * 5.5f * t) / 12);
-            phase += f / kSampleRate;
-            add(begin + i, n.amp * env * osc(n.wave, float(phase)));
-        }
-    }
-
     // Noise through a one-pole low-pass; `cutoff` in Hz.
+    struct Noise {
+        float start, length, amp, cutoff, attack, release;
+        uint32_t seed;
+    };
+
+    void note(const Note& n) { parts_.push_back(n); }
     void noise(float start, float length, float amp, float cutoff, float attack, float release, uint32_t seed = 7) {
-        int total = int(length * kSampleRate);
-        int begin = int(start * kSampleRate);
-        float a = 1 - std::exp(-2 * kPi * cutoff / kSampleRate), y = 0;
-        for (int i = 0; i < total; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            float white = float(seed >> 8) / float(1 << 23) - 1;
-            y += a * (white - y);
-            float t = float(i) / kSampleRate;
-            float env = std::min({1.0f, t / attack, (length - t) / release});
-            add(begin + i, amp * std::max(env, 0.0f) * y);
-        }
+        parts_.push_back(Noise{start, length, amp, cutoff, attack, release, seed});
+    }
+    // The finished clip is scaled to `peak`.
+    Track finish(float peak) {
+        peak_ = peak;
+        return std::move(*this);
     }
 
-    // Scales to `peak` and makes the 16-bit stereo clip.
-    Clip finish(float peak) {
-        if (!loop_) { // no click at either end
-            size_t fade = std::min<size_t>(buf_.size() / 2, kSampleRate / 200);
-            for (size_t i = 0; i < fade; ++i) {
-                float g = float(i) / float(fade);
-                buf_[i] *= g;
-                buf_[buf_.size() - 1 - i] *= g;
-            }
-        }
-        float m = 0;
-        for (float s : buf_) m = std::max(m, std::fabs(s));
-        float gain = m > 0 ? peak / m : 0;
-        Clip c;
-        c.loop = loop_;
-        c.samples.reserve(buf_.size() * 2);
-        for (float s : buf_) {
-            auto v = int16_t(std::lround(std::clamp(s * gain, -1.0f, 1.0f) * 32767));
-            c.samples.push_back(v);
-            c.samples.push_back(v);
-        }
-        return c;
-    }
+    float seconds() const { return seconds_; }
+    bool loop() const { return loop_; }
+    float peak() const { return peak_; }
+    const std::vector<std::variant<Note, Noise>>& parts() const { return parts_; }
 
 private:
-    void add(int i, float v) {
-        if (buf_.empty()) return;
-        if (loop_) i %= int(buf_.size());
-        else if (i < 0 || i >= int(buf_.size())) return;
-        buf_[size_t(i)] += v;
-    }
-    std::vector<float> buf_;
-    bool loop_;
+    float seconds_ = 0;
+    bool loop_ = false;
+    float peak_ = 0;
+    std::vector<std::variant<Note, Noise>> parts_;
 };
 
 using Note = Track::Note;
 
-Clip click() {
+Track click() {
     Track t(0.07f, false);
     t.note({.start = 0, .length = 0.01f, .freq = 1400, .amp = 1, .attack = 0.001f, .release = 0.05f, .decay = 60});
     t.note({.start = 0, .length = 0.01f, .freq = 2800, .amp = 0.25f, .attack = 0.001f, .release = 0.03f, .decay = 90});
     return t.finish(0.3f);
 }
 
-Clip shot() {
+Track shot() {
     Track t(0.28f, false);
     t.note({.start = 0,
             .length = 0.12f,
@@ -128,7 +94,7 @@ Clip shot() {
     return t.finish(0.42f);
 }
 
-Clip thrust() {
+Track thrust() {
     Track t(0.7f, false);
     t.noise(0, 0.7f, 1, 500, 0.07f, 0.25f, 3);
     t.noise(0, 0.7f, 0.4f, 1500, 0.1f, 0.3f, 11);
@@ -136,7 +102,7 @@ Clip thrust() {
     return t.finish(0.32f);
 }
 
-Clip hit() {
+Track hit() {
     Track t(0.36f, false);
     t.note({.start = 0,
             .length = 0.12f,
@@ -150,7 +116,7 @@ Clip hit() {
     return t.finish(0.5f);
 }
 
-Clip heal() {
+Track heal() {
     Track t(0.8f, false);
     float notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
@@ -165,7 +131,7 @@ Clip heal() {
     return t.finish(0.32f);
 }
 
-Clip coin() {
+Track coin() {
     Track t(0.42f, false);
     t.note({.start = 0,
             .length = 0.07f,
@@ -185,7 +151,7 @@ Clip coin() {
     return t.finish(0.3f);
 }
 
-Clip goal() {
+Track goal() {
     Track t(1.5f, false);
     float notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
@@ -210,7 +176,7 @@ Clip goal() {
 }
 
 // Four bars, one chord each; pads, a walking bass and a small tune over them.
-Clip menuMusic() {
+Track menuMusic() {
     const float beat = 60.0f / 84;
     Track t(16 * beat, true);
     const float chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}; // Am F C G
@@ -248,7 +214,7 @@ Clip menuMusic() {
 }
 
 // Quicker: a pulsing bass, an arpeggio, a soft beat.
-Clip levelMusic() {
+Track levelMusic() {
     const float beat = 60.0f / 112;
     Track t(16 * beat, true);
     const float chords[4][3] = {{50, 53, 57}, {46, 50, 53}, {53, 57, 60}, {48, 52, 55}}; // Dm Bb F C
@@ -299,7 +265,7 @@ Clip levelMusic() {
 
 // --- Pickups: one short clip per kind of coin taken, and the shield going up.
 // Rising for what helps the ship, quick for speed, a tick-tock for time.
-Clip coinHeal() {
+Track coinHeal() {
     Track t(0.55f, false);
     for (int i = 0; i < 3; ++i)
         t.note({.start = 0.07f * float(i),
@@ -314,7 +280,7 @@ Clip coinHeal() {
     return t.finish(0.3f);
 }
 
-Clip coinSpeed() {
+Track coinSpeed() {
     Track t(0.4f, false);
     t.note({.start = 0,
             .length = 0.2f,
@@ -328,7 +294,7 @@ Clip coinSpeed() {
     return t.finish(0.3f);
 }
 
-Clip coinTime() {
+Track coinTime() {
     Track t(0.5f, false);
     for (int i = 0; i < 2; ++i)
         t.note({.start = 0.16f * float(i),
@@ -349,7 +315,7 @@ Clip coinTime() {
     return t.finish(0.3f);
 }
 
-Clip coinScore() {
+Track coinScore() {
     Track t(0.6f, false);
     for (int i = 0; i < 2; ++i)
         t.note({.start = 0.1f * float(i),
@@ -371,7 +337,7 @@ Clip coinScore() {
     return t.finish(0.3f);
 }
 
-Clip shieldUp() {
+Track shieldUp() {
     Track t(0.75f, false);
     t.note({.start = 0,
             .length = 0.45f,
@@ -393,7 +359,7 @@ Clip shieldUp() {
     return t.finish(0.3f);
 }
 
-Clip pickupClip(std::string_view name) {
+Track pickupClip(std::string_view name) {
     if (name == "coin_heal") return coinHeal();
     if (name == "coin_speed") return coinSpeed();
     if (name == "coin_time") return coinTime();
@@ -447,7 +413,7 @@ const PlanetTune kPlanetTunes[] = {
      true},
 };
 
-Clip planetMusic(const PlanetTune& p) {
+Track planetMusic(const PlanetTune& p) {
     const float beat = 60.0f / p.bpm;
     Track t(16 * beat, true);
     for (int bar = 0; bar < 4; ++bar) {
@@ -507,7 +473,7 @@ Clip planetMusic(const PlanetTune& p) {
 // --- end of planet music
 
 // --- Enemies and hazards: turret shots, drains, meteors, wind, lasers, black holes.
-Clip enemyShot() {
+Track enemyShot() {
     Track t(0.3f, false);
     t.note({.start = 0,
             .length = 0.08f,
@@ -521,7 +487,7 @@ Clip enemyShot() {
     t.noise(0, 0.1f, 0.25f, 2500, 0.002f, 0.08f, 11);
     return t.finish(0.3f);
 }
-Clip enemyDrain() {
+Track enemyDrain() {
     Track t(0.25f, false);
     t.note({.start = 0,
             .length = 0.15f,
@@ -534,7 +500,7 @@ Clip enemyDrain() {
     t.noise(0, 0.2f, 0.3f, 900, 0.01f, 0.1f, 23);
     return t.finish(0.22f);
 }
-Clip meteorLaunch() {
+Track meteorLaunch() {
     Track t(0.6f, false);
     t.noise(0, 0.55f, 0.8f, 700, 0.01f, 0.4f, 31);
     t.note({.start = 0,
@@ -547,12 +513,12 @@ Clip meteorLaunch() {
             .glide = 0.3f});
     return t.finish(0.35f);
 }
-Clip tornadoWhoosh() {
+Track tornadoWhoosh() {
     Track t(0.7f, false);
     t.noise(0, 0.7f, 1, 1500, 0.2f, 0.4f, 41);
     return t.finish(0.25f);
 }
-Clip laserZap() {
+Track laserZap() {
     Track t(0.3f, false);
     t.note({.start = 0,
             .length = 0.12f,
@@ -565,7 +531,7 @@ Clip laserZap() {
             .glide = 0.05f});
     return t.finish(0.25f);
 }
-Clip blackHolePulse() {
+Track blackHolePulse() {
     Track t(0.5f, false);
     t.note({.start = 0,
             .length = 0.3f,
@@ -588,7 +554,7 @@ Clip blackHolePulse() {
 }
 constexpr std::string_view kEnemyClips[] = {"enemy_shot",     "enemy_drain", "meteor_launch",
                                             "tornado_whoosh", "laser_zap",   "black_hole_pulse"};
-Clip enemyClip(std::string_view name) {
+Track enemyClip(std::string_view name) {
     if (name == "enemy_shot") return enemyShot();
     if (name == "enemy_drain") return enemyDrain();
     if (name == "meteor_launch") return meteorLaunch();
@@ -610,7 +576,9 @@ std::vector<std::string_view> clipNames() {
     return names;
 }
 
-Clip synthesize(std::string_view name) {
+namespace {
+
+Track track(std::string_view name) {
     if (name == "thrust") return thrust();
     if (name == "shot") return shot();
     if (name == "goal") return goal();
@@ -622,8 +590,157 @@ Clip synthesize(std::string_view name) {
     if (name == "level_music") return levelMusic();
     for (const PlanetTune& p : kPlanetTunes) // planet music
         if (name == p.name) return planetMusic(p);
-    if (Clip c = enemyClip(name); !c.samples.empty()) return c;
+    if (Track t = enemyClip(name); !t.parts().empty()) return t;
     return pickupClip(name);
+}
+
+} // namespace
+
+struct ClipMaker::State {
+    enum class Stage { Mix, Scan, Convert, Done };
+    Track track;
+    std::vector<float> buf;
+    Stage stage = Stage::Mix;
+    bool started = false;
+    // The part being mixed and how far it has come.
+    size_t part = 0;
+    int i = 0;
+    double phase = 0;
+    uint32_t seed = 0;
+    float y = 0;
+    size_t pos = 0; // Scan, Convert: the next sample
+    float m = 0, gain = 0;
+    Clip clip;
+
+    void add(int at, float v) {
+        if (buf.empty()) return;
+        if (track.loop()) at %= int(buf.size());
+        else if (at < 0 || at >= int(buf.size())) return;
+        buf[size_t(at)] += v;
+    }
+
+    // Mixes up to `budget` samples of note `n`; true when it is done.
+    bool mix(const Track::Note& n, int budget) {
+        int total = int((n.length + n.release) * kSampleRate);
+        int begin = int(n.start * kSampleRate);
+        int end = std::min(total, i + budget);
+        for (; i < end; ++i) {
+            float t = float(i) / kSampleRate;
+            float env = t < n.attack ? t / n.attack : 1.0f;
+            if (n.decay > 0) env *= std::exp(-n.decay * t);
+            if (t > n.length) env *= std::max(0.0f, 1 - (t - n.length) / n.release);
+            float f = n.freq * (n.glide != 0 ? std::pow(n.glide, t) : 1.0f);
+            if (n.vibrato > 0) f *= std::pow(2.0f, n.vibrato * std::sin(2 * kPi * 5.5f * t) / 12);
+            phase += f / kSampleRate;
+            add(begin + i, n.amp * env * osc(n.wave, float(phase)));
+        }
+        return i >= total;
+    }
+
+    bool mix(const Track::Noise& n, int budget) {
+        int total = int(n.length * kSampleRate);
+        int begin = int(n.start * kSampleRate);
+        float a = 1 - std::exp(-2 * kPi * n.cutoff / kSampleRate);
+        if (i == 0) seed = n.seed, y = 0;
+        int end = std::min(total, i + budget);
+        for (; i < end; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            float white = float(seed >> 8) / float(1 << 23) - 1;
+            y += a * (white - y);
+            float t = float(i) / kSampleRate;
+            float env = std::min({1.0f, t / n.attack, (n.length - t) / n.release});
+            add(begin + i, n.amp * std::max(env, 0.0f) * y);
+        }
+        return i >= total;
+    }
+
+    void step(size_t budget) {
+        if (!started) { // the mix is allocated by the first slice, not by the maker
+            buf.assign(size_t(track.seconds() * kSampleRate), 0.0f);
+            started = true;
+        }
+        while (budget > 0 && stage != Stage::Done) {
+            const size_t before = budget;
+            switch (stage) {
+            case Stage::Mix: {
+                if (part == track.parts().size()) {
+                    if (!track.loop()) { // no click at either end
+                        size_t fade = std::min<size_t>(buf.size() / 2, kSampleRate / 200);
+                        for (size_t k = 0; k < fade; ++k) {
+                            float g = float(k) / float(fade);
+                            buf[k] *= g;
+                            buf[buf.size() - 1 - k] *= g;
+                        }
+                    }
+                    stage = Stage::Scan;
+                    break;
+                }
+                const int from = i;
+                const int slice = int(std::min<size_t>(budget, 1u << 30));
+                bool finished = std::visit([&](const auto& p) { return mix(p, slice); }, track.parts()[part]);
+                budget -= std::min(budget, size_t(std::max(i - from, 1)));
+                if (finished) ++part, i = 0, phase = 0;
+                break;
+            }
+            case Stage::Scan: {
+                const size_t from = pos, end = std::min(buf.size(), pos + budget);
+                for (; pos < end; ++pos) m = std::max(m, std::fabs(buf[pos]));
+                budget -= end - from;
+                if (pos == buf.size()) {
+                    gain = m > 0 ? track.peak() / m : 0;
+                    clip.loop = track.loop();
+                    clip.samples.reserve(buf.size() * 2);
+                    pos = 0;
+                    stage = Stage::Convert;
+                }
+                break;
+            }
+            case Stage::Convert: {
+                const size_t from = pos, end = std::min(buf.size(), pos + budget);
+                for (; pos < end; ++pos) {
+                    auto v = int16_t(std::lround(std::clamp(buf[pos] * gain, -1.0f, 1.0f) * 32767));
+                    clip.samples.push_back(v);
+                    clip.samples.push_back(v);
+                }
+                budget -= end - from;
+                if (pos == buf.size()) {
+                    std::vector<float>().swap(buf);
+                    stage = Stage::Done;
+                }
+                break;
+            }
+            case Stage::Done: break;
+            }
+            if (budget == before) --budget; // every pass counts, so a step always ends
+        }
+    }
+};
+
+ClipMaker::ClipMaker(std::string_view name) : s_(std::make_unique<State>()) { s_->track = track(name); }
+
+ClipMaker::~ClipMaker() = default;
+ClipMaker::ClipMaker(ClipMaker&&) noexcept = default;
+ClipMaker& ClipMaker::operator=(ClipMaker&&) noexcept = default;
+
+bool ClipMaker::step(size_t samples) {
+    s_->step(samples);
+    return done();
+}
+
+bool ClipMaker::done() const { return s_->stage == State::Stage::Done; }
+
+bool ClipMaker::loop() const { return s_->track.loop(); }
+
+Clip ClipMaker::take() {
+    assert(done());
+    return std::move(s_->clip);
+}
+
+Clip synthesize(std::string_view name) {
+    ClipMaker maker(name);
+    while (!maker.step(size_t(1) << 30)) {
+    }
+    return maker.take();
 }
 
 } // namespace tether::app

@@ -1,6 +1,7 @@
 #include "autopilot/LevelRun.h"
 
 #include "autopilot/Autopilot.h"
+#include "level/Phase_Controller.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 
@@ -46,6 +47,11 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
     rt.loadScene(info.playScene);
     rt.frame(kFrame);
     if (rt.sceneLoadPending()) rt.applyPendingSceneLoad();
+    if (rt.sceneName() != info.playScene) // refused: the menu came back in its place
+        return error = Phase_Controller::levelNotLoaded.empty()
+                           ? std::string(info.name) + " level " + std::to_string(run.level) + " did not load"
+                           : Phase_Controller::levelNotLoaded,
+               false;
 
     Autopilot pilot(rt);
     const double start = rt.timeSinceLevelLoad();

@@ -1,5 +1,7 @@
 #include "headless/Runner.h"
 
+#include "state/SoundSettings.h"
+
 #include "autopilot/LevelRun.h"
 #include "headless/Replay.h"
 #include "platform/Portability.h"
@@ -540,6 +542,7 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     cfg.seed = seed;
     auto rt = std::make_unique<Runtime>(cfg);
     if (!note.empty()) rt->log().line(note);
+    loadSoundSettings(rt->store(), rt->log());
     if (!(scene.empty() ? rt->loadScene(0) : rt->loadScene(scene))) {
         error = "no scene '" + scene + "'";
         return nullptr;

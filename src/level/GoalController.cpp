@@ -23,6 +23,7 @@ void GoalController::onTriggerEnter(const Contact& c) {
     // `weight` can be set to anything (a script, a damaged run): sum in 64 bits, keep within int.
     int64_t sum = int64_t(ScoreControle::score) + int64_t(Bola::weight) * 5;
     ScoreControle::score = int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    ++ScoreControle::goals;
     startSequence(ScoreControle::GolUI());
     if (Object* pc = phaseController.get()) runtime().sendMessage(*pc, "resetGameObjectsPhase");
     changePositionGoal();

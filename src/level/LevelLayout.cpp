@@ -228,6 +228,8 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
         LevelLayout l;
         if (!parseRow(fields, planet, l, error)) {
             table.errors.push_back(fileName + ":" + std::to_string(n) + ": " + error);
+            // parseRow reads the level number first: a row refused later still names its level.
+            if (l.level > 0) table.refused.emplace(l.level, table.errors.back());
             continue;
         }
         if (table.levels.count(l.level)) {
@@ -259,6 +261,19 @@ const LayoutTable& layouts(Planet p, const Resources& res, Log& log) {
     else table.errors.push_back(error);
     for (auto& e : table.errors) log.line(e);
     return cache()[p] = std::move(table);
+}
+
+std::string whyNoLayout(const LayoutTable& t, Planet p, int level) {
+    if (auto it = t.refused.find(level); it != t.refused.end()) return it->second;
+    if (t.levels.empty() && !t.errors.empty()) return t.errors.front();
+    return std::string(planetInfo(p).layoutFile) + " has no row for level " + std::to_string(level);
+}
+
+int levelNumber(const std::optional<std::string>& selected) {
+    if (selected)
+        for (int n = 1; n <= kLevelsPerPlanet; ++n)
+            if (*selected == std::to_string(n)) return n;
+    return 0;
 }
 
 const LevelLayout* findLayout(Planet p, const std::optional<std::string>& selected, const Resources& res, Log& log) {

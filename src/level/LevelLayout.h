@@ -59,9 +59,14 @@ int enemyCount(Planet p);
 
 struct LayoutTable {
     std::map<int, LevelLayout> levels;
-    std::optional<ScenePlaces> scene; // the "scene" row, if the file has one
-    std::vector<std::string> errors;  // "layouts/vulcan.txt:12: ..."
+    std::optional<ScenePlaces> scene;   // the "scene" row, if the file has one
+    std::vector<std::string> errors;    // "layouts/vulcan.txt:12: ..."
+    std::map<int, std::string> refused; // level -> the error of its refused row
 };
+
+/// Why `level` has no layout in `t`: its refused row's error, the file's own
+/// error, or that the file has no row for it.
+std::string whyNoLayout(const LayoutTable& t, Planet p, int level);
 
 /// The layout with every unplaced object at the scene's place (when the table
 /// has a scene row), and the scene's extra enemies after the placed ones:
@@ -73,6 +78,8 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
 
 /// The planet's table, loaded once (errors go to the log then).
 const LayoutTable& layouts(Planet p, const Resources& res, Log& log);
+/// The level that `selected` names exactly ("1" ... "30"), or 0.
+int levelNumber(const std::optional<std::string>& selected);
 /// The layout whose level text equals `selected` exactly ("1" ... "30"), if any.
 const LevelLayout* findLayout(Planet p, const std::optional<std::string>& selected, const Resources& res, Log& log);
 /// Forgets the loaded tables (tests).

@@ -32,9 +32,32 @@ void Phase_Controller::onLoad() {
     checkSoundGameOptions();
     ball = findWithTag("Bola");
     goal = findWithTag("Goal_Area");
-    if (const LevelLayout* l = layout())
-        *planetInfo(planet).mapa = applyLayout(runtime(), *l, *this, ball.get(), goal.get());
+    // A level text that names no level ("01", or none when a scene is loaded
+    // directly) plays the scene as it was built, without a cave.
+    if (int n = levelNumber(selectedLevel(planet))) {
+        const LevelLayout* l = layout();
+        if (!l) return refuseLevel(n, whyNoLayout(layouts(planet, runtime().resources(), runtime().log()), planet, n));
+        const size_t logged = runtime().log().recent().size();
+        Object* cave = applyLayout(runtime(), *l, *this, ball.get(), goal.get());
+        *planetInfo(planet).mapa = cave;
+        if (!cave) {
+            const auto& lines = runtime().log().recent();
+            // The cave's own reason, as its template logged it.
+            std::string why = lines.size() > logged ? lines[logged] : "";
+            return refuseLevel(n,
+                               "its cave '" + l->caveTemplate + "' cannot be made" + (why.empty() ? "" : ": " + why));
+        }
+    }
     player = createShip(runtime(), *this);
+}
+
+void Phase_Controller::refuseLevel(int level, const std::string& why) {
+    levelNotLoaded =
+        std::string(planetName(planet)) + " level " + std::to_string(level) + " could not be loaded: " + why;
+    log(levelNotLoaded);
+    if (Object* b = ball.get()) b->setActive(false);
+    if (Object* g = goal.get()) g->setActive(false);
+    runtime().loadScene(0);
 }
 
 void Phase_Controller::onStart() {
@@ -125,6 +148,7 @@ void Phase_Controller::activateSpaceCoinItem() {
 
 TETHER_CLASS_WIDE(Phase_Controller, countHealItem, 10);
 TETHER_CLASS_WIDE(Phase_Controller, countSpaceCoinItem, 10);
+TETHER_CLASS_WIDE(Phase_Controller, levelNotLoaded, std::string());
 
 TETHER_DESCRIBE(Phase_Controller, d) {
     d.field("player", &Phase_Controller::player)

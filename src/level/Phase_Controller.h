@@ -17,6 +17,9 @@ class Phase_Controller : public tether::Behaviour {
 public:
     static int countHealItem;
     static int countSpaceCoinItem;
+    /// Why the last level asked for could not be played ("Vulcan level 1 could not
+    /// be loaded: ..."); the start menu shows it once and clears it.
+    static std::string levelNotLoaded;
 
     tether::Ref<tether::Object> playerPos;        // the start marker
     tether::Ref<tether::Object> healItem;         // the heal pickup
@@ -47,6 +50,9 @@ protected:
     virtual void setSpaceCoinItemPosition();
     /// The selected level's layout, or nullptr (no level chosen, or none laid out).
     const tether::LevelLayout* layout();
+    /// A chosen level without a playable row or cave is not played: the menu
+    /// loads in its place (before any frame of this scene) and says why.
+    void refuseLevel(int level, const std::string& why);
 
     tether::Planet planet = tether::Planet::Vulcan; // set by the planet class
 

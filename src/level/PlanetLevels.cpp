@@ -16,8 +16,8 @@ void place(Object* o, const std::optional<Position>& p) {
 
 Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal) {
     Object* cave = rt.instantiate(l.caveTemplate);
-    if (!cave) rt.log().line("cave template '" + l.caveTemplate + "' cannot be made; the level has no cave");
-    if (cave && l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
+    if (!cave) return nullptr; // the level is not played
+    if (l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
     place(pc.playerPos.get(), l.start);
     place(ball, l.ball);
     place(pc.spaceCoinRespawn.get(), l.coinSpawn);

@@ -8,7 +8,7 @@
 namespace tether {
 
 /// Instantiates the layout's cave (turned), moves the scene's objects, and
-/// returns the cave (nullptr if its template could not be made).
+/// returns the cave; nullptr, with nothing moved, if its template could not be made.
 Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal);
 /// Puts the scene's objects where the planet's scene row says (scene builders).
 void applyScenePlaces(const ScenePlaces& s, Phase_Controller& pc, Object* ball, Object* goal);

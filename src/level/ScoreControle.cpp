@@ -11,6 +11,7 @@ using namespace tether;
 void ScoreControle::onLoad() {
     texto = object().get<Text>();
     score = 0;
+    goals = 0;
     textoGoal = findWithTag("GoalTexto");
     if (Object* banner = textoGoal.get()) {
         banner->setActive(false);
@@ -41,13 +42,24 @@ void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
             if (cave->name() != caveInstanceName(p, n)) continue;
             std::string key = scoreKey(p, n);
             if (!(store.getInt(key) < scoreLvl)) continue;
-            if (n >= 6 && selected != std::to_string(n)) continue;
+            // Only the level played: a chosen level saves under its own key, whatever
+            // cave its row names; with none chosen, levels 1-5 go by the cave alone.
+            if (selected ? *selected != std::to_string(n) : n >= 6) continue;
             GlobalControl::mirror(p, n) = scoreLvl;
             store.setInt(key, GlobalControl::mirror(p, n));
             Ranking::setScoreTotalTimeRanking();
             return;
         }
     });
+}
+
+int ScoreControle::identifiedLevel(Planet p) {
+    Object* cave = planetInfo(p).mapa->get();
+    if (!cave) return 0;
+    const std::optional<std::string>& selected = selectedLevel(p);
+    for (int n = 1; n <= kLevelsPerPlanet; ++n)
+        if (cave->name() == caveInstanceName(p, n) && (selected ? *selected == std::to_string(n) : n < 6)) return n;
+    return 0;
 }
 
 void ScoreControle::setScoreLevelVulcan(int s) { setScoreLevel(Planet::Vulcan, s); }
@@ -57,6 +69,7 @@ void ScoreControle::setScoreLevelLight(int s) { setScoreLevel(Planet::Light, s);
 void ScoreControle::setScoreLevelDark(int s) { setScoreLevel(Planet::Dark, s); }
 
 TETHER_CLASS_WIDE(ScoreControle, score, 0);
+TETHER_CLASS_WIDE(ScoreControle, goals, 0);
 TETHER_CLASS_WIDE(ScoreControle, texto, Ref<Text>());
 TETHER_CLASS_WIDE(ScoreControle, textoGoal, Ref<Object>());
 

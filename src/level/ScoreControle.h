@@ -9,6 +9,8 @@
 class ScoreControle : public tether::Behaviour {
 public:
     static int score;
+    /// Balls scored in the level running (the score counts their weights).
+    static int goals;
     static tether::Ref<tether::Text> texto;
     static tether::Ref<tether::Object> textoGoal;
 
@@ -23,6 +25,9 @@ public:
     static void setScoreLevelLight(int scoreLvl);
     static void setScoreLevelDark(int scoreLvl);
     static void setScoreLevel(tether::Planet p, int scoreLvl);
+    /// The level the save files the current cave of `p` under (its cave and the
+    /// chosen level; with none chosen, levels 1-5 by the cave alone); 0 when none.
+    static int identifiedLevel(tether::Planet p);
 
     void onLoad() override;
     void onFrame() override;

@@ -4,12 +4,14 @@
 #include "level/ScoreControle.h"
 #include "platform/Runtime.h"
 #include "player/Health.h"
+#include "state/LevelResult.h"
 #include "state/Planet.h"
 #include "state/Ranking.h"
 #include "state/SharedState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 using namespace tether;
@@ -63,6 +65,7 @@ void TimeControle::onPhysicsStep() {
         startSequence(increaseTextSize());
     }
     if (currentTime < 1) {
+        if (endedAt_ < 0) endedAt_ = float(runtime().timeSinceLevelLoad());
         object().setLocalScale({1, 1, 1});
         if (Object* o = timeOut.get()) o->setActive(true);
         startSequence(timeWaitLvl());
@@ -70,6 +73,10 @@ void TimeControle::onPhysicsStep() {
         Object* ship = gameObjectHealth.get();
         Health* health = ship ? ship->get<Health>() : nullptr;
         if (health && health->currentHealth <= 0) {
+            if (endedAt_ < 0) {
+                endedAt_ = float(runtime().timeSinceLevelLoad());
+                recordEnd(true);
+            }
             if (Object* o = gameOver.get()) o->setActive(true);
             startSequence(GameOverController::GameOverLoadLvl());
         }
@@ -98,14 +105,31 @@ Sequence TimeControle::timeWaitLvl() {
         // One level end is one save: the best score, the totals and the coins
         // land together, so a kill part-way leaves none of them half done.
         runtime().store().transaction([&] {
-            if (auto planet = planetOfScene(runtime().sceneName()))
-                ScoreControle::setScoreLevel(*planet, ScoreControle::score);
+            recordEnd(false);
             Ranking::scoreSpaceCoinsTotalRanking = shared::SpaceCoin_Controller::spaceCoinScore;
             runtime().store().setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
         });
         stopSequence = false;
     }
     runtime().loadScene(0);
+}
+
+void TimeControle::recordEnd(bool over) {
+    Store& store = runtime().store();
+    std::optional<Planet> planet = planetOfScene(runtime().sceneName());
+    int level = planet ? ScoreControle::identifiedLevel(*planet) : 0;
+    // The coin counter went on from the stored total at the load (from 0 when there was none).
+    int stored = store.getInt("scoreSpaceCoinsTotalRanking");
+    int64_t taken = int64_t(shared::SpaceCoin_Controller::spaceCoinScore) - std::max(stored, 0);
+    int coins = int(std::clamp<int64_t>(taken, 0, INT32_MAX));
+    float played = endedAt_ >= 0 ? endedAt_ : float(runtime().timeSinceLevelLoad());
+    if (over) {
+        LevelResult::captureGameOver(store, planet, level, ScoreControle::score, ScoreControle::goals, played, coins);
+        return;
+    }
+    LevelResult::captureTimeOut(store, planet, level, ScoreControle::score, ScoreControle::goals, played, coins, [&] {
+        if (planet) ScoreControle::setScoreLevel(*planet, ScoreControle::score);
+    });
 }
 
 TETHER_DESCRIBE(TimeControle, d) {

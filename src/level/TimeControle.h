@@ -33,6 +33,10 @@ private:
     tether::Sequence increaseTextSize();
     tether::Sequence timeWaitLvl();
     void computeDisplay();
+    /// The level's end began (time-out or game over): game time since the load then; < 0 before.
+    float endedAt_ = -1;
+    /// What the results card needs of this level, read now (the save is about to run, or never will).
+    void recordEnd(bool gameOver);
 };
 
 /// "Time: 02m:00s" from the timer's minutes and seconds texts.

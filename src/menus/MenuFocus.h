@@ -13,7 +13,7 @@ class MenuFocus : public tether::Behaviour {
 public:
     tether::Ref<tether::Object> ring;                  // drawn around the focused control
     std::vector<tether::Ref<tether::Object>> defaults; // focused first when they can be reached
-    std::vector<std::string> backNames{"NoButton", "BackButton", "PreviousButton"};
+    std::vector<std::string> backNames{"NoButton", "BackButton", "PreviousButton", "MenuButton"};
     tether::Ref<tether::Object> focused;
     /// When set, only controls under this object take the focus (a play
     /// scene's pause panel, not the flight controls).

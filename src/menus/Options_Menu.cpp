@@ -2,6 +2,7 @@
 
 #include "menus/MenuWidgets.h"
 #include "platform/Runtime.h"
+#include "state/SoundSettings.h"
 
 using namespace tether;
 
@@ -40,17 +41,21 @@ void Options_Menu::gameMusicOnOff() {
     if (gameMusic && !t->isOn) {
         if (AudioSource* m = soundGameMusic.get()) m->mute = true;
         gameMusic = false;
+        saveSoundSettings(runtime().store());
     } else if (!gameMusic && t->isOn) {
         if (AudioSource* m = soundGameMusic.get()) m->mute = false;
         gameMusic = true;
+        saveSoundSettings(runtime().store());
     }
 }
 
 void Options_Menu::gameEffectsOnOff() {
     Toggle* t = toggle(1);
     if (!t) return;
-    if (gameEffects && !t->isOn) gameEffects = false;
-    else if (!gameEffects && t->isOn) gameEffects = true;
+    if (gameEffects != t->isOn) {
+        gameEffects = t->isOn;
+        saveSoundSettings(runtime().store());
+    }
 }
 
 TETHER_DESCRIBE(Options_Menu, d) {

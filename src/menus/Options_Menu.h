@@ -1,5 +1,5 @@
-// The options panel: music and effects switches, on for the whole run unless
-// changed. Shared game state: the level reads the music switch, the ship's
+// The options panel: music and effects switches, kept in the store (state/SoundSettings.h) until
+// changed again. Shared game state: the level reads the music switch, the ship's
 // controls the effects switch (state/SharedState.h). The switches are the
 // panel's first two children: music, then effects.
 #pragma once

@@ -1,10 +1,12 @@
 #include "menus/Start_Menu.h"
 
+#include "level/Phase_Controller.h"
 #include "menus/MenuWidgets.h"
 #include "menus/Options_Menu.h"
 #include "menus/Phases_Menu.h"
 #include "platform/Components.h"
 #include "platform/Runtime.h"
+#include "platform/Ui.h"
 
 using namespace tether;
 using namespace tether::menus;
@@ -17,6 +19,11 @@ void Start_Menu::onStart() {
     onClick(optionsButton, this, &Start_Menu::ShowOptionsMenu);
     onClick(historyButton, this, &Start_Menu::showHistoryMenu);
     onClick(howtoplayButton, this, &Start_Menu::showHowToPlayMenu);
+    if (Object* note = notLoadedText.get()) {
+        note->setActive(!Phase_Controller::levelNotLoaded.empty());
+        if (Text* t = note->get<Text>()) t->text = Phase_Controller::levelNotLoaded;
+        Phase_Controller::levelNotLoaded.clear();
+    }
 }
 
 void Start_Menu::selectPhaseMenu() {
@@ -38,6 +45,7 @@ TETHER_DESCRIBE(Start_Menu, d) {
         .required("optionsMenu", &Start_Menu::optionsMenu)
         .required("historyMenu", &Start_Menu::historyMenu)
         .required("howtoplayMenu", &Start_Menu::howtoplayMenu)
+        .field("notLoadedText", &Start_Menu::notLoadedText)
         .method("selectPhaseMenu", &Start_Menu::selectPhaseMenu)
         .method("selectSingleModeMenu", &Start_Menu::selectSingleModeMenu)
         .method("ShowOptionsMenu", &Start_Menu::ShowOptionsMenu)

@@ -108,7 +108,8 @@ void Runtime::fault(Component& c, std::string_view hook, std::string_view what) 
 void Runtime::runPendingLoads() {
     while (!pendingLoad_.empty()) {
         auto batch = std::exchange(pendingLoad_, {});
-        for (auto& [c, id] : batch) {
+        for (auto& [comp, id] : batch) {
+            Component* c = comp; // a lambda may not capture a structured binding (clang before 16)
             Object* o = resolve(id);
             if (!o || c->removed_ || c->awake_ || !o->activeInHierarchy() || o->destroying_) continue;
             c->awake_ = true;
@@ -178,8 +179,15 @@ bool Runtime::loadScene(int index) {
     return true;
 }
 
+// A scene that asks for another while it loads (a level that cannot be played
+// sends the menu) is replaced in the same end of frame, before any frame of it
+// runs; a few in a row at most, so that two scenes asking for each other still
+// give frames.
 void Runtime::applyPendingSceneLoad() {
-    if (pendingScene_ < 0) return;
+    for (int i = 0; i < kMaxLoadsInARow && pendingScene_ >= 0; ++i) loadPendingScene();
+}
+
+void Runtime::loadPendingScene() {
     const SceneDef* def = Registry::instance().scene(pendingScene_);
     sceneIndex_ = pendingScene_;
     pendingScene_ = -1;

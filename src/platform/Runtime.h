@@ -15,7 +15,8 @@
 //   4. frame hooks;
 //   5. timed sequences whose wait is over, then delayed and repeating calls due;
 //   6. drawing (the front end, after frame() returns);
-//   7. end of frame: deferred and due delayed destroys, then a requested scene load.
+//   7. end of frame: deferred and due delayed destroys, then a requested scene load
+//      (and any load the new scene asks for while it loads).
 //
 // Objects created during a phase get their hooks from the next phase on. Destroy
 // and scene loads are deferred to phase 7, so hooks may destroy, deactivate,
@@ -63,6 +64,8 @@ public:
     static constexpr int kMaxStepsPerFrame = 8;
     /// Faults after which a component's hooks are off.
     static constexpr int kMaxFaults = 3;
+    /// Scene loads one end of frame makes when loading scenes ask for others.
+    static constexpr int kMaxLoadsInARow = 4;
 
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
@@ -80,7 +83,8 @@ public:
     /// Requests a load; it happens at the end of the current frame. False if unknown.
     bool loadScene(std::string_view name);
     bool loadScene(int index);
-    /// Performs a requested load now (between frames only: the runner and tests).
+    /// Performs a requested load now (between frames only: the runner and tests),
+    /// and those the new scene asks for while it loads.
     void applyPendingSceneLoad();
     const std::string& sceneName() const { return sceneName_; }
     int sceneIndex() const { return sceneIndex_; }
@@ -231,6 +235,7 @@ private:
     };
 
     void runPendingLoads();
+    void loadPendingScene();
     void runPendingStarts();
     void physicsStep();
     void processInput();

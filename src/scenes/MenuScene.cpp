@@ -12,6 +12,7 @@
 #include "menus/Start_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
+#include "scenes/ResultsCard.h"
 #include "state/GlobalControl.h"
 #include "state/Ranking.h"
 
@@ -176,6 +177,9 @@ void menuScene(Runtime& rt) {
     label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
     label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
           "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
+    sm.notLoadedText =
+        &label(rt, start, "NotLoaded", {.position = {0, -264}, .size = {1240, 30}}, "", 20, Color{1, 0.45f, 0.35f, 1});
+    sm.notLoadedText->setActive(false);
 
     // Ship selection: six cards; a locked card's plate shows what opens it.
     Object& naves = panel(rt, c, "NaveMenu");
@@ -288,6 +292,9 @@ void menuScene(Runtime& rt) {
     sm.historyMenu = &textPanel(rt, c, "HistoryMenu", "THE FIVE PLANETS", historyText());
     sm.howtoplayMenu = &textPanel(rt, c, "HowToPlayMenu", "HOW TO PLAY", howToPlayText());
 
+    // The card of the level just played, over the start menu.
+    Object* cardDefault = levelResultsCard(rt, c, start, carousel, pages);
+
     // The keyboard's focus, drawn over everything.
     Object& ring = widget(rt, c, "FocusRing", {});
     for (const char* side : {"Bottom", "Top", "Left", "Right"})
@@ -297,6 +304,7 @@ void menuScene(Runtime& rt) {
     focus.ring = &ring;
     // Where the keyboard starts on each panel: the safe answer, the next step forward.
     focus.defaults = {Ref<Object>(&no), sm.phaseButton};
+    if (cardDefault) focus.defaults.insert(focus.defaults.begin(), cardDefault);
     for (Object* page : pages) focus.defaults.push_back(page->get<Load_Phase>()->ph1);
     for (auto& pp : phases.selectedPhase) focus.defaults.push_back(pp.get()->findChild("LevelsButton"));
 }

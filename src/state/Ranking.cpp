@@ -1,5 +1,7 @@
 #include "state/Ranking.h"
 
+#include "state/SoundSettings.h"
+
 #include "platform/Runtime.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -90,7 +92,12 @@ void Ranking::onStart() {
 }
 
 void Ranking::resetScore() {
-    runtime().store().deleteAll();
+    // Progress goes; the sound switches are settings, not progress, and stay.
+    Store& store = runtime().store();
+    store.transaction([&] {
+        store.deleteAll();
+        saveSoundSettings(store);
+    });
     scoreTotalRanking = 0;
     setText(scoreText, "Score Total: 0");
     timeTotal = 0;

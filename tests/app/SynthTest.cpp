@@ -36,3 +36,31 @@ TEST(Synth, UnknownClipIsSilence) {
     EXPECT_TRUE(synthesize("").samples.empty());
     EXPECT_TRUE(synthesize("no_such_clip").samples.empty());
 }
+
+// The sound a player hears must not depend on how the work was cut up: slices
+// of any size give the clip that one call makes, sample for sample.
+TEST(Synth, ClipMadeInSlicesIsTheClipMadeAtOnce) {
+    for (size_t slice : {size_t(1), size_t(997), size_t(2048)}) {
+        for (std::string_view name : clipNames()) {
+            // One sample at a time takes a while for the long loops: effects only.
+            ClipMaker maker(name);
+            if (slice == 1 && maker.loop()) continue;
+            int steps = 0;
+            while (!maker.step(slice)) ++steps;
+            EXPECT_GT(steps, 0) << name << " was made in one slice of " << slice;
+            Clip sliced = maker.take();
+            Clip whole = synthesize(name);
+            EXPECT_EQ(sliced.loop, whole.loop) << name;
+            ASSERT_EQ(sliced.samples.size(), whole.samples.size()) << name;
+            EXPECT_TRUE(sliced.samples == whole.samples) << name << " differs when made in slices of " << slice;
+        }
+    }
+}
+
+TEST(Synth, MusicIsKnownToLoopBeforeItIsMade) {
+    for (std::string_view name : clipNames()) EXPECT_EQ(ClipMaker(name).loop(), name.ends_with("music")) << name;
+    EXPECT_FALSE(ClipMaker("no_such_clip").loop());
+    ClipMaker unknown("no_such_clip");
+    EXPECT_TRUE(unknown.step(16));
+    EXPECT_TRUE(unknown.take().samples.empty());
+}

@@ -70,6 +70,7 @@ TEST_F(DemoMode, AWholeLevelPlaysAndSavesNothing) {
     frames(125); // the time-out saves the level's best score, in the demo's store only
     EXPECT_FALSE(demo->playing());
     EXPECT_EQ(rt->sceneName(), "Menu");
+    EXPECT_EQ(rt->findPath("Canvas/ResultsCard"), nullptr) << "a demo's end shows no results card";
     expectUntouched();
 }
 

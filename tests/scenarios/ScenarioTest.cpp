@@ -1,6 +1,7 @@
 // Runs every script in this folder through the script runner and checks the
 // "#expect" lines against the dump before them. The runner skips them as
-// comments, so a scenario is also a plain replay:
+// comments, so a scenario is also a plain replay. A line that begins with
+// "#expect" but does not read as one fails, so that no expectation is lost:
 //
 //   dump
 //   #expect state:Bola.weight == 1
@@ -125,10 +126,16 @@ protected:
         std::string line;
         int n = 0;
         static const std::regex expectLine(R"(^\s*#expect\s+(.+?)\s+(==|!=|<=|>=|<|>|contains)\s+(.+)$)");
+        static const std::regex anyExpect(R"(^\s*#expect.*)");
         while (std::getline(in, line)) {
             n++;
             std::smatch m;
-            if (std::regex_match(line, m, expectLine)) {
+            if (!std::regex_match(line, m, expectLine) && std::regex_match(line, anyExpect)) {
+                if (check)
+                    ADD_FAILURE() << GetParam() << ":" << n << ": not an expectation (#expect SELECTOR OP VALUE)";
+                continue;
+            }
+            if (!m.empty()) {
                 if (!check) continue;
                 std::string error;
                 json expected = json::parse(m[3].str(), nullptr, false);

@@ -30,8 +30,9 @@ TEST_F(SavedProgress, VulcanBestScoreSaveByCaveAndLevelText) {
         {"Vulcan1_Cave(Clone)", "1", 10, 10, nullptr}, // equal to the best: nothing
         {"Vulcan1_Cave(Clone)", "1", 0, 0, nullptr},   // 0 is not above an absent 0
         {"Vulcan1_Cave(Clone)", "1", 12, 11, nullptr},
-        {"Vulcan3_Cave(Clone)", "27", 0, 5, "scoreLvl3Vulcan"}, // levels 1-5: the cave decides
-        {"Vulcan5_Cave(Clone)", nullptr, 0, 5, "scoreLvl5Vulcan"},
+        {"Vulcan3_Cave(Clone)", "27", 0, 5, nullptr}, // level 27 was played, not level 3
+        {"Vulcan2_Cave(Clone)", "1", 0, 5, nullptr},
+        {"Vulcan5_Cave(Clone)", nullptr, 0, 5, "scoreLvl5Vulcan"}, // none chosen: the cave decides
         {"V_1(Clone)", "8", 0, 20, "scoreLvl8Vulcan"},
         {"V_1(Clone)", "9", 0, 20, "scoreLvl9Vulcan"},
         {"V_1(Clone)", "12", 0, 20, nullptr}, // level 12 is not in the first shared cave

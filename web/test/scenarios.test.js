@@ -1,5 +1,6 @@
 // The script runner built for node must give the native runner's dumps, byte
-// for byte, on every scenario script: the browser game is the same game.
+// for byte, on every scenario script, and both must run it through (exit 0): the
+// browser game is the same game, and a script failing alike in both is a failure.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -32,7 +33,8 @@ for (const script of scripts) {
     const file = path.join('tests/scenarios', script);
     const a = run(native, ['--headless', '--script', file], path.join(tmp, script + '.native.db'));
     const b = run('node', [nodeRunner, '--headless', '--script', file], path.join(tmp, script + '.node.db'));
-    assert.strictEqual(b.code, a.code, `exit codes differ\n${b.err || ''}`);
+    assert.strictEqual(a.code, 0, `the native runner failed (exit ${a.code})\n${a.err || ''}`);
+    assert.strictEqual(b.code, 0, `the node runner failed (exit ${b.code})\n${b.err || ''}`);
     assert.ok(a.out.length > 0, 'the native runner printed no dump');
     if (!a.out.equals(b.out)) {
       const x = a.out.toString(), y = b.out.toString();
