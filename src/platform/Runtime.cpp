@@ -114,9 +114,7 @@ void Runtime::runPendingLoads() {
             if (!o || c->removed_ || c->awake_ || !o->activeInHierarchy() || o->destroying_) continue;
             c->awake_ = true;
             if (Behaviour* b = c->asBehaviour()) checkRequired(*b);
-            // A structured binding cannot be captured before C++20 is complete (the browser's clang).
-            Component* comp = c;
-            if (!comp->hooksOff_) fenced(*comp, "onLoad", [comp] { comp->onAwake(); });
+            if (!c->hooksOff_) fenced(*c, "onLoad", [c] { c->onAwake(); });
         }
     }
 }
