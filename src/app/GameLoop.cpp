@@ -30,6 +30,7 @@ GameLoop::~GameLoop() {
 void GameLoop::displayFrame() {
     // While the demo plays, input only ends it: nothing of it reaches the game.
     const bool input = pump(!demo_.playing());
+    if (rt_.quitRequested()) quit_ = true; // the start menu's "Quit?" was answered yes
     if (quit_) return;
     if (input && demo_.playing()) demo_.stop();
     for (int n = clock_.tick(); n > 0; --n) {

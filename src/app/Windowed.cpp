@@ -189,6 +189,7 @@ int runWindowed(const CommandLine& opts) {
         }
         return 0;
     }
+    rt.setQuitAllowed(true); // a desktop window can be left from the start menu
     return game.play();
 }
 

@@ -43,12 +43,16 @@ void TimeControle::onStart() {
     startSequence(descreaseTimeLimit());
 }
 
-void TimeControle::computeDisplay() {
-    minutes = std::to_string(int(std::trunc(currentTime)) / 60);
-    float rest = std::fmod(currentTime, 60.0f);
-    // Rounded half to even, as the game's rounding does: 59.5 reads 60.
-    seconds = std::to_string(int(std::nearbyint(rest)));
+void clockParts(float secondsLeft, std::string& minutes, std::string& seconds) {
+    // The whole seconds are rounded first (half to even, as the game's
+    // rounding does) and then split, so 59.5 s reads 01m:00s and never 00m:60s.
+    // Slightly below 0 at the very end reads 00m:00s.
+    int whole = std::max(0, int(std::nearbyint(std::clamp(secondsLeft, -1.0f, 1e6f))));
+    minutes = std::to_string(whole / 60);
+    seconds = std::to_string(whole % 60);
 }
+
+void TimeControle::computeDisplay() { clockParts(currentTime, minutes, seconds); }
 
 Sequence TimeControle::descreaseTimeLimit() {
     while (currentTime > 0) {

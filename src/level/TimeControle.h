@@ -39,5 +39,8 @@ private:
     void recordEnd(bool gameOver);
 };
 
+/// The minutes and seconds texts of `secondsLeft` on the clock: 119.9 gives
+/// "2" and "0", 59.5 gives "1" and "0"; below 0 reads 0.
+void clockParts(float secondsLeft, std::string& minutes, std::string& seconds);
 /// "Time: 02m:00s" from the timer's minutes and seconds texts.
 std::string timerText(const std::string& minutes, const std::string& seconds);

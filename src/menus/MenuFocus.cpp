@@ -100,8 +100,27 @@ void MenuFocus::goBack() {
     Object* back = nullptr;
     for (Object* o : reachable()) // the last one reached is the one on top
         if (std::find(backNames.begin(), backNames.end(), o->name()) != backNames.end()) back = o;
-    if (back)
+    if (back) {
         if (Button* b = back->get<Button>()) b->click();
+        return;
+    }
+    if (Object* q = quitPanel.get(); q && runtime().quitAllowed()) q->setActive(true);
+}
+
+void MenuFocus::refocus(const std::vector<Object*>& list) {
+    if (Object* lost = focused.get()) {
+        cameFrom.push_back(lost);
+        if (cameFrom.size() > 16) cameFrom.erase(cameFrom.begin());
+    }
+    for (size_t i = cameFrom.size(); i-- > 0;) {
+        Object* o = cameFrom[i].get();
+        if (!o || std::find(list.begin(), list.end(), o) == list.end()) continue;
+        focused = o;
+        cameFrom.resize(i);
+        return;
+    }
+    focused = Ref<Object>();
+    moveFocus(0);
 }
 
 void MenuFocus::onFrame() {
@@ -123,9 +142,10 @@ void MenuFocus::onFrame() {
         if (r) r->setActive(false);
         return;
     }
-    // A focus whose control was covered or closed moves to one still in reach.
+    // A focus whose control was covered or closed moves to one still in reach:
+    // back to the control it came from when that is in reach again.
     auto list = reachable();
-    if (std::find(list.begin(), list.end(), focused.get()) == list.end()) moveFocus(0);
+    if (std::find(list.begin(), list.end(), focused.get()) == list.end()) refocus(list);
     if (!r) return;
     Object* f = focused.get();
     bool visible = f && std::find(list.begin(), list.end(), f) != list.end();
@@ -158,6 +178,8 @@ TETHER_DESCRIBE(MenuFocus, d) {
         .field("focused", &MenuFocus::focused)
         .field("within", &MenuFocus::within)
         .field("keyboard", &MenuFocus::keyboard)
+        .field("quitPanel", &MenuFocus::quitPanel)
+        .field("cameFrom", &MenuFocus::cameFrom)
         .method("moveFocus", &MenuFocus::moveFocus)
         .method("pressFocused", &MenuFocus::pressFocused)
         .method("goBack", &MenuFocus::goBack);

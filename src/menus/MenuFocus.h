@@ -1,7 +1,9 @@
 // Keyboard use of the menus: arrows (by direction) or Tab (in reading order) move a visible focus over the
 // controls a finger could reach now (those not covered by a panel), Return or
 // Space presses the focused one, Escape presses the back control of the panel
-// on top. A touch or a click hides the focus again.
+// on top; with nothing to go back to, Escape asks "Quit?" where the program
+// can be left. A touch or a click hides the focus again. When a panel closes,
+// the focus goes back to the control that opened it.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -19,6 +21,11 @@ public:
     /// scene's pause panel, not the flight controls).
     tether::Ref<tether::Object> within;
     bool keyboard = false; // the focus shows after a key, until the next touch
+    /// Shown by Escape when nothing goes back, if the program may be left; optional.
+    tether::Ref<tether::Object> quitPanel;
+    /// Controls that lost the focus to a panel over them (or their own panel
+    /// closing), latest last: the focus goes back to the latest one in reach.
+    std::vector<tether::Ref<tether::Object>> cameFrom;
 
     /// The controls a finger could press now, in reading order.
     std::vector<tether::Object*> reachable() const;
@@ -31,4 +38,8 @@ public:
 
     void onFrame() override;
     TETHER_BEHAVIOUR(MenuFocus)
+
+private:
+    /// The focus is out of reach: back to where it came from, or the panel's default.
+    void refocus(const std::vector<tether::Object*>& list);
 };

@@ -38,6 +38,11 @@ Object* Nave_Menu::buttonOf(int k) const {
 void Nave_Menu::select(int k) {
     colour(selectedPanel.get(), Color::white());
     colour(panel(k), kChosen);
+    // The cards say it in words too (a card's "Choose" line, when it has one).
+    for (int i = 1; i <= 6; ++i)
+        if (Object* p = panel(i))
+            if (Object* line = p->findChild("Choose"))
+                if (Text* t = line->get<Text>()) t->text = i == k ? "chosen" : "tap to choose";
     selectedPanel = panel(k);
     btnSelectedNave = buttonOf(k);
     if (k - 1 < int(naves.size())) selectedNave = naves[size_t(k - 1)];

@@ -15,9 +15,17 @@ void Pause_Menu::noticeEscape() {
 }
 
 void Pause_Menu::onFrame() {
-    // While paused no step runs and Escape is not looked at: resuming is the
-    // panel's job, and a press kept from now would pause again at once.
-    if (runtime().timeScale() > 0) noticeEscape();
+    if (runtime().timeScale() > 0) {
+        noticeEscape();
+        return;
+    }
+    // While paused no step runs: a new press resumes here, at once (the one
+    // that paused, in this same frame, does not count twice).
+    Runtime& rt = runtime();
+    if (GameIsPaused && rt.input().keyDown("Escape") && escapeFrame_ != rt.frameCount()) {
+        escapeFrame_ = rt.frameCount();
+        Resume();
+    }
 }
 
 void Pause_Menu::onPhysicsStep() {

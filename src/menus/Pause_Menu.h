@@ -1,6 +1,6 @@
-// Pausing a level: Escape or the pause button stops game time and shows the
-// pause panel; resume, restart (the same level again) and exit (to the menu)
-// set the time going again.
+// Pausing a level: Escape (a controller's Start) or the pause button stops game
+// time and shows the pause panel; Escape again, resume, restart (the same level
+// again) and exit (to the menu) set the time going again.
 #pragma once
 
 #include "platform/Behaviour.h"

@@ -15,10 +15,8 @@ TETHER_SHARED_FIELD(SpaceCoin_Controller, spaceCoinScore, 0);
 void SpaceCoin_Controller::onLoad() {
     spaceCoinScore = 0;
     int stored = runtime().store().getInt("scoreSpaceCoinsTotalRanking");
-    if (stored > 0) {
-        spaceCoinScore = stored;
-        showCount();
-    }
+    if (stored > 0) spaceCoinScore = stored;
+    showCount(); // "x0" from the start, not a bare "0"
 }
 
 // Start-hook order: starts run in the order behaviours were added, and the

@@ -134,6 +134,15 @@ public:
     /// How far drawing is between the last two physics steps, 0..1.
     float physicsAlpha() const;
 
+    // --- leaving the program ----------------------------------------------------
+    /// Whether the player may leave from the game's own menu: a desktop window
+    /// allows it; a browser tab and the script runner do not. Off by default.
+    bool quitAllowed() const { return quitAllowed_; }
+    void setQuitAllowed(bool allowed) { quitAllowed_ = allowed; }
+    /// The player chose to leave; the front end ends after this frame.
+    void requestQuit() { quitRequested_ = quitAllowed_; }
+    bool quitRequested() const { return quitRequested_; }
+
     // --- services ---------------------------------------------------------------
     Input& input() { return input_; }
     Log& log() { return log_; }
@@ -300,6 +309,7 @@ private:
     double time_ = 0, fixedTime_ = 0, levelLoadTime_ = 0, realTime_ = 0;
     float deltaTime_ = 0, timeScale_ = 1;
     bool inPhysicsStep_ = false;
+    bool quitAllowed_ = false, quitRequested_ = false;
     uint64_t frameCount_ = 0;
 };
 

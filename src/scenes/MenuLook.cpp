@@ -66,11 +66,15 @@ std::string historyText() {
 }
 
 std::string howToPlayText() {
-    return "Flying: hold the thrust button (or W / Up) to fly forward; the turn buttons (or A / D, Left / Right) "
-           "turn the ship. Touch the ball to catch it on your line; the shoot button (or Space) lets it fly.\n\n"
-           "Goals: shoot or carry the ball into the goal. A normal "
-           "ball scores 5, a moon ball 10, a sun ball 15. A level lasts 120 seconds; Escape or the "
-           "pause button stops the clock.\n\n"
+    return "Flying: hold UP (or W / Up) to fly where the nose points. While thrust is held the ship "
+           "keeps its heading: the turn buttons (< >, A / D, Left / Right) wait until you let go. Touch the "
+           "ball to catch it on your line.\n\n"
+           "Shooting: SHOOT (or Space) lets the ball go with a push: forward, to the ship's right or east, "
+           "as each ship's card says. It fires only as the first finger on the screen, so let go of UP "
+           "first. A ball just shot is caught again only once it has flown out of the line's reach.\n\n"
+           "Goals: shoot or carry the ball into the goal. A normal ball scores 5, a moon ball 10, a sun "
+           "ball 15. A level lasts 120 seconds. II, Escape or a controller's Start pauses; the same "
+           "again goes on.\n\n"
            "Coins and pickups: hearts heal the ship. Space coins give 5 more seconds, more speed, a ball "
            "worth more, or health when the ship is weak; every coin counts toward your ranking. On Dark a "
            "shield takes the black holes' hits. Enemies and hazards wear your health down.\n\n"

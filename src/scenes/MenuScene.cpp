@@ -12,6 +12,7 @@
 #include "menus/Start_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
+#include "scenes/QuitConfirm.h"
 #include "scenes/ResultsCard.h"
 #include "state/GlobalControl.h"
 #include "state/Ranking.h"
@@ -36,10 +37,10 @@ Load_Phase& addLevelPage(Object& o, Planet p) {
 const char* planetBlurb(Planet p) {
     switch (p) {
     case Planet::Vulcan: return "Lava caves and turrets that never sleep. Learn to carry the ball here.";
-    case Planet::Wind: return "Storm caves where tornadoes wander and gusts push the ship off course.";
+    case Planet::Wind: return "Storm caves. Tornadoes throw the ship aside and hurt; gusts and wind turrets sting.";
     case Planet::Water: return "Flooded tunnels full of guards. Tight turns, long carries.";
     case Planet::Light: return "Bright crystal halls crossed by gamma rays and sweeping lasers.";
-    case Planet::Dark: return "The last planet. Black holes pull at everything; a shield helps.";
+    case Planet::Dark: return "The last planet. Black holes fire sweeping shots; a shield takes their hits.";
     }
     return "";
 }
@@ -141,8 +142,9 @@ void menuScene(Runtime& rt) {
         &button(rt, carousel, "PreviousButton", {.position = {-560, -270}, .size = {120, 80}}, kButton, "<", 50);
     phases.nextButton =
         &button(rt, carousel, "NextButton", {.position = {560, -270}, .size = {120, 80}}, kButton, ">", 50);
-    label(rt, carousel, "Help", {.position = {0, -280}, .size = {800, 40}}, "< back      choose a planet      more >",
-          24, kSoft);
+    label(rt, carousel, "Help", {.position = {0, -280}, .size = {800, 40}}, "< back      choose a planet", 24, kSoft);
+    // Beside the next button and hidden with it, on the last planet.
+    label(rt, *phases.nextButton.get(), "More", {.position = {-150, -10}, .size = {150, 40}}, "more >", 24, kSoft);
 
     for (Planet p : kPlanets) {
         Object& page = levelPage(rt, c, p);
@@ -200,7 +202,7 @@ void menuScene(Runtime& rt) {
         image(rt, card, "Ship", {.position = {-100, 10}, .size = {90, 120}}, Color::white(), "ship" + k);
         label(rt, card, "Name", {.position = {60, 60}, .size = {210, 50}}, "Nave " + k, 38, kGold);
         label(rt, card, "Stats", {.position = {60, -20}, .size = {210, 90}}, shipStats(n), 20, kText);
-        label(rt, card, "Choose", {.position = {0, -92}, .size = {330, 30}}, "green: chosen", 20, kSoft);
+        label(rt, card, "Choose", {.position = {0, -92}, .size = {330, 30}}, "tap to choose", 20, kSoft);
         *cards[n - 1] = &card;
         nm.naves.push_back(Registry::instance().findTemplate("Nave_" + k));
     }
@@ -292,6 +294,8 @@ void menuScene(Runtime& rt) {
     sm.historyMenu = &textPanel(rt, c, "HistoryMenu", "THE FIVE PLANETS", historyText());
     sm.howtoplayMenu = &textPanel(rt, c, "HowToPlayMenu", "HOW TO PLAY", howToPlayText());
 
+    Object& quit = quitConfirm(rt, c);
+
     // The card of the level just played, over the start menu.
     Object* cardDefault = levelResultsCard(rt, c, start, carousel, pages);
 
@@ -303,7 +307,8 @@ void menuScene(Runtime& rt) {
     MenuFocus& focus = rt.create("MenuFocus").add<MenuFocus>();
     focus.ring = &ring;
     // Where the keyboard starts on each panel: the safe answer, the next step forward.
-    focus.defaults = {Ref<Object>(&no), sm.phaseButton};
+    focus.quitPanel = &quit;
+    focus.defaults = {Ref<Object>(&no), Ref<Object>(quit.findChild("Box")->findChild("NoButton")), sm.phaseButton};
     if (cardDefault) focus.defaults.insert(focus.defaults.begin(), cardDefault);
     for (Object* page : pages) focus.defaults.push_back(page->get<Load_Phase>()->ph1);
     for (auto& pp : phases.selectedPhase) focus.defaults.push_back(pp.get()->findChild("LevelsButton"));

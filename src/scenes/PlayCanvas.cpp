@@ -48,7 +48,7 @@ Object& playCanvas(Runtime& rt) {
     button(rt, c, "ShootButton",
            {.anchor = bottomRight, .pivot = bottomRight, .position = {-176, 32}, .size = {120, 120}}, kButton, "SHOOT",
            26); // 9
-    label(rt, c, "CoinCount", {.anchor = topLeft, .pivot = topLeft, .position = {72, -66}, .size = {200, 36}}, "0", 28,
+    label(rt, c, "CoinCount", {.anchor = topLeft, .pivot = topLeft, .position = {72, -66}, .size = {200, 36}}, "x0", 28,
           Color{1, 0.85f, 0.3f, 1}, TextAlign::Left); // 10
     image(rt, c, "BallTypeImage", {.anchor = topLeft, .pivot = topLeft, .position = {300, -18}, .size = {40, 40}},
           Color::white(), "ball"); // 11

@@ -101,7 +101,7 @@ void Ranking::resetScore() {
     scoreTotalRanking = 0;
     setText(scoreText, "Score Total: 0");
     timeTotal = 0;
-    setText(timeText, "Time: 0");
+    setText(timeText, "Time: 0 min"); // the minutes word stays, as on every other visit
     scoreSpaceCoinsTotalRanking = 0;
     setText(spaceCoinText, "Space Coins: 0");
     for (auto* list : {&scoreVulcanLst, &scoreWindLst, &scoreWaterLst, &scoreLightLst, &scoreDarkLst})

@@ -97,13 +97,21 @@ TEST_F(Level, TwoGoalsASecondApartHideTheBannerTwoSecondsAfterTheFirst) {
     EXPECT_FALSE(at("Canvas/GoalText").activeSelf());
 }
 
-TEST_F(Level, TimerTextPadsMinutesAndSeconds) {
-    const std::vector<std::tuple<std::string, std::string, std::string>> table = {{"2", "0", "Time: 02m:00s"},
-                                                                                  {"1", "5", "Time: 01m:05s"},
-                                                                                  {"1", "60", "Time: 01m:60s"},
-                                                                                  {"0", "9", "Time: 00m:09s"},
-                                                                                  {"0", "0", "Time: 00m:00s"}};
-    for (auto& [m, s, text] : table) EXPECT_EQ(timerText(m, s), text);
+// The label for chosen times left on the clock: never ":60", 02m:00s down to 00m:00s.
+TEST_F(Level, TimerTextNeverReadsSixtySeconds) {
+    const std::vector<std::pair<float, std::string>> table = {
+        {120, "Time: 02m:00s"},   {119.9f, "Time: 02m:00s"}, {65, "Time: 01m:05s"},
+        {60.4f, "Time: 01m:00s"}, {59.5f, "Time: 01m:00s"},  {9.2f, "Time: 00m:09s"},
+        {0.5f, "Time: 00m:00s"},  {0, "Time: 00m:00s"},      {-0.01f, "Time: 00m:00s"}};
+    for (auto& [left, text] : table) {
+        std::string m, s;
+        clockParts(left, m, s);
+        EXPECT_EQ(timerText(m, s), text) << left;
+    }
+    // And on the label of a level just started.
+    startVulcanLevel();
+    run("frames 3");
+    EXPECT_EQ(at("tag:Time_Controller").get<Text>()->text, "Time: 02m:00s");
 }
 
 // A time pickup lands in a physics step, after the timer's own step hook.

@@ -190,7 +190,8 @@ TEST_F(Menus, TheChosenShipStaysChosenAcrossALevel) {
     EXPECT_EQ(Nave_Menu::selectedPanel.get(), &at("Canvas/NaveMenu/Nave4"));
 }
 
-// Escape is kept until the next physics step and acts once per press.
+// Escape is kept until the next physics step and acts once per press: it
+// pauses, and a second press resumes.
 TEST_F(Menus, EscapePausesOnceWhateverTheFrameHolds) {
     using K = InputEvent::Kind;
     struct Case {
@@ -211,15 +212,14 @@ TEST_F(Menus, EscapePausesOnceWhateverTheFrameHolds) {
         EXPECT_TRUE(Pause_Menu::GameIsPaused) << c.what;
         EXPECT_EQ(rt->timeScale(), 0) << c.what;
         EXPECT_TRUE(at("Canvas/PausePanel").activeSelf()) << c.what;
-        // While paused Escape is not looked at; resume goes through the panel.
         rt->input().push({K::KeyDown, 0, {}, "Escape"});
-        rt->frame(1.0 / 60);
+        rt->frame(c.frame);
         rt->input().push({K::KeyUp, 0, {}, "Escape"});
         rt->frame(1.0 / 60);
-        EXPECT_TRUE(Pause_Menu::GameIsPaused) << c.what;
-        run("tap Canvas/PausePanel/Box/ResumeButton\nframes 2");
+        rt->frame(1.0 / 60);
         EXPECT_FALSE(Pause_Menu::GameIsPaused) << c.what;
         EXPECT_EQ(rt->timeScale(), 1) << c.what;
+        EXPECT_FALSE(at("Canvas/PausePanel").activeSelf()) << c.what;
     }
 }
 
@@ -275,6 +275,55 @@ TEST_F(MenuKeys, FocusMovesOverThePanelOnTopAndEscapeGoesBack) {
     key("Tab");
     key("Return"); // focus starts at the top: the back button
     EXPECT_FALSE(at("Canvas/OptionsMenu").activeSelf());
+}
+
+// Closing a panel puts the focus back on the control that opened it.
+TEST_F(MenuKeys, FocusComesBackToTheButtonThatOpenedAPanel) {
+    run("load Menu");
+    key("Tab");
+    key("Down");
+    ASSERT_EQ(focused(), "Canvas/StartMenu/OptionsButton");
+    key("Return");
+    ASSERT_TRUE(at("Canvas/OptionsMenu").activeSelf());
+    key("Escape");
+    EXPECT_FALSE(at("Canvas/OptionsMenu").activeSelf());
+    EXPECT_EQ(focused(), "Canvas/StartMenu/OptionsButton");
+    key("Left");
+    key("Return");
+    ASSERT_TRUE(at("Canvas/NaveMenu").activeSelf());
+    key("Escape");
+    EXPECT_EQ(focused(), "Canvas/StartMenu/ShipsButton");
+    // Two panels deep: the ranking's erase question, then the ranking.
+    key("Right");
+    key("Right");
+    key("Return");
+    key("Down");
+    ASSERT_EQ(focused(), "Canvas/RankingMenu/ResetButton");
+    key("Return");
+    key("Escape"); // "No"
+    EXPECT_EQ(focused(), "Canvas/RankingMenu/ResetButton");
+    key("Escape");
+    EXPECT_EQ(focused(), "Canvas/StartMenu/RankingButton");
+}
+
+// Escape with nothing to go back to asks "Quit?" where the program can be left.
+TEST_F(MenuKeys, EscapeOnTheStartMenuAsksToQuitWhereThatIsAllowed) {
+    run("load Menu");
+    key("Escape"); // a browser tab: nothing to ask
+    EXPECT_FALSE(at("Canvas/QuitConfirm").activeSelf());
+    EXPECT_EQ(focused(), "Canvas/StartMenu/PlayButton");
+    rt->setQuitAllowed(true);
+    key("Escape");
+    ASSERT_TRUE(at("Canvas/QuitConfirm").activeSelf());
+    EXPECT_EQ(focused(), "Canvas/QuitConfirm/Box/NoButton");
+    key("Return");
+    EXPECT_FALSE(at("Canvas/QuitConfirm").activeSelf());
+    EXPECT_FALSE(rt->quitRequested());
+    EXPECT_EQ(focused(), "Canvas/StartMenu/PlayButton");
+    key("Escape");
+    key("Right");
+    key("Return");
+    EXPECT_TRUE(rt->quitRequested());
 }
 
 } // namespace

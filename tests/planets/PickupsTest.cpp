@@ -341,7 +341,7 @@ TEST_F(Pickups, CoinCountResumesFromTheStoredTotalAndOnlyATimeOutStoresIt) {
         int stored;
         const char* labelOnLoad;
         const char* labelAfterOne;
-    } cases[] = {{0, "0", "x1"}, {12, "x12", "x13"}, {-3, "0", "x1"}};
+    } cases[] = {{0, "x0", "x1"}, {12, "x12", "x13"}, {-3, "x0", "x1"}};
     for (const Case& k : cases) {
         SCOPED_TRACE("stored " + std::to_string(k.stored));
         resetClassWideState();

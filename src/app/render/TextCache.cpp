@@ -52,13 +52,14 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     return f;
 }
 
-std::string TextCache::key(const std::string& text, int pixels, bool bold, int wrap) {
-    return std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrap) + "|" + text;
+std::string TextCache::key(const std::string& text, int pixels, bool bold, int wrap, TextAlign align) {
+    const char* a = wrap <= 0 ? "" : align == TextAlign::Left ? "l" : align == TextAlign::Right ? "r" : "c";
+    return std::to_string(pixels) + (bold ? "b" : "r") + std::to_string(wrap) + a + "|" + text;
 }
 
 TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixels, bool bold, int wrap,
-                                               uint64_t frame) {
-    std::string k = key(text, pixels, bold, wrap);
+                                               TextAlign align, uint64_t frame) {
+    std::string k = key(text, pixels, bold, wrap, align);
     auto it = texts_.find(k);
     if (it != texts_.end()) {
         it->second.lastUsed = frame;
@@ -67,6 +68,12 @@ TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixe
     TTF_Font* f = font(pixels, bold);
     if (!f) return nullptr;
     SDL_Color white{255, 255, 255, 255};
+    // The lines of a wrapped text fill the box's width: each is placed in it
+    // as the label aligns (centred lines stay centred, not pushed to the left).
+    if (wrap > 0)
+        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* s = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, Uint32(wrap))
                               : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!s) return nullptr;
@@ -94,14 +101,14 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
         wrap = std::max(boxW, 1);
     } else if (boxW > 0) {
         // The text on one line, when it is cached, tells its width without measuring it every frame.
-        auto cached = texts_.find(key(t.text, pixels, bold, 0));
+        auto cached = texts_.find(key(t.text, pixels, bold, 0, t.align));
         int tw = 0, th = 0;
         if (cached != texts_.end()) tw = cached->second.w;
         else if (TTF_Font* face = font(pixels, bold); !face || TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) != 0)
             tw = 0;
         if (tw > boxW * 1.05f) wrap = boxW; // too wide for its box: break it into lines
     }
-    TextTexture* tex = textTexture(t.text, pixels, bold, wrap, f.number);
+    TextTexture* tex = textTexture(t.text, pixels, bold, wrap, t.align, f.number);
     if (!tex) return;
     Vec2 tl = f.vp.toPixel({r.x, r.y + r.h});
     float pw = r.w * f.vp.scale, ph = r.h * f.vp.scale;

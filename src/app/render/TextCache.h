@@ -48,8 +48,9 @@ private:
     };
 
     TTF_Font* font(int pixels, bool bold);
-    static std::string key(const std::string& text, int pixels, bool bold, int wrap);
-    TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, uint64_t frame);
+    /// Wrapped text (`wrap` > 0) is rendered with its lines aligned as `align` says.
+    static std::string key(const std::string& text, int pixels, bool bold, int wrap, TextAlign align);
+    TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, TextAlign align, uint64_t frame);
 
     SDL_Renderer* r_;
     Batch& batch_;
