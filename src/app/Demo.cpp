@@ -6,6 +6,8 @@
 #include "scenes/Build.h"
 #include "state/Planet.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tether::app {
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "app/Audio.h"
 #include "app/Display.h"
+#include "app/Present.h"
 #include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 
@@ -50,6 +51,8 @@ bool GameLoop::pump(bool forGame) {
     if (forGame) translator_.setPlayMapping(rt_.findWithTag("Player") && rt_.timeScale() > 0, rt_.input());
     bool input = false;
     while (SDL_PollEvent(&e)) {
+        // The window's picture may be gone (uncovered, resized): the next frame is shown, changed or not.
+        if (e.type == SDL_WINDOWEVENT) mustPresent_ = true;
         Input& target = forGame ? rt_.input() : scratch;
         const size_t before = target.queued().size();
         auto action = translator_.translate(e, target);
@@ -82,16 +85,21 @@ void GameLoop::show(double fraction) {
         toldSaveFailed_ = true;
     }
     audio_.update(rt_);
-    d_.renderer().simulate = true;
-    d_.renderer().draw(rt_, float(fraction));
-    if (waitForFrames_) {
-        // One pixel read back waits until the frame is drawn.
-        Uint32 px;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    // A frame that looks like the one the window shows is not presented again:
+    // a still menu or a paused level costs the drawing code's own fraction of a
+    // millisecond, not the GL driver's many.
+    const bool shown = present(d_.renderer(), rt_, d_.renderer().changed() || mustPresent_, float(fraction));
+    mustPresent_ = false;
+    if (shown) {
+        if (waitForFrames_) {
+            // One pixel read back waits until the frame is drawn.
+            Uint32 px;
+            SDL_Rect one{0, 0, 1, 1};
+            SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        }
+        SDL_RenderPresent(d_.sdlRenderer());
+        updateGeometry();
     }
-    SDL_RenderPresent(d_.sdlRenderer());
-    updateGeometry();
     audio_.work(kAudioWork);
 }
 

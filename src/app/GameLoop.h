@@ -39,8 +39,8 @@ public:
     /// Handles the window's events; the game's input only when `forGame`. True
     /// when there was input (a touch, click or key), for the game or not.
     bool pump(bool forGame);
-    /// Draws and presents the runtime's current frame, `fraction` of the way
-    /// from the one before.
+    /// Draws the runtime's current frame, `fraction` of the way from the one
+    /// before, and presents it unless it looks like the one the window shows.
     void show(double fraction = 1);
     void updateGeometry();
 
@@ -61,6 +61,7 @@ private:
     bool toldSaveFailed_ = false;
     bool quit_ = false;
     bool minimized_ = false;
+    bool mustPresent_ = true; // the next frame is presented, changed or not
     // The offscreen driver's present waits for nothing, so a software GL
     // driver queued frame after frame (70 MB of them); there we wait ourselves.
     bool waitForFrames_ = false;

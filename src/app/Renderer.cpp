@@ -112,6 +112,9 @@ struct Renderer::Impl {
     detail::WorldPass world;
     detail::PoseHistory history;
     double lastDrawTime = -1;
+    detail::WidgetPlan widgets;
+    uint64_t shownSignature = 0; // of the last frame sent
+    bool changed = true;         // the last draw differs from the frame sent before it
     uint64_t lastCounter = 0;
     double frameMs = 16.7;
 };
@@ -125,6 +128,7 @@ Renderer::~Renderer() = default;
 
 bool Renderer::hasFont() const { return impl_->texts.hasFont(); }
 const Viewport& Renderer::viewport() const { return impl_->frame.vp; }
+bool Renderer::changed() const { return impl_->changed; }
 const Affine& Renderer::worldToPixel() const { return impl_->frame.world; }
 
 void Renderer::draw(Runtime& rt, float fraction) {
@@ -137,7 +141,8 @@ void Renderer::draw(Runtime& rt, float fraction) {
         d.frameMs += (std::min(ms, 1000.0) - d.frameMs) * 0.05;
     }
     d.lastCounter = now;
-    f.time = rt.realTime();
+    // Game time: what twinkles and pulses stands still in a pause.
+    f.time = rt.time();
     f.alpha = rt.physicsAlpha();
     f.fraction = std::clamp(fraction, 0.0f, 1.0f);
     f.runtimeFrame = rt.frameCount();
@@ -148,6 +153,8 @@ void Renderer::draw(Runtime& rt, float fraction) {
     f.vp = Viewport::fit(w, h);
 
     d.batch.submit = submit;
+    d.batch.restartSignature();
+    d.batch.note(&f.vp, sizeof f.vp);
     if (submit) {
         SDL_SetRenderDrawColor(f.sdl, 0, 0, 0, 255);
         SDL_RenderClear(f.sdl);
@@ -159,9 +166,10 @@ void Renderer::draw(Runtime& rt, float fraction) {
     float dt = simulate ? std::clamp(float(d.lastDrawTime < 0 ? rt.deltaTime() : gameTime - d.lastDrawTime), 0.0f, 0.1f)
                         : 0.0f;
     if (simulate) d.lastDrawTime = gameTime;
-    d.world.draw(rt, f, d.batch, d.particles, dt);
-    detail::drawPointers(rt, f, d.batch);
-    detail::drawWidgets(rt, f, d.batch, d.texts);
+    d.widgets.make(rt, f);
+    d.world.draw(rt, f, d.batch, d.particles, dt, d.widgets.screenCovered);
+    if (!d.widgets.screenCovered) detail::drawPointers(rt, f, d.batch);
+    detail::drawWidgets(d.widgets, f, d.batch, d.texts);
     if (debugView) detail::drawDebugOverlay(rt, f, d.batch, d.texts, d.frameMs);
     // The letterbox bands go on last, over anything that reached past the
     // screen's edge (a scissor rectangle would do, but some GL drivers keep a
@@ -183,6 +191,8 @@ void Renderer::draw(Runtime& rt, float fraction) {
     band(0, 0, std::floor(vp.x), H);
     band(std::ceil(x1), 0, W, H);
     d.batch.flush();
+    d.changed = d.batch.signature() != d.shownSignature;
+    if (submit) d.shownSignature = d.batch.signature();
     d.texts.evict(f.number);
     d.particles.evict(f.number);
     d.world.evict(f.number);

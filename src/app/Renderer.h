@@ -75,6 +75,9 @@ public:
     /// Off: the frame is worked out (particles move, caches fill) but nothing
     /// goes to SDL, for frames nobody will see.
     bool submit = true;
+    /// Whether the last draw, sent or not, looks different from the frame sent
+    /// to SDL before it: a window showing the same picture need not show it again.
+    bool changed() const;
 
 private:
     struct Impl;

@@ -91,10 +91,11 @@ public:
 
 private:
     // Where the display does not wait for its refresh (some virtual
-    // displays), wait here, so the game does not spin a core.
+    // displays), or nothing was presented, wait here, so the game does not spin
+    // a core; input ends the wait at once.
     void pace(double start) {
         double left = period_ - (seconds() - start);
-        if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+        if (left > 0.001) SDL_WaitEventTimeout(nullptr, int(left * 1000));
     }
 
     Runtime& rt_;

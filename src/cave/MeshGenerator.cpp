@@ -3,8 +3,6 @@
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 std::shared_ptr<Mesh> toPlayPlane(const cave::MeshData& m) {

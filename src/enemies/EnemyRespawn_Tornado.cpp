@@ -5,8 +5,6 @@
 #include "platform/Runtime.h"
 #include "state/SharedState.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 namespace {

@@ -3,8 +3,6 @@
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void Laser::onStart() {

@@ -3,8 +3,6 @@
 #include "enemies/EnemyKit.h"
 #include "platform/Object.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void NaveBlackHole_Atirador::onStart() { invokeRepeating("Fire", 2, 2); }

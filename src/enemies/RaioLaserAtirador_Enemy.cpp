@@ -3,8 +3,6 @@
 #include "enemies/EnemyKit.h"
 #include "platform/Object.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void RaioLaserAtirador_Enemy::onStart() { invokeRepeating("Fire", 2, 5); }

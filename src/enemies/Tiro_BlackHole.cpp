@@ -4,8 +4,6 @@
 #include "platform/Object.h"
 #include "platform/Runtime.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void Tiro_BlackHole::onPhysicsStep() { runtime().destroy(object(), 5); }

@@ -5,7 +5,6 @@
 #include "platform/Runtime.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 using namespace tether;
 

@@ -3,8 +3,6 @@
 #include "enemies/EnemyKit.h"
 #include "platform/Runtime.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void Tiro_Wind::onPhysicsStep() { runtime().destroy(object(), 5); } // the earliest request decides

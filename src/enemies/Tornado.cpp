@@ -4,8 +4,6 @@
 #include "platform/Object.h"
 #include "platform/Physics.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void Tornado::onTriggerEnter(const Contact& c) {

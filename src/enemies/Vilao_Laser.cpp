@@ -3,8 +3,6 @@
 #include "enemies/EnemyKit.h"
 #include "platform/Object.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void Vilao_Laser::onFrame() { object().rotate({0, 0, 1}, 10 * deltaTime()); }

@@ -4,7 +4,6 @@
 #include "platform/Object.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 using namespace tether;
 

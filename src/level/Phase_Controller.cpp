@@ -12,8 +12,6 @@
 #include "player/PlayerCube2D.h"
 #include "state/SharedState.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/StateRegistry.h"
 
 using namespace tether;

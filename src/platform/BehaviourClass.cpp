@@ -2,6 +2,8 @@
 
 #include "platform/Behaviour.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tether {
 
 namespace {
@@ -28,7 +30,7 @@ const MethodInfo* BehaviourClass::findMethod(std::string_view method) const {
 
 void BehaviourClass::inspect(const Behaviour& b, Json& out) const {
     if (base) base->inspect(b, out);
-    for (const FieldInfo& f : fields) out[f.name] = f.get(b);
+    for (const FieldInfo& f : fields) f.get(b, out[f.name]);
 }
 
 std::vector<std::string> BehaviourClass::missingRequired(const Behaviour& b) const {

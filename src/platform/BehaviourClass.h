@@ -48,7 +48,7 @@ enum Hook : uint32_t {
 
 struct FieldInfo {
     std::string name;
-    std::function<Json(const Behaviour&)> get;
+    std::function<void(const Behaviour&, Json& out)> get;
     /// For a required reference: does it point at something? (empty otherwise)
     std::function<bool(const Behaviour&)> isSet;
 };
@@ -125,9 +125,10 @@ public:
     /// A field shown in the dump.
     template <class M, class C> Describe& field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        c_.fields.push_back({std::move(name),
-                             [member](const Behaviour& b) { return dumpValue(static_cast<const T&>(b).*member); },
-                             {}});
+        c_.fields.push_back(
+            {std::move(name),
+             [member](const Behaviour& b, Json& out) { dumpValue(out, static_cast<const T&>(b).*member); },
+             {}});
         return *this;
     }
     /// A field the scene must set (a reference, list or template); checked when the
@@ -142,7 +143,7 @@ public:
     /// A value worked out for the dump.
     template <class F> Describe& computed(std::string name, F f) {
         c_.fields.push_back(
-            {std::move(name), [f](const Behaviour& b) { return Json(dumpValue(f(static_cast<const T&>(b)))); }, {}});
+            {std::move(name), [f](const Behaviour& b, Json& out) { dumpValue(out, f(static_cast<const T&>(b))); }, {}});
         return *this;
     }
     /// A method callable by name, taking nothing or one number or text.

@@ -21,7 +21,7 @@ void StateRegistry::resetAll() {
 
 Json StateRegistry::dump() const {
     Json out = Json::object();
-    for (auto& f : fields_) out[f.name] = f.get();
+    for (auto& f : fields_) f.get(out[f.name]);
     return out;
 }
 

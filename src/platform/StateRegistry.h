@@ -10,7 +10,7 @@
 
 #include <array>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -27,7 +27,7 @@ public:
     /// Registers a field with the value it takes at program start.
     template <class T> void add(std::string name, T* field, std::type_identity_t<T> start) {
         fields_.push_back(
-            Field{std::move(name), [field] { return dumpValue(*field); },
+            Field{std::move(name), [field](Json& out) { dumpValue(out, *field); },
                   [field](const std::string& text, std::string& err) { return fromText(text, *field, err); },
                   [field, start] { *field = start; }});
     }
@@ -42,7 +42,7 @@ public:
 private:
     struct Field {
         std::string name;
-        std::function<Json()> get;
+        std::function<void(Json&)> get;
         std::function<bool(const std::string&, std::string&)> set;
         std::function<void()> reset;
     };

@@ -6,8 +6,6 @@
 #include "player/PlayerCube2D.h"
 #include "state/SharedState.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 namespace {

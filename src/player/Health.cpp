@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <nlohmann/json.hpp>
 
 using namespace tether;
 

@@ -5,8 +5,6 @@
 #include "player/Health.h"
 #include "state/SharedState.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/StateRegistry.h"
 
 using namespace tether;

@@ -3,8 +3,6 @@
 #include "platform/Runtime.h"
 #include "player/Bola.h"
 
-#include <nlohmann/json.hpp>
-
 using namespace tether;
 
 void PlayerCube2D::onStart() {

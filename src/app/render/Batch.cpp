@@ -3,9 +3,29 @@
 #include "app/Shapes.h"
 #include "app/shapes/ShapeBuilder.h"
 
+#include <cstring>
+
 namespace tether::app::detail {
 
+void Batch::note(const void* data, size_t bytes) {
+    // FNV-1a, eight bytes at a time: a frame's vertices are a few hundred kilobytes.
+    const auto* p = static_cast<const unsigned char*>(data);
+    uint64_t h = signature_;
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+    }
+    for (; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    signature_ = h;
+}
+
 void Batch::flush() {
+    if (!indices_.empty()) {
+        note(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+        note(indices_.data(), indices_.size() * sizeof(int));
+    }
     if (submit && !indices_.empty())
         SDL_RenderGeometry(r_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
     vertices_.clear();

@@ -74,6 +74,11 @@ public:
     void flush();
     /// Off: nothing reaches SDL (a frame worked out but never shown).
     bool submit = true;
+    /// Mixes what goes to the screen, sent or not, into the frame's signature:
+    /// two frames with one signature look the same.
+    void note(const void* data, size_t bytes);
+    uint64_t signature() const { return signature_; }
+    void restartSignature() { signature_ = kSignatureStart; }
 
     void fillPart(const ShapePart& part, const Affine& m, Color tint, float feather = 1);
     /// A shape of the library; "" is a plain box in the tint, and a name the
@@ -86,6 +91,7 @@ public:
     void polyline(const std::vector<Vec2>& pts, bool closed, float width, Color c);
 
 private:
+    static constexpr uint64_t kSignatureStart = 14695981039346656037ull;
     void roundedRectPoints(float x, float y, float w, float h, float radius, std::vector<Vec2>& out);
 
     SDL_Renderer* r_;
@@ -94,6 +100,7 @@ private:
     std::vector<Vec2> scratch_, scratch2_;
     std::set<std::string, std::less<>> unknownShapes_;
     std::array<std::vector<Vec2>, 65> circles_; // unit circles by number of segments
+    uint64_t signature_ = kSignatureStart;
 };
 
 } // namespace tether::app::detail

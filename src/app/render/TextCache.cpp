@@ -29,6 +29,7 @@ void TextCache::beforeGeometry(float x, float y, float w, float h) {
 
 void TextCache::flush() {
     batch_.flush();
+    for (const PendingText& t : pendingTexts_) batch_.note(&t, sizeof t);
     if (!batch_.submit) pendingTexts_.clear();
     for (const PendingText& t : pendingTexts_) {
         SDL_SetTextureColorMod(t.texture, 0, 0, 0);
@@ -122,7 +123,7 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
     SDL_Rect sh{dst.x + off, dst.y + off, dst.w, dst.h};
     beforeGeometry(float(dst.x), float(dst.y), float(dst.w + off), float(dst.h + off)); // text over text
     pendingTexts_.push_back(
-        {tex->texture, dst, sh, sdl(t.color), Uint8(std::clamp(t.color.a * 0.45f, 0.0f, 1.0f) * 255)});
+        {tex->texture, dst, sh, sdl(t.color), Uint8(std::clamp(t.color.a * 0.45f, 0.0f, 1.0f) * 255), {}});
 }
 
 void TextCache::evict(uint64_t frame) {

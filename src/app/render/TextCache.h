@@ -41,10 +41,11 @@ private:
         uint64_t lastUsed = 0;
     };
     struct PendingText {
-        SDL_Texture* texture;
+        SDL_Texture* texture; // one per text, size and wrap: it stands for them in the signature
         SDL_Rect dst, shadow;
         SDL_Color color;
         Uint8 shadowAlpha;
+        Uint8 unused[3] = {}; // no padding of unknown bytes in the signature
     };
 
     TTF_Font* font(int pixels, bool bold);

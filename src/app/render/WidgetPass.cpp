@@ -14,11 +14,32 @@ bool underCanvas(const Object& o) {
     return false;
 }
 
+// A widget's rectangle in output pixels.
+PixelRect pixelRect(const Rect& r, const Frame& f) {
+    Vec2 tl = f.vp.toPixel({r.x, r.y + r.h});
+    return {tl.x, tl.y, tl.x + r.w * f.vp.scale, tl.y + r.h * f.vp.scale};
+}
+
+// A panel as large as the screen has square corners: it is the screen, not an
+// object on it, and so it hides everything under it.
+bool fillsScreen(const PixelRect& p, const Frame& f) {
+    return p.x0 <= f.vp.x + 0.5f && p.y0 <= f.vp.y + 0.5f && p.x1 >= f.vp.x + kScreenWidth * f.vp.scale - 0.5f &&
+           p.y1 >= f.vp.y + kScreenHeight * f.vp.scale - 0.5f;
+}
+
+float cornerRadius(const Rect& r, const PixelRect& p, const Frame& f) {
+    if (fillsScreen(p, f)) return 0;
+    return std::min(12.0f, 0.3f * std::min(r.w, r.h)) * f.vp.scale;
+}
+
+Color imageColor(const Object& o, const Image& img) {
+    const Button* button = o.get<Button>();
+    return button ? mul(img.color, button->currentColor()) : img.color;
+}
+
 void drawWidget(const Object& o, const Frame& f, Batch& batch, TextCache& texts) {
     const Widget& w = *o.get<Widget>();
-    if (o.get<Canvas>()) return; // the root only holds the others
     Rect r = w.screenRect();
-    if (r.w <= 0 || r.h <= 0) return;
     Vec2 scale = w.screenScale();
     Vec2 tl = f.vp.toPixel({r.x, r.y + r.h});
     float pw = r.w * f.vp.scale, ph = r.h * f.vp.scale;
@@ -26,14 +47,13 @@ void drawWidget(const Object& o, const Frame& f, Batch& batch, TextCache& texts)
     const Button* button = o.get<Button>();
     if (o.get<Image>() || o.get<Toggle>()) texts.beforeGeometry(tl.x - 2, tl.y - 2, pw + 4, ph + 4);
     if (const Image* img = o.get<Image>()) {
-        Color c = img->color;
-        if (button) c = mul(c, button->currentColor());
+        Color c = imageColor(o, *img);
         if (c.a > 0) {
             if (!img->sprite.empty()) {
                 Affine m = Affine::translate({tl.x + pw / 2, tl.y + ph / 2}) * Affine::scale({pw, -ph});
                 batch.fillShape(img->sprite, m, c);
             } else {
-                float radius = std::min(12.0f, 0.3f * std::min(r.w, r.h)) * f.vp.scale;
+                float radius = cornerRadius(r, pixelRect(r, f), f);
                 batch.fillRoundedRect(tl.x, tl.y, pw, ph, radius, c);
                 // A thin light edge makes panels and buttons read as objects.
                 float edge = button ? std::max(1.0f, 1.5f * f.vp.scale) : std::max(1.0f, f.vp.scale);
@@ -56,12 +76,63 @@ void drawWidget(const Object& o, const Frame& f, Batch& batch, TextCache& texts)
 
 } // namespace
 
-void drawWidgets(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts) {
+bool PixelRect::contains(const PixelRect& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+
+void WidgetPlan::make(Runtime& rt, const Frame& f) {
+    shown.clear();
+    screenCovered = false;
+    struct Item {
+        Object* object;
+        PixelRect reach;    // what its drawing may touch
+        PixelRect cover[2]; // where it is wholly opaque: its rectangle without the corners
+        bool opaque = false;
+    };
+    std::vector<Item> items;
     for (Object* o : rt.allObjects()) {
         if (!o->activeInHierarchy() || o->isDestroying() || !o->get<Widget>()) continue;
+        if (o->get<Canvas>()) continue; // the root only holds the others
         if (!underCanvas(*o)) continue;
-        drawWidget(*o, f, batch, texts);
+        Rect r = o->get<Widget>()->screenRect();
+        if (r.w <= 0 || r.h <= 0) continue;
+        Item it{o, pixelRect(r, f), {}, false};
+        // The fade at the edges, and text that runs past its box (a line's height
+        // above and below, a little at the sides).
+        float margin = 3;
+        if (const Text* t = o->get<Text>(); t && !t->text.empty())
+            margin = std::max(margin, t->fontSize * std::fabs(o->get<Widget>()->screenScale().y) * f.vp.scale);
+        PixelRect rect = it.reach;
+        it.reach = {rect.x0 - margin, rect.y0 - margin, rect.x1 + margin, rect.y1 + margin};
+        if (const Image* img = o->get<Image>(); img && img->sprite.empty() && imageColor(*o, *img).a >= 0.999f) {
+            float radius = cornerRadius(r, rect, f);
+            it.opaque = true;
+            it.cover[0] = {rect.x0 + radius, rect.y0, rect.x1 - radius, rect.y1};
+            it.cover[1] = {rect.x0, rect.y0 + radius, rect.x1, rect.y1 - radius};
+        }
+        items.push_back(it);
     }
+    // From the top down: what an opaque widget drawn later covers whole is not drawn.
+    std::vector<PixelRect> covers;
+    std::vector<bool> hidden(items.size(), false);
+    const PixelRect screen{f.vp.x, f.vp.y, f.vp.x + kScreenWidth * f.vp.scale, f.vp.y + kScreenHeight * f.vp.scale};
+    for (size_t i = items.size(); i-- > 0;) {
+        const Item& it = items[i];
+        for (const PixelRect& c : covers)
+            if (c.contains(it.reach)) {
+                hidden[i] = true;
+                break;
+            }
+        if (hidden[i] || !it.opaque) continue;
+        for (const PixelRect& c : it.cover) {
+            covers.push_back(c);
+            if (c.contains(screen)) screenCovered = true;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!hidden[i]) shown.push_back(items[i].object);
+}
+
+void drawWidgets(const WidgetPlan& plan, const Frame& f, Batch& batch, TextCache& texts) {
+    for (const Object* o : plan.shown) drawWidget(*o, f, batch, texts);
     texts.flush();
 }
 

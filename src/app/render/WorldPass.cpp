@@ -48,7 +48,7 @@ const KindOfType* kindOf(const Component& c) {
 
 } // namespace
 
-void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, float dt) {
+void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, float dt, bool hidden) {
     f_ = &f;
     batch_ = &batch;
     const Camera* cam = sceneCamera(rt);
@@ -57,6 +57,7 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     // A plain clear: the cheapest way to fill the screen, which matters on
     // software renderers (a full-screen gradient cost more than the rest).
     SDL_Color b = sdl(bg);
+    batch.note(&b, sizeof b);
     SDL_SetRenderDrawColor(f.sdl, b.r, b.g, b.b, 255);
     const Viewport& vp = f.vp;
     SDL_Rect screen{int(std::floor(vp.x)), int(std::floor(vp.y)), int(std::ceil(kScreenWidth * vp.scale)),
@@ -89,7 +90,7 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     f.world = Affine::translate({vp.x + kScreenWidth / 2 * vp.scale, vp.y + kScreenHeight / 2 * vp.scale}) *
               Affine::scale({k, -k}) * Affine::rotate(-cp.degrees) *
               Affine::translate({-cp.position.x, -cp.position.y});
-    if (!cam) return; // a scene without a camera shows its widgets only
+    if (!cam || hidden) return; // a scene without a camera shows its widgets only
 
     collect(rt);
     for (const Drawable& d : items_) {

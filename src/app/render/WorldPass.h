@@ -32,7 +32,8 @@ public:
     /// Fills the screen with the camera's background, sets `f.world` and
     /// `f.pixelsPerUnit` from the camera, and batches the world's items. A
     /// scene without a camera gets the background only. `dt` moves particles on.
-    void draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, float dt);
+    /// `hidden`: a widget covers the whole screen, so the items are not drawn.
+    void draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, float dt, bool hidden);
     /// Forgets the looks of meshes not drawn in the last few frames.
     void evict(uint64_t frame);
 
