@@ -5,6 +5,7 @@
 // otherwise; prints the mean, the median and the 95th percentile.
 #include "app/Display.h"
 #include "headless/Runner.h"
+#include "platform/Options.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
 #include "state/ClassWideState.h"
@@ -22,8 +23,13 @@ using namespace tether;
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    int level = argc > 1 ? std::atoi(argv[1]) : 1;
-    int frames = argc > 2 ? std::atoi(argv[2]) : 1200;
+    // bench_frame_cost [LEVEL [FRAMES]]: a Vulcan level 1-30, frames to draw.
+    long long level = 1, frames = 1200;
+    if (argc > 3 || (argc > 1 && !options::whole(argv[1], 1, kLevelsPerPlanet, level)) ||
+        (argc > 2 && !options::whole(argv[2], 1, 216000, frames))) {
+        std::fprintf(stderr, "usage: bench_frame_cost [LEVEL 1-30 [FRAMES 1-216000]]\n");
+        return 1;
+    }
     std::string error;
     app::DisplayConfig c;
     c.hidden = true;
@@ -88,7 +94,7 @@ int main(int argc, char** argv) {
         std::printf("  %s: mean %.3f ms, median %.3f ms, p95 %.3f ms\n", what, sum / double(v.size()), v[v.size() / 2],
                     v[v.size() * 95 / 100]);
     };
-    std::printf("frame cost, Vulcan level %d, %zu frames (%s), Renderer::draw:\n", level, ms.size(),
+    std::printf("frame cost, Vulcan level %lld, %zu frames (%s), Renderer::draw:\n", level, ms.size(),
                 display->rendererName().c_str());
     summary(ms, "wall");
     summary(cpu, "CPU ");

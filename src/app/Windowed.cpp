@@ -15,6 +15,8 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace tether::app {
@@ -109,13 +111,14 @@ private:
 
 int runWindowed(const CommandLine& opts) {
     std::string error;
-    std::ifstream script;
+    std::istringstream script;
     if (!opts.script.empty()) {
-        script.open(opts.script);
-        if (!script) {
-            std::cerr << "tether: cannot read script '" << opts.script << "'\n";
+        std::optional<std::string> text = ScriptRunner::readScript(opts.script, error);
+        if (!text) {
+            std::cerr << "tether: " << error << "\n";
             return 2;
         }
+        script.str(std::move(*text));
     }
 
     // A replay brings its own stored settings: it plays on a scratch store.

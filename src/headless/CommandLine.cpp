@@ -1,5 +1,6 @@
 #include "headless/CommandLine.h"
 
+#include "platform/Options.h"
 #include "platform/Portability.h"
 
 #include <charconv>
@@ -7,18 +8,7 @@
 
 namespace tether {
 
-bool parseSeed(std::string_view text, uint32_t& seed, std::string& error) {
-    // from_chars into an unsigned type takes no sign, so "-1" cannot wrap
-    // around to 4294967295, and a value past the top is out of range.
-    uint32_t n = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) {
-        error = "a seed is a whole number from 0 to 4294967295, not '" + std::string(text) + "'";
-        return false;
-    }
-    seed = n;
-    return true;
-}
+bool parseSeed(std::string_view text, uint32_t& seed, std::string& error) { return options::seed(text, seed, error); }
 
 bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error) {
     bool sawAfter = false;
@@ -67,8 +57,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             int w = 0, h = 0;
             size_t x = v.find('x');
             auto okPart = [](std::string_view t, int& n) {
-                auto r = std::from_chars(t.data(), t.data() + t.size(), n);
-                return !t.empty() && r.ec == std::errc() && r.ptr == t.data() + t.size() && n >= 160 && n <= 8192;
+                long long m = 0;
+                if (!options::whole(t, 160, 8192, m)) return false;
+                n = int(m);
+                return true;
             };
             if (x == std::string::npos || !okPart(std::string_view(v).substr(0, x), w) ||
                 !okPart(std::string_view(v).substr(x + 1), h))
@@ -85,13 +77,12 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             if (!value(o.planet)) return false;
         } else if (a == "--level" || a == "--ship") {
             if (!value(v)) return false;
-            int n = 0;
-            auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+            long long n = 0;
             const int top = a == "--level" ? 30 : 6;
-            if (r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1 || n > top)
+            if (!options::whole(v, 1, top, n))
                 return error = a + " needs a whole number from 1 to " + std::to_string(top) + ", not '" + v + "'",
                        false;
-            (a == "--level" ? o.level : o.ship) = n;
+            (a == "--level" ? o.level : o.ship) = int(n);
             if (a == "--ship") sawShip = true;
         } else if (a == "--replay") {
             if (!value(o.replay)) return false;

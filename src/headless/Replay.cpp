@@ -6,9 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +63,28 @@ std::string eventLine(const InputEvent& e) {
     return "";
 }
 
+// Written under a temporary name (a dot file, which pruning never takes) and renamed
+// into place once it is all on disk: a full disk or a crash leaves no cut replay.
+bool writeWhole(const fs::path& file, const std::string& text, std::string& why) {
+    const fs::path temp = file.parent_path() / ("." + file.filename().string() + ".part");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return why = std::strerror(errno), false;
+    int error = 0;
+    for (size_t done = 0; done < text.size() && !error;) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0) done += size_t(n);
+        else if (n == 0) error = EIO;
+        else if (errno != EINTR) error = errno;
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && ::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    if (!error) return true;
+    ::unlink(temp.c_str());
+    why = std::strerror(error);
+    return false;
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> settableState() {
@@ -74,8 +101,8 @@ std::vector<std::pair<std::string, std::string>> settableState() {
 }
 
 std::string replayFolderFor(const std::string& storePath) {
-    std::string store = storePath.empty() || storePath == ":memory:" ? Store::defaultPath() : storePath;
-    return (fs::path(store).parent_path() / "replays").string();
+    if (storePath.empty() || storePath == ":memory:") return {};
+    return (fs::path(storePath).parent_path() / "replays").string();
 }
 
 void ReplayRecorder::beforeFrame() {
@@ -109,7 +136,7 @@ void ReplayRecorder::flushFrames() {
 
 void ReplayRecorder::afterFrame() {
     if (recording_ && (!scene_ || rt_.sceneName() != sceneName_)) finish();
-    if (!recording_ && planetOfScene(rt_.sceneName())) {
+    if (!recording_ && !folder_.empty() && planetOfScene(rt_.sceneName())) {
         Object* mark = rt_.findWithTag("PhaseController");
         if (mark && mark != scene_.get()) start();
     }
@@ -157,11 +184,9 @@ void ReplayRecorder::finish() {
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, ms);
     fs::path file = fs::path(folder_) / name;
     for (int n = 2; fs::exists(file, ec); ++n) file = fs::path(folder_) / (std::string(name) + "." + std::to_string(n));
-    std::ofstream out(file);
-    out << script_.str();
-    out.close();
-    if (!out) {
-        rt_.log().line("replay: cannot write " + file.string());
+    std::string why;
+    if (!writeWhole(file, script_.str(), why)) {
+        rt_.log().line("replay: cannot write " + file.string() + ": " + why);
         return;
     }
     lastFile_ = file.string();
@@ -173,16 +198,19 @@ void ReplayRecorder::finish() {
 }
 
 bool playReplay(ScriptRunner& runner, const std::string& file, std::ostream& out, std::ostream& err) {
-    std::ifstream in(file);
-    if (!in) {
-        err << file << ": cannot read the replay\n";
+    std::string error;
+    std::optional<std::string> text = ScriptRunner::readScript(file, error);
+    if (!text) {
+        err << error << "\n";
         return false;
     }
+    std::istringstream in(std::move(*text));
     static const std::set<std::string> allowed = {"seed", "store", "set", "load", "frames", "touch", "key"};
     std::string line;
     int number = 0;
     while (std::getline(in, line) && !runner.quitRequested()) {
         number++;
+        if (!line.empty() && line.back() == '\r') line.pop_back(); // written on another system
         if (number == 1 && line != kReplayHeader) {
             err << file << ":1: not a tether replay (a replay starts with '" << kReplayHeader << "')\n";
             return false;
@@ -195,7 +223,6 @@ bool playReplay(ScriptRunner& runner, const std::string& file, std::ostream& out
             err << file << ":" << number << ": '" << command << "' has no place in a replay\n";
             return false;
         }
-        std::string error;
         if (!runner.runLine(line, out, error)) {
             err << file << ":" << number << ": " << error << "\n";
             return false;

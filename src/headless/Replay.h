@@ -24,12 +24,13 @@ inline constexpr int kReplaysKept = 20;
 /// line's text (object references and texts a line would change are left out).
 std::vector<std::pair<std::string, std::string>> settableState();
 
-/// The folder replays go to beside a store file ("<folder of store>/replays").
+/// The folder replays go to beside the store file in use ("<folder of store>/replays");
+/// empty for a store in memory, whose attempts are not recorded.
 std::string replayFolderFor(const std::string& storePath);
 
 class ReplayRecorder {
 public:
-    /// Records into `folder` (created when the first attempt ends).
+    /// Records into `folder` (created when the first attempt ends); an empty one records nothing.
     ReplayRecorder(Runtime& rt, std::string folder) : rt_(rt), folder_(std::move(folder)) {}
     ~ReplayRecorder() { finish(); }
 

@@ -532,6 +532,13 @@ std::optional<std::string> scriptOutputPath(const std::string& folder, const std
     return full.string();
 }
 
+std::optional<std::string> ScriptRunner::readScript(const std::string& file, std::string& error) {
+    std::string why;
+    std::optional<std::string> text = readRegularFile(file, kMaxScriptBytes, why);
+    if (!text) error = "cannot read '" + file + "': " + why;
+    return text;
+}
+
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
                                       std::string& error) {
     registerGameScenes();
@@ -605,11 +612,12 @@ int runHeadless(const CommandLine& opts) {
     if (opts.script.empty() || opts.script == "-") {
         status = runner.run(std::cin, "<stdin>", std::cout);
     } else {
-        std::ifstream in(opts.script);
-        if (!in) {
-            std::cerr << "tether: cannot read script '" << opts.script << "'\n";
+        std::optional<std::string> text = ScriptRunner::readScript(opts.script, error);
+        if (!text) {
+            std::cerr << "tether: " << error << "\n";
             return 2;
         }
+        std::istringstream in(std::move(*text));
         status = runner.run(in, opts.script, std::cout);
     }
     // A run whose progress did not reach the disk has not succeeded.

@@ -26,6 +26,11 @@ public:
     static constexpr double kMaxRunSeconds = 3600;
     /// The furthest `seed N DRAWS` goes: a long session's worth, and quick to reach.
     static constexpr long long kMaxSeedDraws = 1LL << 28;
+    /// The most a script or replay file may hold (an hour of recorded play is far less).
+    static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+    /// A script or replay file's text: a regular file only, of at most kMaxScriptBytes,
+    /// opened without blocking. Nothing, with `error` naming the file, otherwise.
+    static std::optional<std::string> readScript(const std::string& file, std::string& error);
 
     explicit ScriptRunner(Runtime& rt) : rt_(rt) {}
 

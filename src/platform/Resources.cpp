@@ -65,18 +65,13 @@ std::optional<std::string> Resources::resolve(const std::string& relative) const
     return full.string();
 }
 
-std::optional<std::string> Resources::readText(const std::string& relative, std::string* error, size_t maxBytes) const {
-    auto full = resolve(relative);
-    auto fail = [&](const std::string& why) {
-        if (error) *error = "cannot read resource '" + relative + "' (" + (full ? *full : relative) + "): " + why;
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, std::string& why) {
+    auto fail = [&](const std::string& w) {
+        why = w;
         return std::nullopt;
     };
-    if (!full) {
-        if (error) *error = "resource path '" + relative + "' is outside the assets folder";
-        return std::nullopt;
-    }
-    // O_NONBLOCK: a FIFO in the assets folder must not stop the game waiting for a writer.
-    int fd = ::open(full->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO must not stop the game waiting for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
     struct Closer {
         int fd;
@@ -102,6 +97,18 @@ std::optional<std::string> Resources::readText(const std::string& relative, std:
             return fail("it grew past the " + std::to_string(maxBytes) + " bytes allowed");
         text.append(buf, size_t(n));
     }
+    return text;
+}
+
+std::optional<std::string> Resources::readText(const std::string& relative, std::string* error, size_t maxBytes) const {
+    auto full = resolve(relative);
+    if (!full) {
+        if (error) *error = "resource path '" + relative + "' is outside the assets folder";
+        return std::nullopt;
+    }
+    std::string why;
+    auto text = readRegularFile(*full, maxBytes, why);
+    if (!text && error) *error = "cannot read resource '" + relative + "' (" + *full + "): " + why;
     return text;
 }
 

@@ -7,6 +7,12 @@
 
 namespace tether {
 
+/// The text of the file at `path` (any path, not only a resource), or nothing when
+/// it cannot be opened, is not a regular file (a folder, a pipe, a device: opened
+/// without blocking, never read), or holds more than `maxBytes`; `why` says which
+/// ("it is a folder", "it is 80 bytes, more than the 64 allowed", ...).
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, std::string& why);
+
 class Resources {
 public:
     /// `root` empty: $TETHER_ASSETS, else "assets" beside the executable, else the

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace tether::test {
 namespace {
 
@@ -195,9 +197,62 @@ TEST(Replay, ADamagedOrForeignFileNamesItsLine) {
         EXPECT_TRUE(replay(dir / c.name, &error).is_null()) << c.name;
         EXPECT_EQ(error, dir / c.name + ":" + c.error + "\n");
     }
+}
+
+// Only a regular file of a bounded size is read, and opening it never waits.
+TEST(Replay, WhatIsNotAReplayFileIsRefusedAtOnce) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "folder.script");
+    ASSERT_EQ(mkfifo((dir / "pipe.script").c_str(), 0600), 0);
+    TempDir::write(dir.path() / "huge.script", kReplayHeader);
+    std::filesystem::resize_file(dir.path() / "huge.script", ScriptRunner::kMaxScriptBytes + 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {dir / "missing.script", "No such file or directory"},
+        {dir / "folder.script", "it is a folder"},
+        {dir / "pipe.script", "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {dir / "huge.script", "it is 16777217 bytes, more than the 16777216 allowed"},
+    };
+    for (const auto& [file, why] : cases) {
+        std::string error;
+        EXPECT_TRUE(replay(file, &error).is_null()) << file;
+        EXPECT_EQ(error, "cannot read '" + file + "': " + why + "\n");
+    }
+}
+
+// Replays go beside the store in use; a store in memory has no folder, so none are written.
+TEST(Replay, AStoreInMemoryRecordsNone) {
+    EXPECT_EQ(replayFolderFor("/home/p/.local/share/tether/settings.db"), "/home/p/.local/share/tether/replays");
+    EXPECT_EQ(replayFolderFor(":memory:"), "");
+    auto rt = programStart();
+    ReplayRecorder recorder(*rt, replayFolderFor(":memory:"));
+    *planetInfo(Planet::Vulcan).lvlSelected = "1";
+    rt->loadScene("Phase_Cave");
+    for (int f = 0; f < 3; ++f) {
+        recorder.beforeFrame();
+        rt->frame(ScriptRunner::kFrame);
+        recorder.afterFrame();
+    }
+    EXPECT_FALSE(recorder.recording());
+    recorder.finish();
+    EXPECT_EQ(recorder.lastFile(), "");
+}
+
+TEST(Replay, OneWrittenWithCrLfLineEndsPlaysAlike) {
+    TempDir dir;
+    const std::string lf = std::string(kReplayHeader) +
+                           "\nseed 5\nset VulcanLoad_Phase.lvlSelected 2\nload Phase_Cave\n" +
+                           "touch down 7 1184 100\nframes 30\ntouch up 7\nframes 3\n";
+    std::string crlf;
+    for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TempDir::write(dir.path() / "lf.script", lf);
+    TempDir::write(dir.path() / "crlf.script", crlf);
     std::string error;
-    EXPECT_TRUE(replay(dir / "missing.script", &error).is_null());
-    EXPECT_EQ(error, dir / "missing.script" + ": cannot read the replay\n");
+    const nlohmann::json a = replay(dir / "lf.script", &error);
+    ASSERT_FALSE(a.is_null()) << error;
+    const nlohmann::json b = replay(dir / "crlf.script", &error);
+    ASSERT_FALSE(b.is_null()) << error;
+    EXPECT_EQ(a.dump(), b.dump());
 }
 
 } // namespace

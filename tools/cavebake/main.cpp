@@ -12,6 +12,7 @@
 // read back and checked. Points are in the template frame (see CaveTemplate.h). Exit code 1 when
 // any template failed; the others are still written.
 #include "CaveTemplate.h"
+#include "platform/Options.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,17 +48,23 @@ int main(int argc, char** argv) {
     std::string listPath;
     fs::path assets;
     fs::path out;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if ((arg == "--assets" || arg == "--out") && i + 1 < argc) {
-            (arg == "--assets" ? assets : out) = argv[++i];
+    tether::options::Reader args("cavebake", argc, argv);
+    for (std::string arg; args.next(arg);) {
+        bool ok = true;
+        if (arg == "--assets" || arg == "--out") {
+            std::string dir;
+            ok = args.value(dir);
+            (arg == "--assets" ? assets : out) = dir;
         } else if (arg == "--help" || arg == "-h") {
             std::cerr << "usage: cavebake BAKELIST [--assets DIR] [--out DIR]\n";
             return 0;
         } else if (listPath.empty() && arg.rfind("--", 0) != 0) {
             listPath = arg;
         } else {
-            std::cerr << "cavebake: unknown argument \"" << arg << "\"\n";
+            ok = args.fail("unknown argument \"" + arg + "\"");
+        }
+        if (!ok) {
+            std::cerr << args.error() << "\n";
             return 1;
         }
     }

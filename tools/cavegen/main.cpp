@@ -8,10 +8,11 @@
 // then carries "error" and the stages that were done).
 #include "CaveGenerator.h"
 #include "CaveTemplate.h"
+#include "platform/Options.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -25,16 +26,6 @@ using Json = nlohmann::ordered_json;
 void usage() {
     std::cerr << "usage: cavegen --seed-file F --width W --height H --fill P [--square-size S]"
                  " [--wall-mode] [--literal-search]\n";
-}
-
-bool parseInt(const std::string& text, int32_t& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool parseFloat(const std::string& text, float& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
 }
 
 // Floats are printed as their shortest exact text, so "0.1" stays 0.1 and not 0.100000001.
@@ -67,49 +58,23 @@ int main(int argc, char** argv) {
     bool literal = false;
     bool haveSeed = false, haveWidth = false, haveHeight = false, haveFill = false;
 
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                std::cerr << "cavegen: " << name << " needs a value\n";
-                std::exit(1);
-            }
-            return argv[++i];
-        };
-        auto intValue = [&](const char* name, int32_t& out) {
-            const std::string text = value(name);
-            if (!parseInt(text, out)) {
-                std::cerr << "cavegen: " << name << " expects a whole number, got \"" << text << "\"\n";
-                std::exit(1);
-            }
-        };
+    tether::options::Reader args("cavegen", argc, argv);
+    for (std::string arg; args.next(arg);) {
+        bool ok = true;
         if (arg == "--seed-file") {
-            seedFile = value("--seed-file");
-            haveSeed = true;
+            ok = haveSeed = args.value(seedFile);
         } else if (arg == "--width") {
-            intValue("--width", width);
-            haveWidth = true;
+            ok = haveWidth = args.whole(0, INT32_MAX, width);
         } else if (arg == "--height") {
-            intValue("--height", height);
-            haveHeight = true;
+            ok = haveHeight = args.whole(0, INT32_MAX, height);
         } else if (arg == "--fill") {
-            intValue("--fill", fill);
-            if (fill < 0 || fill > 100) {
-                std::cerr << "cavegen: --fill expects a percentage from 0 to 100, got " << fill << "\n";
-                return 1;
-            }
-            haveFill = true;
+            ok = haveFill = args.whole(0, 100, fill);
         } else if (arg == "--square-size") {
-            const std::string text = value("--square-size");
             // The same bounds as a cave template's cell size: nan, inf or 1e38 would
             // make a mesh of infinite coordinates.
-            if (!parseFloat(text, squareSize) || !(squareSize >= cave::kMinTemplateCellSize) ||
-                !(squareSize <= cave::kMaxTemplateCellSize)) {
-                std::cerr << "cavegen: --square-size expects a number from "
-                          << cave::floatText(cave::kMinTemplateCellSize) << " to "
-                          << cave::floatText(cave::kMaxTemplateCellSize) << ", got \"" << text << "\"\n";
-                return 1;
-            }
+            double size = 0;
+            ok = args.number(cave::kMinTemplateCellSize, cave::kMaxTemplateCellSize, size);
+            squareSize = float(size);
         } else if (arg == "--wall-mode") {
             wallMode = true;
         } else if (arg == "--literal-search") {
@@ -118,7 +83,10 @@ int main(int argc, char** argv) {
             usage();
             return 0;
         } else {
-            std::cerr << "cavegen: unknown argument \"" << arg << "\"\n";
+            ok = args.fail("unknown argument \"" + arg + "\"");
+        }
+        if (!ok) {
+            std::cerr << args.error() << "\n";
             usage();
             return 1;
         }

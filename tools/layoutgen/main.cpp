@@ -16,6 +16,7 @@
 #include "CaveClearance.h"
 #include "CaveTemplate.h"
 #include "level/LevelLayout.h"
+#include "platform/Options.h"
 #include "state/Planet.h"
 
 #include <algorithm>
@@ -417,17 +418,26 @@ void writeRows(const fs::path& path, const std::string& text, const std::map<int
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
     fs::path assets = TETHER_SOURCE_ASSETS;
     uint32_t seed = 1;
     bool write = false, replace = false;
     std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--assets" && i + 1 < args.size()) assets = args[++i];
-        else if (args[i] == "--seed" && i + 1 < args.size()) seed = uint32_t(std::stoul(args[++i]));
-        else if (args[i] == "--write") write = true;
-        else if (args[i] == "--replace") replace = true;
-        else rest.push_back(args[i]);
+    tether::options::Reader args("layoutgen", argc, argv);
+    for (std::string arg; args.next(arg);) {
+        bool ok = true;
+        std::string dir;
+        if (arg == "--assets") {
+            ok = args.value(dir);
+            assets = dir;
+        } else if (arg == "--seed") ok = args.seed(seed);
+        else if (arg == "--write") write = true;
+        else if (arg == "--replace") replace = true;
+        else if (arg.starts_with("--")) ok = args.fail("unknown option '" + arg + "'");
+        else rest.push_back(arg); // the planet, then levels: "3 8", "missing" or "scene"
+        if (!ok) {
+            std::cerr << args.error() << "\n";
+            return 1;
+        }
     }
     if (rest.size() < 2) {
         std::cerr << "usage: layoutgen PLANET LEVEL...|missing [--assets DIR] [--seed N] [--write] [--replace]\n";
@@ -455,12 +465,12 @@ int main(int argc, char** argv) {
                 if (!table.levels.count(n)) levels.push_back(n);
             continue;
         }
-        int n = std::atoi(rest[i].c_str());
-        if (n < 1 || n > tether::kLevelsPerPlanet) {
+        long long n = 0;
+        if (!tether::options::whole(rest[i], 1, tether::kLevelsPerPlanet, n)) {
             std::cerr << "layoutgen: \"" << rest[i] << "\" is not a level 1 to 30\n";
             return 1;
         }
-        levels.push_back(n);
+        levels.push_back(int(n));
     }
 
     // The scene's own enemies that no level places (Wind's fourth) stand on every level.
