@@ -143,6 +143,16 @@ int runWindowed(const CommandLine& opts) {
         return 1;
     }
     display->renderer().debugView = opts.debugView;
+    // With no display SDL falls back to drawing off screen, unseen: a game that
+    // no one can see or leave. Only runs that end by themselves may go on so
+    // (a screenshot, a script, a replay), or a driver asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (unseen && !SDL_getenv("SDL_VIDEODRIVER") && !screenshotRun && opts.script.empty() && !replayRun) {
+        std::cerr << "tether: no display to open a window on (no DISPLAY or WAYLAND_DISPLAY); "
+                     "`tether --headless` runs without one\n";
+        return 1;
+    }
 
     Audio audio;
     if (!screenshotRun) audio.open(rt.log());

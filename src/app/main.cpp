@@ -12,5 +12,9 @@ int main(int argc, char** argv) {
         std::cerr << "tether: " << error << "\n" << tether::kCommandLineUsage;
         return 2;
     }
+    if (opts.help) {
+        std::cout << tether::kCommandLineUsage;
+        return 0;
+    }
     return opts.headless ? tether::runHeadless(opts) : tether::app::runWindowed(opts);
 }

@@ -7,8 +7,10 @@ using namespace tether;
 
 void Laser::onStart() {
     lineDrawer = object().get<LineRenderer>();
-    // Line points are world positions in this runtime: switching on is all it takes.
-    if (LineRenderer* l = lineDrawer.get()) l->enabled = true;
+    // Line points are world positions in this runtime: switching on is all it
+    // takes. With a beam of its own, the scene's line stays data only.
+    if (LineRenderer* l = lineDrawer.get()) l->enabled = !beam;
+    if (LineRenderer* b = beam.get()) b->enabled = true;
 }
 
 void Laser::onFrame() {
@@ -22,6 +24,15 @@ void Laser::onFrame() {
         l->points[0] = self.position();
     }
     runtime().debugDraw().line(from, hit.point, Color{1, 0.2f, 0.2f, 1});
+    if (LineRenderer* b = beam.get()) {
+        // No hit (open space all the way): the beam runs to the scene's far point.
+        LineRenderer* l = lineDrawer.get();
+        Vec3 end =
+            hit.hit ? Vec3{hit.point.x, hit.point.y, 0} : (l && l->points.size() > 1 ? l->points[1] : self.position());
+        b->points = {self.position(), end};
+    }
 }
 
-TETHER_DESCRIBE(Laser, d) { d.field("lineDrawer", &Laser::lineDrawer).required("laserHit", &Laser::laserHit); }
+TETHER_DESCRIBE(Laser, d) {
+    d.field("lineDrawer", &Laser::lineDrawer).required("laserHit", &Laser::laserHit).field("beam", &Laser::beam);
+}

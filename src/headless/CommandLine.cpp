@@ -25,7 +25,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             return true;
         };
         std::string v;
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true; // whatever follows: the usage is all that is asked for
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;

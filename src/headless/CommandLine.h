@@ -9,6 +9,7 @@
 namespace tether {
 
 struct CommandLine {
+    bool help = false;      // --help: the usage on standard output, nothing else
     bool headless = false;  // the script runner instead of the window
     std::string scene;      // empty: scene 0
     std::string storePath;  // empty: the default store
@@ -42,6 +43,7 @@ inline constexpr const char* kCommandLineUsage =
     "              [--replay FILE]\n"
     "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME] [--out DIR]\n"
     "       tether --headless --autopilot --planet P --level N [--ship S] [--seed N]\n"
-    "       tether --headless --replay FILE\n";
+    "       tether --headless --replay FILE\n"
+    "       tether --help\n";
 
 } // namespace tether

@@ -2,6 +2,7 @@
 
 #include "platform/Components.h"
 #include "platform/Object.h"
+#include "platform/Runtime.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,6 +22,8 @@ void Health::CollisionDamage(int damage) {
     currentHealth = int(std::clamp<long long>((long long)currentHealth - damage, INT_MIN, INT_MAX));
     showHealth();
     startSequence(FadeColorPlayer());
+    lastHit_ = time();
+    startSequence(flashHit(*this, &lastHit_));
 }
 
 void Health::healPlayer(int amount) {
@@ -43,6 +46,17 @@ Sequence fadeHitColor(Behaviour& self, float gameTime) {
     if (SpriteRenderer* s = sprite.get()) s->color = lerp(Color::white(), Color::red(), pingPong(gameTime, 1));
     co_await wait(1.0f);
     if (SpriteRenderer* s = sprite.get()) s->color = Color::white();
+}
+
+Sequence flashHit(Behaviour& self, const float* lastHit) {
+    Object* f = self.object().findChild("HitFlash");
+    if (!f) co_return;
+    Ref<Object> flash(f);
+    f->setActive(true);
+    co_await wait(kHitFlashSeconds);
+    // A later hit keeps it showing until its own moment is over.
+    if (float(Runtime::current().time()) - *lastHit < kHitFlashSeconds - 1e-4f) co_return;
+    if (Object* o = flash.get()) o->setActive(false);
 }
 
 TETHER_DESCRIBE(Health, d) {

@@ -24,8 +24,16 @@ public:
 private:
     void showHealth();
     tether::Sequence FadeColorPlayer();
+    float lastHit_ = -1; // game time of the latest hit, for its flash
 };
 
 /// The hit tint shared by the ship and the shield: the sprite of `self` turns
 /// towards red by the ping-pong of game time, then white again a second later.
 tether::Sequence fadeHitColor(tether::Behaviour& self, float gameTime);
+
+/// How long a hit's flash shows, in seconds of game time.
+inline constexpr float kHitFlashSeconds = 0.15f;
+/// Every hit shows, whatever the tint's wave gives: the object's "HitFlash"
+/// child (a red copy drawn over it), if it has one, is shown for a moment from
+/// `*lastHit` (the game time of the latest hit, kept by the caller).
+tether::Sequence flashHit(tether::Behaviour& self, const float* lastHit);

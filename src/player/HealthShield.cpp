@@ -23,6 +23,8 @@ void HealthShield::CollisionDamage(int damage) {
     currentHealth -= damage;
     if (Widget* bar = healthBar.get()) bar->size.x = float(currentHealth);
     startSequence(FadeColorHealthShield());
+    lastHit_ = time();
+    startSequence(flashHit(*this, &lastHit_));
 }
 
 Sequence HealthShield::FadeColorHealthShield() { return fadeHitColor(*this, time()); }

@@ -22,4 +22,5 @@ public:
 
 private:
     tether::Sequence FadeColorHealthShield();
+    float lastHit_ = -1; // game time of the latest hit, for its flash
 };

@@ -60,6 +60,14 @@ Object& sprite(Runtime& rt, std::string name, std::string shape, Vec2 size, Colo
     return o;
 }
 
+Object& hitFlash(Runtime& rt, Object& owner, std::string shape, Vec2 size, int order) {
+    Object& f = sprite(rt, "HitFlash", std::move(shape), size, Color{1, 0.12f, 0.1f, 0.6f});
+    f.get<SpriteRenderer>()->order = order;
+    f.setParent(&owner, false);
+    f.setActive(false);
+    return f;
+}
+
 Object& camera(Runtime& rt, float viewHeight) {
     Object& o = rt.create("MainCamera");
     o.setTag("MainCamera");

@@ -32,6 +32,10 @@ Object& button(Runtime& rt, Object& parent, std::string name, RectSpec rect, Col
 /// A world object drawn as a shape of the front end's library.
 Object& sprite(Runtime& rt, std::string name, std::string shape, Vec2 size, Color color = Color::white());
 
+/// The red copy of `shape` over `owner` that a hit shows for a moment
+/// ("HitFlash", hidden until then), drawn at `order`.
+Object& hitFlash(Runtime& rt, Object& owner, std::string shape, Vec2 size, int order);
+
 /// The camera of a scene, tagged "MainCamera".
 Object& camera(Runtime& rt, float viewHeight = 60);
 

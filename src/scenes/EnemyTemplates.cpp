@@ -228,8 +228,17 @@ Object& laserBeam(Runtime& rt, const std::string& name, Vec2 at, Vec2 beamEnd) {
     line.points = {Vec3{at.x, at.y, 0}, Vec3{beamEnd.x, beamEnd.y, 0}};
     line.color = {1, 0.25f, 0.3f, 0.85f};
     line.width = 0.5f;
-    line.enabled = false; // the laser switches it on
-    o.add<Laser>().laserHit = &hit;
+    line.enabled = false; // data: where the scene aims it
+    // What is drawn: the ray itself, from the lens to where it stops.
+    Object& beamObject = rt.create("Beam");
+    beamObject.setParent(&o, false);
+    LineRenderer& beam = beamObject.add<LineRenderer>();
+    beam.color = line.color;
+    beam.width = line.width;
+    beam.enabled = false; // the laser switches it on
+    Laser& laser = o.add<Laser>();
+    laser.laserHit = &hit;
+    laser.beam = &beam;
     return o;
 }
 

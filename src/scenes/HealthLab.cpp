@@ -18,11 +18,13 @@ void healthLab(Runtime& rt) {
 
     Object& ship = sprite(rt, "Nave_1", "ship1", {3, 5});
     ship.setTag("Player");
+    hitFlash(rt, ship, "ship1", {3, 5}, 2);
     ship.add<Health>();
 
     Object& shield = sprite(rt, "Shield", "shield", {7.5f, 7.5f}, Color::white());
     shield.get<SpriteRenderer>()->order = 1;
     shield.setParent(&ship, false);
+    hitFlash(rt, shield, "shield", {7.5f, 7.5f}, 3);
     shield.add<HealthShield>();
     // As the shield pickup leaves it: the ship carries a shield.
     DarkPhase_Controller::isActivatedHealthShield = true;

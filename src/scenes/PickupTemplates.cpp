@@ -39,6 +39,7 @@ Object* healthShield(Runtime& rt) {
     // What the black holes touch while the shield is up: a trigger, so that it
     // stops nothing, and never tagged "Player".
     s.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 3.75f, .isTrigger = true});
+    hitFlash(rt, s, "shield", {7.5f, 7.5f}, 7);
     s.add<HealthShield>();
     return &s;
 }

@@ -40,6 +40,7 @@ Object* ship(Runtime& rt, int n) {
     spring.frequency = 2.5f;
     spring.dampingRatio = 0.45f;
     spring.maxDistance = 12;
+    hitFlash(rt, s, "ship" + std::to_string(n), look.size, 6);
     s.add<Health>();
     PlayerCube2D& pc = s.add<PlayerCube2D>();
     for (int e = 0; e < look.engines; ++e) {
