@@ -1,6 +1,6 @@
 // The pause panel of the play scenes: the pause button (canvas child 12) and
-// Escape stop the clock; the panel resumes, restarts the same level or leaves
-// for the menu. Tab and Return work the panel from the keyboard; R restarts.
+// Escape stop the clock, and Escape again starts it; the panel resumes, restarts
+// the same level or leaves for the menu. Tab and Return work the panel from the keyboard; R restarts.
 #include "menus/MenuFocus.h"
 #include "menus/Pause_Menu.h"
 #include "scenes/Build.h"
@@ -22,8 +22,8 @@ void pausePanel(Runtime& rt, Object& canvas) {
         button(rt, box, "RestartButton", {.position = {0, -40}, .size = {340, 70}}, kButton, "RESTART LEVEL", 30);
     Object& exit =
         button(rt, box, "ExitButton", {.position = {0, -125}, .size = {340, 70}}, kButton, "EXIT TO MENU", 30);
-    label(rt, box, "Keys", {.position = {0, -190}, .size = {480, 30}}, "Tab moves  -  Return presses  -  R restarts",
-          20, kSoft);
+    label(rt, box, "Keys", {.position = {0, -187}, .size = {480, 44}},
+          "Escape goes on  -  R restarts\nTab moves  -  Return presses", 20, kSoft);
     restart.get<Widget>()->keys = {"R"};
     p.setActive(false);
 
