@@ -64,12 +64,14 @@ bool GameLoop::pump(bool forGame) {
         case EventTranslator::Action::Minimized:
             minimized_ = true;
             if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+            rt_.store().flush(); // a safe point: the player may not come back
             break;
         case EventTranslator::Action::Restored: minimized_ = false; break;
         case EventTranslator::Action::Resized: updateGeometry(); break;
         case EventTranslator::Action::FocusLost:
             // A level left running in the background would be lost: pause it.
             if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+            rt_.store().flush();
             break;
         default: break;
         }

@@ -55,6 +55,7 @@ public:
         if (hidden == hidden_) return;
         hidden_ = hidden;
         if (hidden) {
+            rt_->store().flush(); // the page copies the folder to IndexedDB when it hides
             loop_.translator().releaseAll(rt_->input());
             Pause_Menu::pauseRunningLevel(*rt_);
             if (audio_.isOpen()) Mix_Pause(-1);

@@ -490,7 +490,9 @@ std::string ScriptRunner::dump() {
     // Whether progress reaches the disk, for a front end (or a script) to show.
     d["storeStatus"] = {{"saveFailed", rt_.store().saveFailed()},
                         {"failedWrites", rt_.store().failedWrites()},
-                        {"savesOff", rt_.store().savesOff()}};
+                        {"savesOff", rt_.store().savesOff()},
+                        {"pendingWrites", rt_.store().pendingWrites()},
+                        {"notice", rt_.store().notice()}};
     d["log"] = rt_.log().takeRecent();
     tidyFloats(d);
     validUtf8(d);
@@ -555,6 +557,7 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
         return nullptr;
     }
     rt->applyPendingSceneLoad();
+    rt->store().flush(); // what the first scene wrote as it loaded is in the file from the start
     return rt;
 }
 
@@ -620,7 +623,9 @@ int runHeadless(const CommandLine& opts) {
         std::istringstream in(std::move(*text));
         status = runner.run(in, opts.script, std::cout);
     }
-    // A run whose progress did not reach the disk has not succeeded.
+    // A run whose progress did not reach the disk has not succeeded. Quit is
+    // where the store waits (a bounded while) for a file another program holds.
+    rt.store().flushAtQuit();
     if (rt.store().saveFailed()) {
         std::cerr << "tether: " << rt.store().failedWrites() << " write(s) to the stored settings could not be saved\n";
         if (status == 0) status = 3;

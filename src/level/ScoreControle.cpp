@@ -31,15 +31,19 @@ Sequence ScoreControle::GolUI() {
 }
 
 void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
-    Store& store = Runtime::current().store();
     Object* cave = planetInfo(p).mapa->get();
     if (!cave) return; // no cave of this planet: the level cannot be identified
-    const std::optional<std::string>& selected = selectedLevel(p);
+    saveScoreLevel(p, scoreLvl, cave->name(), selectedLevel(p));
+}
+
+void ScoreControle::saveScoreLevel(Planet p, int scoreLvl, const std::string& caveName,
+                                   const std::optional<std::string>& selected) {
+    Store& store = Runtime::current().store();
     // The comparison reads the stored best inside the transaction that writes the
     // new one, so a second copy of the game cannot lower a best between the two.
-    store.transaction([&] {
+    store.transaction([&store, p, scoreLvl, caveName, selected] {
         for (int n = 1; n <= kLevelsPerPlanet; ++n) {
-            if (cave->name() != caveInstanceName(p, n)) continue;
+            if (caveName != caveInstanceName(p, n)) continue;
             std::string key = scoreKey(p, n);
             if (!(store.getInt(key) < scoreLvl)) continue;
             // Only the level played: a chosen level saves under its own key, whatever

@@ -25,6 +25,10 @@ public:
     static void setScoreLevelLight(int scoreLvl);
     static void setScoreLevelDark(int scoreLvl);
     static void setScoreLevel(tether::Planet p, int scoreLvl);
+    /// The save itself, for the level named by its cave object and selected text
+    /// (taken by value: a store transaction runs it again when it is written).
+    static void saveScoreLevel(tether::Planet p, int scoreLvl, const std::string& caveName,
+                               const std::optional<std::string>& selected);
     /// The level the save files the current cave of `p` under (its cave and the
     /// chosen level; with none chosen, levels 1-5 by the cave alone); 0 when none.
     static int identifiedLevel(tether::Planet p);

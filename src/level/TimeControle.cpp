@@ -39,6 +39,8 @@ void TimeControle::onLoad() {
 
 void TimeControle::onStart() {
     gameObjectHealth = findWithTag("Player");
+    // Before any physics step: no coin of this level is taken yet.
+    coinsAtStart = shared::SpaceCoin_Controller::spaceCoinScore;
     startSequence(descreaseTimeLimit());
 }
 
@@ -106,18 +108,34 @@ Sequence TimeControle::timeWaitLvl() {
     co_await wait(3.0f);
     if (stopSequence) {
         // One level end is one save: the best score, the totals and the coins
-        // land together, so a kill part-way leaves none of them half done.
-        runtime().store().transaction([&] {
-            recordEnd(false);
-            Ranking::scoreSpaceCoinsTotalRanking = shared::SpaceCoin_Controller::spaceCoinScore;
-            runtime().store().setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
+        // land together, so a kill part-way leaves none of them half done. The
+        // coins of this level are added to the total the file holds when it is
+        // written, so two copies of the game that take coins keep every one.
+        // The body runs again when the file is written, after this scene is gone:
+        // it holds everything it needs by value.
+        const std::optional<Planet> planet = planetOfScene(runtime().sceneName());
+        Object* cave = planet ? planetInfo(*planet).mapa->get() : nullptr;
+        const std::string caveName = cave ? cave->name() : "";
+        const std::optional<std::string> selected = planet ? selectedLevel(*planet) : std::nullopt;
+        const int score = ScoreControle::score;
+        const int64_t taken = int64_t(shared::SpaceCoin_Controller::spaceCoinScore) - coinsAtStart;
+        Store& store = runtime().store();
+        // The results card is read around the save, from what this game holds.
+        recordEnd(false, [&store, planet, caveName, selected, score, taken] {
+            store.transaction([&store, planet, caveName, selected, score, taken] {
+                if (planet && !caveName.empty()) ScoreControle::saveScoreLevel(*planet, score, caveName, selected);
+                // As the coin count does on load: a total below 0 counts from 0.
+                const int stored = std::max(store.getInt("scoreSpaceCoinsTotalRanking"), 0);
+                Ranking::scoreSpaceCoinsTotalRanking = clampToStored(stored + taken);
+                store.setInt("scoreSpaceCoinsTotalRanking", Ranking::scoreSpaceCoinsTotalRanking);
+            });
         });
         stopSequence = false;
     }
     runtime().loadScene(0);
 }
 
-void TimeControle::recordEnd(bool over) {
+void TimeControle::recordEnd(bool over, const std::function<void()>& save) {
     Store& store = runtime().store();
     std::optional<Planet> planet = planetOfScene(runtime().sceneName());
     int level = planet ? ScoreControle::identifiedLevel(*planet) : 0;
@@ -130,9 +148,7 @@ void TimeControle::recordEnd(bool over) {
         LevelResult::captureGameOver(store, planet, level, ScoreControle::score, ScoreControle::goals, played, coins);
         return;
     }
-    LevelResult::captureTimeOut(store, planet, level, ScoreControle::score, ScoreControle::goals, played, coins, [&] {
-        if (planet) ScoreControle::setScoreLevel(*planet, ScoreControle::score);
-    });
+    LevelResult::captureTimeOut(store, planet, level, ScoreControle::score, ScoreControle::goals, played, coins, save);
 }
 
 TETHER_DESCRIBE(TimeControle, d) {

@@ -7,6 +7,7 @@
 #include "platform/Behaviour.h"
 #include "platform/Ui.h"
 
+#include <functional>
 #include <string>
 
 class TimeControle : public tether::Behaviour {
@@ -19,6 +20,8 @@ public:
     tether::Ref<tether::Object> timeOut;  // set by the scene
     tether::Ref<tether::Object> gameOver; // set by the scene; carries GameOverController
     bool stopSequence = true;
+    /// The coin count when the level started: the level end adds what was taken since.
+    int coinsAtStart = 0;
 
     /// A time pickup: five more seconds.
     void increaseCurrentTime();
@@ -36,7 +39,8 @@ private:
     /// The level's end began (time-out or game over): game time since the load then; < 0 before.
     float endedAt_ = -1;
     /// What the results card needs of this level, read now (the save is about to run, or never will).
-    void recordEnd(bool gameOver);
+    /// The results card; for a time-out, read before and after `save`, which saves the level.
+    void recordEnd(bool gameOver, const std::function<void()>& save = {});
 };
 
 /// The minutes and seconds texts of `secondsLeft` on the clock: 119.9 gives

@@ -44,6 +44,9 @@ Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config
 }
 
 Runtime::~Runtime() {
+    // Quit is the one place that waits for the file (a bounded while), and the
+    // game's transactions are written while this runtime still stands.
+    store_->flushAtQuit();
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
@@ -182,6 +185,8 @@ bool Runtime::loadScene(int index) {
 // runs; a few in a row at most, so that two scenes asking for each other still
 // give frames.
 void Runtime::applyPendingSceneLoad() {
+    if (pendingScene_ < 0) return;
+    store_->flush(); // a safe point: what the old scene saved goes to the file first
     for (int i = 0; i < kMaxLoadsInARow && pendingScene_ >= 0; ++i) loadPendingScene();
 }
 
@@ -347,6 +352,9 @@ void Runtime::endOfFrame() {
     });
     for (ObjectId id : due)
         if (Object* o = resolve(id)) destroyNow(*o);
+    // The frame's saves go to the file here; a file another program holds is
+    // tried again on a later frame, so no frame waits for it.
+    store_->flush();
     if (pendingScene_ >= 0) applyPendingSceneLoad();
     auto dead = [this](const BRef& r) { return !alive(r) || r.b->hooksOff_; };
     std::erase_if(starting_, dead);

@@ -15,8 +15,9 @@
 //   4. frame hooks;
 //   5. timed sequences whose wait is over, then delayed and repeating calls due;
 //   6. drawing (the front end, after frame() returns);
-//   7. end of frame: deferred and due delayed destroys, then a requested scene load
-//      (and any load the new scene asks for while it loads).
+//   7. end of frame: deferred and due delayed destroys, the store's write of the
+//      frame's saves (Store::flush), then a requested scene load (and any load
+//      the new scene asks for while it loads).
 //
 // Objects created during a phase get their hooks from the next phase on. Destroy
 // and scene loads are deferred to phase 7, so hooks may destroy, deactivate,

@@ -9,6 +9,7 @@
 #include "menus/Nave_Menu.h"
 #include "menus/Options_Menu.h"
 #include "menus/Phases_Menu.h"
+#include "menus/SavesNotice.h"
 #include "menus/Start_Menu.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
@@ -177,6 +178,8 @@ void menuScene(Runtime& rt) {
     sm.singleModeButton =
         &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kDim, "SINGLE MODE", 28);
     label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
+    label(rt, start, "SavesNotice", {.position = {0, 334}, .size = {1200, 30}}, "", 22, Color{1, 0.62f, 0.3f, 1})
+        .add<SavesNotice>();
     label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
           "Mouse, touch or keys: arrows / Tab move, Return presses, Escape goes back", 22, kSoft);
     sm.notLoadedText =

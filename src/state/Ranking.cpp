@@ -58,7 +58,7 @@ void setText(const Ref<Object>& o, const std::string& text) {
 void Ranking::setScoreTotalTimeRanking() {
     Store& store = Runtime::current().store();
     // One transaction with the best score that called for it (joined when one is open).
-    store.transaction([&] {
+    store.transaction([&store] {
         timeTotal = clampToStored(int64_t(store.getInt("timeTotal")) + 2);
         store.setInt("timeTotal", timeTotal);
         scoreTotalRanking = clampToStored(sumPlanets(store));

@@ -22,6 +22,20 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// What the file holds, read as another program would.
+std::map<std::string, int> onDisk(const std::string& path) {
+    std::map<std::string, int> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] = sqlite3_column_int(q, 1);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return rows;
+}
+
 bool sql(const std::string& path, const std::string& statements) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
@@ -44,39 +58,59 @@ TEST(StoreTransaction, WritesLandTogetherOrNotAtAll) {
                  std::runtime_error);
     EXPECT_EQ(s.getInt("timeTotal"), 2);
     EXPECT_FALSE(s.hasKey("scoreLvl1Vulcan"));
-    // Nested calls join the outer transaction: another connection sees all or nothing.
-    Store other(path);
-    EXPECT_TRUE(s.transaction([&] {
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(path), (std::map<std::string, int>{{"timeTotal", 2}}));
+    // Nested calls join the outer transaction: another program sees all or nothing.
+    EXPECT_TRUE(s.transaction([&s] {
         s.setInt("scoreLvl1Vulcan", 20);
-        s.transaction([&] { s.setInt("timeTotal", s.getInt("timeTotal") + 2); });
-        EXPECT_EQ(other.getInt("timeTotal"), 2); // not yet committed
+        s.transaction([&s] { s.setInt("timeTotal", s.getInt("timeTotal") + 2); });
     }));
-    EXPECT_EQ(other.getInt("scoreLvl1Vulcan"), 20);
-    EXPECT_EQ(other.getInt("timeTotal"), 4);
+    EXPECT_EQ(s.getInt("timeTotal"), 4);     // in memory at once
+    EXPECT_EQ(onDisk(path)["timeTotal"], 2); // not yet in the file
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(path), (std::map<std::string, int>{{"scoreLvl1Vulcan", 20}, {"timeTotal", 4}}));
     EXPECT_EQ(s.failedWrites(), 0);
 }
 
-// What the transaction reads cannot be changed by another program before it writes.
-TEST(StoreTransaction, HoldsTheWriteLockFromItsFirstRead) {
+// When the transaction is written, its reads see the file, which no other
+// program changes before its writes land: a best another program saved in the
+// meantime is compared with, and a total is added to.
+TEST(StoreTransaction, ReadsTheFileUnderTheWriteLockWhenItIsWritten) {
     TempDir dir;
     const std::string path = dir / "settings.db";
     Store s(path);
     s.setInt("scoreLvl1Vulcan", 5);
+    s.setInt("coins", 10);
+    ASSERT_TRUE(s.flush());
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    int otherWrite = SQLITE_OK;
-    s.transaction([&] {
-        int best = s.getInt("scoreLvl1Vulcan");
-        otherWrite = sqlite3_exec(other, "UPDATE settings SET value = 99 WHERE key = 'scoreLvl1Vulcan'", nullptr,
-                                  nullptr, nullptr);
-        if (best < 20) s.setInt("scoreLvl1Vulcan", 20);
-    });
-    sqlite3_close(other);
-    EXPECT_EQ(otherWrite, SQLITE_BUSY);
+    std::vector<int> otherWrites;
+    auto levelEnd = [&s, &otherWrites, other] {
+        // Another program tries to write while the body runs: in memory it can,
+        // while the body runs on the file it cannot.
+        otherWrites.push_back(sqlite3_exec(other, "UPDATE settings SET value = value + 1 WHERE key = 'coins'", nullptr,
+                                           nullptr, nullptr));
+        if (s.getInt("scoreLvl1Vulcan") < 20) s.setInt("scoreLvl1Vulcan", 20);
+        s.setInt("coins", s.getInt("coins") + 3);
+    };
+    s.transaction(levelEnd);
     EXPECT_EQ(s.getInt("scoreLvl1Vulcan"), 20);
+    EXPECT_EQ(s.getInt("coins"), 13);
+    // Meanwhile another copy of the game saves a better score.
+    ASSERT_EQ(
+        sqlite3_exec(other, "UPDATE settings SET value = 99 WHERE key = 'scoreLvl1Vulcan'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    EXPECT_TRUE(s.flush());
+    sqlite3_close(other);
+    ASSERT_EQ(otherWrites.size(), 2u);
+    EXPECT_EQ(otherWrites[0], SQLITE_OK);
+    EXPECT_EQ(otherWrites[1], SQLITE_BUSY);
+    EXPECT_EQ(onDisk(path), (std::map<std::string, int>{{"coins", 14}, {"scoreLvl1Vulcan", 99}}));
+    EXPECT_EQ(s.all(), onDisk(path)); // memory holds what the file holds
 }
 
-// Six programs writing at once: every write is there afterwards.
+// Six programs writing at once, each flushing once a frame as the game does:
+// every write is there afterwards, and a total they all add to keeps every part.
 TEST(StoreTransaction, BusyWritersLoseNothing) {
     TempDir dir;
     const std::string path = dir / "settings.db";
@@ -85,10 +119,17 @@ TEST(StoreTransaction, BusyWritersLoseNothing) {
     std::vector<int> failed(kWriters, 0);
     std::vector<std::thread> writers;
     for (int w = 0; w < kWriters; ++w)
-        writers.emplace_back([&, w] {
+        writers.emplace_back([&failed, &path, w] {
             Store s(path, [](const std::string&) {});
-            for (int i = 0; i < kWrites; ++i)
-                s.transaction([&] { s.setInt("w" + std::to_string(w), s.getInt("w" + std::to_string(w)) + 1); });
+            const std::string own = "w" + std::to_string(w);
+            for (int i = 0; i < kWrites; ++i) {
+                s.transaction([&s, own] {
+                    s.setInt(own, s.getInt(own) + 1);
+                    s.setInt("coins", s.getInt("coins") + 1);
+                });
+                s.flush();
+            }
+            s.flushAtQuit(20);
             failed[size_t(w)] = s.failedWrites();
         });
     for (auto& t : writers) t.join();
@@ -97,6 +138,7 @@ TEST(StoreTransaction, BusyWritersLoseNothing) {
         EXPECT_EQ(failed[size_t(w)], 0) << w;
         EXPECT_EQ(check.getInt("w" + std::to_string(w)), kWrites) << w;
     }
+    EXPECT_EQ(check.getInt("coins"), kWriters * kWrites);
 }
 
 // A write that cannot be saved is retried, then reported and counted.
@@ -109,9 +151,12 @@ TEST(StoreTransaction, AFailedWriteIsReportedAndCounted) {
     Lines lines;
     Store s(path, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_FALSE(s.saveFailed());
-    EXPECT_FALSE(s.transaction([&] { s.setInt("scoreLvl1Vulcan", 20); }));
+    s.transaction([&] { s.setInt("scoreLvl1Vulcan", 20); });
+    s.flush();
     EXPECT_TRUE(s.saveFailed());
     EXPECT_EQ(s.failedWrites(), 1);
+    EXPECT_FALSE(s.hasKey("scoreLvl1Vulcan")); // memory holds what the file holds
+    EXPECT_EQ(s.pendingWrites(), 0);           // not tried again and again
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("progress could not be saved"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("disk says no"), std::string::npos) << lines[0];

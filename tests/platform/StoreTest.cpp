@@ -43,13 +43,20 @@ TEST(Store, SettingsLastAcrossCloseAndReopen) {
     EXPECT_TRUE(s.all().empty()); // the delete reached the disk too
 }
 
-TEST(Store, WriteIsVisibleToAnotherConnectionAtOnce) {
+// A write is in memory at once and in the file at the next safe point.
+TEST(Store, WriteReachesTheFileAtTheNextFlush) {
     TempDir dir;
     const std::string path = dir / "settings.db";
     Store writer(path);
     writer.setInt("coins", 12);
+    EXPECT_EQ(writer.getInt("coins"), 12);
+    EXPECT_EQ(writer.pendingWrites(), 1);
+    EXPECT_TRUE(writer.flush());
+    EXPECT_EQ(writer.pendingWrites(), 0);
     Store reader(path); // as a second process would see it
     EXPECT_EQ(reader.getInt("coins"), 12);
+    writer.setInt("coins", 12); // the same value again is not written again
+    EXPECT_EQ(writer.pendingWrites(), 0);
 }
 
 TEST(Store, MemoryStoreWorks) {

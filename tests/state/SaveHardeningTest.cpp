@@ -9,8 +9,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 
 using namespace tether;
@@ -122,6 +126,69 @@ TEST_F(LevelEndSave, AStoredBestOnlyRises) {
     EXPECT_EQ(d["scene"], "Menu");
     EXPECT_EQ(d["store"]["scoreLvl1Vulcan"], 20);
     EXPECT_EQ(d["storeStatus"]["saveFailed"], false);
+}
+
+} // namespace
+
+namespace {
+
+// What the file holds, read as another program would.
+std::map<std::string, int> onDisk(const std::string& path) {
+    std::map<std::string, int> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &q, nullptr) == SQLITE_OK)
+        while (sqlite3_step(q) == SQLITE_ROW)
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] = sqlite3_column_int(q, 1);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Another program holds the write lock across the level end: no frame waits for
+// it, nothing is lost, and the rows land once it lets go.
+TEST_F(LevelEndSave, AHeldWriteLockDelaysNoFrame) {
+    startVulcanLevel("1");
+    run("set ScoreControle.score 20\nset SpaceCoin_Controller.spaceCoinScore 3\nrun 121.9");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    double slowest = 0;
+    auto frame = [&] {
+        auto t0 = std::chrono::steady_clock::now();
+        run("frames 1");
+        slowest =
+            std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    };
+    for (int i = 0; i < 30 && rt->sceneName() != "Menu"; ++i) frame();
+    ASSERT_EQ(rt->sceneName(), "Menu");
+    for (int i = 0; i < 120; ++i) frame(); // two seconds on the menu with the lock still held
+    // Generous for a loaded machine: the old store waited 2 s per try here.
+    EXPECT_LT(slowest, 50.0);
+    std::printf("slowest frame with the write lock held: %.2f ms\n", slowest);
+    EXPECT_EQ(rt->store().getInt(scoreKey(Planet::Vulcan, 1)), 20); // shown at once
+    EXPECT_GT(rt->store().pendingWrites(), 0);
+    EXPECT_FALSE(onDisk(path_).count(scoreKey(Planet::Vulcan, 1)));
+    EXPECT_NE(dump()["storeStatus"]["notice"].get<std::string>().find("another program"), std::string::npos);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    int frames = 0;
+    while (rt->store().pendingWrites() > 0 && frames < 200) frame(), frames++;
+    std::printf("landed %d frames after the lock was let go\n", frames);
+    EXPECT_LE(frames, Store::kMaxBackoff + 1);
+    std::map<std::string, int> disk = onDisk(path_);
+    EXPECT_EQ(disk[scoreKey(Planet::Vulcan, 1)], 20);
+    EXPECT_EQ(disk["timeTotal"], 2);
+    EXPECT_EQ(disk["scoreTotalRanking"], 20);
+    EXPECT_EQ(disk["scoreSpaceCoinsTotalRanking"], 3);
+    EXPECT_EQ(disk["VulcanInstanceScorePhaseVulcan"], 20);
+    EXPECT_EQ(rt->store().failedWrites(), 0);
+    EXPECT_EQ(rt->store().notice(), "");
+    // Derived totals that come out as they were are not written again.
+    run("load Menu");
+    EXPECT_EQ(rt->store().pendingWrites(), 0);
 }
 
 } // namespace
