@@ -28,7 +28,7 @@ GameLoop::~GameLoop() {
     recorder_.finish();
 }
 
-void GameLoop::displayFrame() {
+void GameLoop::runFrames() {
     // While the demo plays, input only ends it: nothing of it reaches the game.
     const bool input = pump(!demo_.playing());
     if (rt_.quitRequested()) quit_ = true; // the start menu's "Quit?" was answered yes
@@ -41,7 +41,6 @@ void GameLoop::displayFrame() {
         demo_.afterFrame();
         if (!demo_.playing()) recorder_.afterFrame();
     }
-    show(clock_.fraction());
 }
 
 bool GameLoop::pump(bool forGame) {

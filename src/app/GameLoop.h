@@ -31,7 +31,14 @@ public:
     ~GameLoop();
 
     /// One display frame: events, the frames due, drawing and presenting.
-    void displayFrame();
+    void displayFrame() {
+        runFrames();
+        if (!quit_) show(clock_.fraction());
+    }
+    /// The first half of a display frame: events and the frames due.
+    void runFrames();
+    /// How far the display is towards the next frame (for show()).
+    double fraction() const { return clock_.fraction(); }
     /// After the game stood still (a minimized window, a hidden page): time
     /// counts from now, and nothing is made up for.
     void restartClock() { clock_.restart(); }

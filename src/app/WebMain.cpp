@@ -12,8 +12,10 @@
 #include "app/Windowed.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
+#include "menus/MenuFocus.h"
 #include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
+#include "scenes/Build.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -43,12 +45,64 @@ public:
     }
 
     void frame() {
-        if (hidden_) return;
+        if (hidden_ || syncWait_) return;
         const double now = seconds();
-        loop_.displayFrame();
-        syncIfSaved();
+        loop_.runFrames();
+        if (tapUp_ && rt_->frameCount() > tapFrame_) { // the first tap's finger lifts a frame after it went down
+            rt_->input().push({InputEvent::Kind::TouchUp, kTapFinger, tapAt_, {}});
+            tapUp_ = false;
+        }
+        sayUnkept();
+        // What was saved reaches IndexedDB before anything after it is shown
+        // (a level's end, its best score): the loop waits for the sync.
+        if (syncIfSaved(true)) return;
+        loop_.show(loop_.fraction());
+        shownScene_ = rt_->sceneName();
         countFrame(now, seconds() - now);
     }
+
+    void synced() {
+        if (!syncWait_) return;
+        syncWait_ = false;
+        emscripten_resume_main_loop();
+    }
+
+    // The tap that took the "tap to start" overlay away presses what lay under it.
+    void tapAt(double cssX, double cssY) {
+        tapAt_ = loop_.translator().pointToLogical(float(cssX), float(cssY));
+        rt_->input().push({InputEvent::Kind::TouchDown, kTapFinger, tapAt_, {}});
+        tapFrame_ = rt_->frameCount();
+        tapUp_ = true;
+    }
+
+    // The browser's back button: in a level it pauses (as Escape does), in a
+    // panel it goes back one; false on the start menu, where it leaves the page.
+    bool back() {
+        if (loop_.demo().playing()) {
+            loop_.demo().stop();
+            return true;
+        }
+        for (Object* o : rt_->allObjects()) {
+            if (!o->activeInHierarchy()) continue;
+            if (o->get<Pause_Menu>()) {
+                Pause_Menu::pauseRunningLevel(*rt_);
+                return true;
+            }
+        }
+        for (Object* o : rt_->allObjects()) {
+            MenuFocus* f = o->get<MenuFocus>();
+            if (!f || !o->activeInHierarchy()) continue;
+            for (Object* c : f->reachable())
+                if (std::find(f->backNames.begin(), f->backNames.end(), c->name()) != f->backNames.end()) {
+                    f->goBack();
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    void setUnkept() { unkept_ = true; }
+    const std::string& shownScene() const { return shownScene_; }
 
     // A hidden tab stops: the level pauses, no time passes, nothing sounds, nothing stays held.
     void setHidden(bool hidden) {
@@ -140,11 +194,29 @@ private:
         return s.str();
     }
 
-    void syncIfSaved() {
+    // True when a sync started; with `wait`, the main loop then waits for it.
+    bool syncIfSaved(bool wait = false) {
         std::string stamp = storeStamp();
-        if (stamp == storeStamp_) return;
+        if (stamp == storeStamp_) return false;
         storeStamp_ = stamp;
-        EM_ASM(if (Module.tetherSync) Module.tetherSync("save"););
+        if (wait) {
+            syncWait_ = true;
+            emscripten_pause_main_loop();
+        }
+        if (wait)
+            EM_ASM(if (Module.tetherSync) Module.tetherSync("save", Module._tether_web_synced);
+                   else Module._tether_web_synced(););
+        else EM_ASM(if (Module.tetherSync) Module.tetherSync("save"););
+        return true;
+    }
+
+    // Without IndexedDB nothing is kept from one visit to the next: the start menu says so.
+    void sayUnkept() {
+        if (!unkept_ || rt_->sceneName() != "Menu") return;
+        Object* start = rt_->findPath("Canvas/StartMenu");
+        if (!start || start->findChild("UnkeptNote")) return;
+        build::label(*rt_, *start, "UnkeptNote", {.position = {0, -335}, .size = {1200, 34}},
+                     "This browser keeps nothing here: progress will not be kept", 24, Color{1, 0.6f, 0.45f, 1});
     }
 
     std::unique_ptr<Runtime> rt_;
@@ -152,8 +224,15 @@ private:
     Audio audio_;
     GameLoop loop_;
     ScriptRunner runner_; // the test page's way in: dumps and commands
+    static constexpr int kTapFinger = 90;
     bool hidden_ = false;
     bool upright_ = false;
+    bool unkept_ = false;
+    bool syncWait_ = false;
+    bool tapUp_ = false;
+    uint64_t tapFrame_ = 0;
+    Vec2 tapAt_;
+    std::string shownScene_;
     std::string storeStamp_;
     double fpsStart_ = -1, fps_ = 0, workSum_ = 0, workMs_ = 0;
     int fpsFrames_ = 0;
@@ -207,6 +286,25 @@ EMSCRIPTEN_KEEPALIVE void tether_web_set_hidden(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void tether_web_set_upright(int upright) {
     if (tether::app::game) tether::app::game->setUpright(upright != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_tap(double x, double y) {
+    if (tether::app::game) tether::app::game->tapAt(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int tether_web_back() { return tether::app::game && tether::app::game->back() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void tether_web_set_unkept() {
+    if (tether::app::game) tether::app::game->setUnkept();
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_synced() {
+    if (tether::app::game) tether::app::game->synced();
+}
+
+// The scene of the last frame drawn (the tests' way to see what a player sees).
+EMSCRIPTEN_KEEPALIVE const char* tether_web_shown_scene() {
+    return tether::app::game ? tether::app::game->shownScene().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE void tether_web_start_audio() {

@@ -230,6 +230,10 @@ test('without IndexedDB the game still starts and says its progress will not be 
     const d = await page.evaluate(() => window.tether.dump());
     assert.strictEqual(d.scene, 'Menu');
     assert.ok(log.some((l) => l.includes('will not be kept')), log.join('\n'));
+    // And the player, who reads no console, sees it on the start menu.
+    const note = d.objects.find((o) => o.path === 'Canvas/StartMenu/UnkeptNote');
+    assert.ok(note && note.activeInHierarchy, 'no line on the start menu says that progress will not be kept');
+    assert.match(note.components.Text.text, /progress will not be kept/);
   } finally {
     await browser.close();
   }
