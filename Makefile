@@ -141,7 +141,7 @@ test-web: build web
 
 # Every built level flown by the autopilot, a table per planet (SHIP=1..6, SEED=N).
 levels: build
-	./$(BUILD)/levelproof --ship $(or $(SHIP),1) --seed $(or $(SEED),0) --jobs 6
+	./$(BUILD)/levelproof --jobs $(or $(LEVEL_JOBS),8)
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_WEB) $(BUILD_FUZZ)

@@ -210,10 +210,10 @@ void EventTranslator::releaseAll(Input& in) {
     using K = InputEvent::Kind;
     for (const auto& [k, holders] : holders_) in.push({K::KeyUp, 0, {}, k});
     holders_.clear();
-    for (auto& [finger, id] : fingers_) in.push({K::TouchUp, id, {}, {}});
+    for (auto& [finger, id] : fingers_) in.push({K::TouchUp, id, {}, {}, false});
     fingers_.clear();
     nextFinger_ = 1;
-    if (mouseDown_) in.push({K::TouchUp, 0, {}, {}});
+    if (mouseDown_) in.push({K::TouchUp, 0, {}, {}, false});
     mouseDown_ = false;
 }
 

@@ -211,8 +211,34 @@ bool Renderer::savePng(const std::string& file, std::string& error) {
         auto* px = static_cast<Uint32*>(s->pixels);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) px[y * (s->pitch / 4) + x] |= 0xff000000u;
-        ok = IMG_SavePNG(s, file.c_str()) == 0;
-        if (!ok) error = "screenshot: cannot write '" + file + "': " + IMG_GetError();
+        // Made in memory, then written by folder descriptor without following links
+        // and renamed into place: a link made after the path was checked is not followed.
+        std::string png;
+        SDL_RWops* rw = SDL_AllocRW();
+        ok = rw != nullptr;
+        if (rw) {
+            rw->hidden.unknown.data1 = &png;
+            rw->size = [](SDL_RWops* ctx) -> Sint64 {
+                return Sint64(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+            };
+            rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+            rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+            rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+                static_cast<std::string*>(ctx->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+                return n;
+            };
+            rw->close = [](SDL_RWops* ctx) {
+                SDL_FreeRW(ctx);
+                return 0;
+            };
+            ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+            if (!ok) error = "screenshot: cannot make the PNG: " + std::string(IMG_GetError());
+        }
+        std::string why;
+        if (ok && !writeFileNoFollow(file, png, why)) {
+            ok = false;
+            error = "screenshot: cannot write '" + file + "': " + why;
+        }
     }
     SDL_FreeSurface(s);
     return ok;

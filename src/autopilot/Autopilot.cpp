@@ -1,5 +1,7 @@
 #include "autopilot/Autopilot.h"
 
+#include "autopilot/WayToGoal.h"
+
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 
@@ -11,9 +13,10 @@ namespace tether::autopilot {
 namespace {
 
 // The play canvas's children, by the index the game reaches them by.
-constexpr int kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
+constexpr int kScoreLabel = 0, kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
 constexpr int kTouchBase = 7100; // the pilot's own finger ids
 constexpr float kPi = 3.14159265f;
+constexpr int kEnoughScore = 15; // what a level asks for its next one to open
 
 Vec2 v2(Vec3 v) { return {v.x, v.y}; }
 float len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -50,31 +53,6 @@ ShipSpec specOf(const std::string& name) {
     else if (has("Nave_5")) s = {8, 2, 8};
     if (has("Nave_6")) s = {10, 0, 8};
     return s;
-}
-
-// Static walls: every solid chain collider in the scene, in world coordinates.
-std::vector<cave::Segment> caveWalls(Runtime& rt) {
-    std::vector<cave::Segment> walls;
-    for (Object* o : rt.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        const std::vector<Collider*> colliders = o->getAll<Collider>();
-        if (colliders.empty()) continue;
-        const Vec3 origin = o->position();
-        const Quat turn = o->rotation();
-        const Vec3 s = o->localScale();
-        auto world = [&](tether::Vec2 p) {
-            Vec3 w = turn.rotate(Vec3{p.x * s.x, p.y * s.y, 0});
-            return cave::Vec2{origin.x + w.x, origin.y + w.y};
-        };
-        for (const Collider* c : colliders) {
-            const ColliderDef& d = c->def();
-            if (d.shape != ShapeType::Chain || d.isTrigger) continue;
-            for (size_t k = 0; k + 1 < d.points.size(); ++k)
-                walls.push_back({world(d.points[k]), world(d.points[k + 1])});
-            if (d.loop && d.points.size() > 2) walls.push_back({world(d.points.back()), world(d.points.front())});
-        }
-    }
-    return walls;
 }
 
 bool isEnemy(const Object& o) {
@@ -138,7 +116,7 @@ bool Autopilot::findScene() {
     }
     for (int c : {kThrustButton, kRightButton, kLeftButton, kShootButton})
         if (!canvas_->child(c)->get<Widget>()) return false;
-    map_ = std::make_unique<NavMap>(caveWalls(rt_));
+    map_ = std::make_unique<NavMap>(sceneWalls(rt_));
     field_ = {};
     plannedFor_.clear();
     turnStep_ = specOf(ship_->name()).turn;
@@ -268,10 +246,30 @@ void Autopilot::beforeFrame() {
         if (Widget* fill = bar->child(0)->get<Widget>()) health = fill->size.x;
     Object* heal = rt_.find("HealItem");
 
+    int score = 0;
+    if (Object* label = canvas_->child(kScoreLabel))
+        if (const Text* t = label->get<Text>())
+            if (const size_t colon = t->text.find(':'); colon != std::string::npos)
+                score = std::atoi(t->text.c_str() + colon + 1);
+
+    // A heart gives back a little: worth a detour when weak, but hits that come faster than
+    // hearts must not keep the ship from scoring. Short of the level's 15 it goes for a heart
+    // only when nearly spent or when one is close by, and one it has chased for a while
+    // without getting stronger is left alone for a time; with 15 scored, living on is all.
+    if (health > healthAtChase_) healChaseSince_ = frame_;
+    healthAtChase_ = health;
+    bool wantHeal = heal && heal->activeInHierarchy() && health < 45 && frame_ >= healPauseUntil_;
+    if (wantHeal && score < kEnoughScore) wantHeal = health < 30 || len(sub(v2(heal->position()), ship)) < 50;
+    if (!wantHeal || intent_ != "heal" || score >= kEnoughScore) healChaseSince_ = frame_;
+    else if (frame_ - healChaseSince_ > 480) {
+        healPauseUntil_ = frame_ + 600;
+        wantHeal = false;
+    }
+
     Vec2 target = ball;
     float room = 3.6f;
     std::string intent = "ball";
-    if (heal && heal->activeInHierarchy() && health < 45) {
+    if (wantHeal) {
         target = v2(heal->position());
         intent = "heal";
         room = holding ? 5.0f : 3.6f;

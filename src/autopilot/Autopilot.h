@@ -1,8 +1,9 @@
-// The autopilot: plays a level through the same buttons a player touches. Before each frame it
-// looks at the scene as a player would (the ship, the ball, the goal, the heal pickup, enemies, the
-// cave's walls, the health bar), plans a way through the cave and queues touch downs and ups on
-// the play canvas's thrust, turn and shoot buttons. It keeps no state that the scene does not
-// show, so the same level, seed and ship give the same flight.
+// The autopilot: plays a level through the same buttons a player touches. It flies as a player
+// who has learnt the level: it knows the cave's whole map, and before each frame it looks at the
+// scene (the ship, the ball, the goal, the heal pickup, enemies, the score and the health bar),
+// plans a way through the cave and queues touch downs and ups on the play canvas's thrust, turn
+// and shoot buttons. What it remembers besides is what a player would (a shot on its way, a
+// heart chased for nothing), so the same level, seed and ship give the same flight.
 #pragma once
 
 #include "autopilot/NavMap.h"
@@ -57,6 +58,11 @@ private:
     uint64_t unstickUntil_ = 0;
     Vec2 unstickTo_{};
     float turnStep_ = 5;
+    // Heal chases: since when the current one has gone on without the ship getting stronger,
+    // and until when hearts are left alone after one that came to nothing.
+    uint64_t healChaseSince_ = 0;
+    uint64_t healPauseUntil_ = 0;
+    float healthAtChase_ = 100;
 };
 
 } // namespace tether::autopilot

@@ -2,6 +2,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "level/Phase_Controller.h"
+#include "level/TimeControle.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
 
@@ -11,8 +12,11 @@ namespace tether::autopilot {
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-// The clock is 120 s and the time-out banner stays 3 s; beyond this the level has not ended.
-constexpr double kLongest = 130;
+// The time-out banner stays 3 s before the menu loads; a level still on after its clock's limit
+// (120 s and 5 s for each time coin) and this much more has not ended.
+constexpr double kAfterClock = 5;
+// However many time coins: a flight is not watched beyond this.
+constexpr double kLongest = 3600;
 
 int scoreOnLabel(Object* canvas) {
     Object* label = canvas && canvas->childCount() > 0 ? canvas->child(0) : nullptr;
@@ -58,7 +62,11 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
     Ref<Object> canvas = rt.findWithTag("canvas");
     float health = healthOnBar(canvas.get());
     run.ending = "stopped";
+    Ref<Object> clockObject = rt.findWithTag("Time_Controller");
     for (int frame = 0; frame < int(kLongest / kFrame); ++frame) {
+        const TimeControle* clock = clockObject ? clockObject->get<TimeControle>() : nullptr;
+        const double limit = (clock ? clock->timeLimit : 120.0) + kAfterClock;
+        if (rt.timeSinceLevelLoad() - start > limit) break;
         pilot.beforeFrame();
         rt.frame(kFrame);
         if (rt.sceneName() != info.playScene) break; // the level is over

@@ -118,7 +118,7 @@ void ReplayRecorder::beforeFrame() {
         // `touch up` ends where the finger is: move it first when it lifts somewhere else.
         if (e.kind == InputEvent::Kind::TouchUp) {
             auto it = fingers_.find(e.id);
-            if (it != fingers_.end() && e.position != Vec2{} && e.position != it->second)
+            if (it != fingers_.end() && e.hasPosition && e.position != it->second)
                 script_ << "touch move " << e.id << " " << number(e.position.x) << " " << number(e.position.y) << "\n";
             fingers_.erase(e.id);
         } else if (e.kind != InputEvent::Kind::KeyDown && e.kind != InputEvent::Kind::KeyUp) {

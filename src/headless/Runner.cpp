@@ -343,7 +343,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               auto kind = how == "down"   ? InputEvent::Kind::TouchDown
                           : how == "move" ? InputEvent::Kind::TouchMove
                                           : InputEvent::Kind::TouchUp;
-              r.rt_.input().push({kind, int(id), {float(x), float(y)}, {}});
+              r.rt_.input().push({kind, int(id), {float(x), float(y)}, {}, how != "up"});
               return true;
           }}},
         {"key",
@@ -471,10 +471,12 @@ std::string ScriptRunner::dump() {
         j["rotation"] = vec(o->rotation().toEuler());
         j["scale"] = vec(o->localScale());
         Json comps = Json::object();
+        std::map<std::string_view, int> seen; // "Collider", "Collider#2", ... in one pass
         for (auto& c : o->components()) {
             if (c->isRemoved()) continue;
+            const int n = ++seen[c->typeName()];
             std::string key(c->typeName());
-            for (int n = 2; comps.contains(key); ++n) key = std::string(c->typeName()) + "#" + std::to_string(n);
+            if (n > 1) key += "#" + std::to_string(n);
             Json cj = Json::object();
             c->inspect(cj);
             comps[key] = cj;

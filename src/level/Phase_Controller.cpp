@@ -131,7 +131,7 @@ void Phase_Controller::activateHealItem() {
     if (health->currentHealth > 95 || heal->activeSelf()) return;
     if (countHealItem == 0) cancelInvoke("activateHealItem");
     heal->setActive(true);
-    --countHealItem;
+    countHealItem = addClamped(countHealItem, -1);
 }
 
 void Phase_Controller::activateSpaceCoinItem() {
@@ -141,7 +141,7 @@ void Phase_Controller::activateSpaceCoinItem() {
     spawner->setActive(true);
     // The spawner's class lives above this folder: reach its instantiateCoin by name.
     runtime().sendMessage(*spawner, "instantiateCoin");
-    --countSpaceCoinItem;
+    countSpaceCoinItem = addClamped(countSpaceCoinItem, -1);
 }
 
 TETHER_CLASS_WIDE(Phase_Controller, countHealItem, 10);

@@ -22,7 +22,7 @@ void Phases_Menu::onStart() {
 }
 
 void Phases_Menu::selectNextButton() {
-    numberPhase++;
+    numberPhase = addClamped(numberPhase, 1);
     if (numberPhase >= 4) show(nextButton, false);
     show(panelAt(selectedPhase, numberPhase), true);
 }
@@ -34,7 +34,7 @@ void Phases_Menu::selectPreviousButton() {
         show(startMenu, true);
         numberPhase = 0;
     }
-    numberPhase--;
+    numberPhase = addClamped(numberPhase, -1);
 }
 
 void Phases_Menu::resetPhases() { runtime().loadScene("Menu"); }

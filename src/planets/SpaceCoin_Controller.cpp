@@ -47,7 +47,7 @@ void SpaceCoin_Controller::makeCoin(int index) {
 }
 
 void SpaceCoin_Controller::changePositionSpaceCoinItem() {
-    ++spaceCoinScore;
+    spaceCoinScore = addClamped(spaceCoinScore, 1); // a stored total at the limit stays there
     showCount();
     int r = runtime().random().range(0, int(positions.size()));
     object().setPosition(Vec3{positions[size_t(r)].x, positions[size_t(r)].y, 0});

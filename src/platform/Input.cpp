@@ -56,7 +56,7 @@ std::vector<InputEvent> Input::beginFrame() {
             break;
         case InputEvent::Kind::TouchUp:
             if (it != touches_.end()) {
-                if (e.position != Vec2{}) it->position = e.position;
+                if (e.hasPosition) it->position = e.position;
                 it->phase = TouchPhase::Ended;
             }
             break;

@@ -25,6 +25,9 @@ struct InputEvent {
     int id = 0;
     Vec2 position{};
     std::string key;
+    /// False for a lift that says nothing of where (the runner's `touch up ID`, a
+    /// focus loss): it ends where the finger is. (0, 0) is a real place, a corner.
+    bool hasPosition = true;
 };
 
 class Input {

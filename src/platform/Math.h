@@ -1,9 +1,14 @@
 // Small value types shared by the runtime and the game: vectors, rotations, colours.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tether {
+
+/// `a + b` held to the int range: counters and health stop at the limit, never wrap.
+constexpr int addClamped(int a, long long b) { return int(std::clamp<long long>((long long)a + b, INT_MIN, INT_MAX)); }
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -68,9 +68,12 @@ void PhysicsWorld::bodyChanged(Object& o) {
 }
 
 void PhysicsWorld::refreshMass(Object& o) {
+    // The body's type first: a cave's static body with thousands of colliders must
+    // not have its components searched once per collider added or removed.
     b2Body* b = o.body_;
+    if (!b || b->GetType() != b2_dynamicBody) return;
     Body* body = o.get<Body>();
-    if (!b || !body || b->GetType() != b2_dynamicBody) return;
+    if (!body) return;
     b->ResetMassData();
     b2MassData md;
     b->GetMassData(&md);

@@ -176,17 +176,6 @@ RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const 
 
 } // namespace tether
 
-// Box2D times every step, island and contact pass with gettimeofday for a
-// profile that nothing here reads, and it has no switch to turn that off: the
-// clock calls were a sixth of the simulation's time. The library calls its
-// timer through the dynamic linker, so these definitions, in the program, take
-// the place of the library's own. The profile then reads zero. A build that
-// compiles Box2D's sources into the program itself (the web build may) keeps
-// the library's timer: two definitions would not link.
-#if !defined(__EMSCRIPTEN__) && !defined(TETHER_KEEP_BOX2D_TIMERS)
-#include <box2d/b2_timer.h>
-
-b2Timer::b2Timer() {}
-void b2Timer::Reset() {}
-float b2Timer::GetMilliseconds() const { return 0.0f; }
-#endif
+// Box2D's own step profile (its b2Timer) is left as the library builds it: a
+// program that defined those symbols in place of the library's would break the
+// one-definition rule, and the library as packaged has no switch to leave them out.

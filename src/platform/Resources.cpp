@@ -100,6 +100,45 @@ std::optional<std::string> readRegularFile(const std::string& path, size_t maxBy
     return text;
 }
 
+bool writeFileNoFollow(const std::string& path, const std::string& bytes, std::string& why) {
+    std::error_code ec;
+    const fs::path target(path);
+    const fs::path parent = fs::canonical(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+    const std::string name = target.filename().string();
+    if (ec) return why = ec.message(), false;
+    if (name.empty() || name == "." || name == "..") return why = "it names a folder", false;
+    // From the root down, one folder at a time: a folder swapped for a link after the
+    // path was checked is refused rather than followed.
+    int dir = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const fs::path& part : parent.relative_path()) {
+        if (dir < 0) break;
+        const int next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(dir);
+        dir = next;
+    }
+    if (dir < 0) return why = std::string("its folder: ") + std::strerror(errno), false;
+    const std::string temp = "." + name + ".part";
+    int error = 0;
+    const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) error = errno;
+    for (size_t done = 0; fd >= 0 && done < bytes.size() && !error;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += size_t(n);
+        else if (n == 0) error = EIO;
+        else if (errno != EINTR) error = errno;
+    }
+    if (fd >= 0) {
+        if (!error && ::fsync(fd) != 0) error = errno;
+        if (::close(fd) != 0 && !error) error = errno;
+        // renameat replaces a link at the name itself; it never writes through one.
+        if (!error && ::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) error = errno;
+        if (error) ::unlinkat(dir, temp.c_str(), 0);
+    }
+    ::close(dir);
+    if (error) why = std::strerror(error);
+    return error == 0;
+}
+
 std::optional<std::string> Resources::readText(const std::string& relative, std::string* error, size_t maxBytes) const {
     auto full = resolve(relative);
     if (!full) {

@@ -13,6 +13,12 @@ namespace tether {
 /// ("it is a folder", "it is 80 bytes, more than the 64 allowed", ...).
 std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, std::string& why);
 
+/// Writes `bytes` to `path` so that no link is followed and no half-written file
+/// is left: every folder of the path's canonical parent is opened by descriptor,
+/// each without following a link, the bytes go to a temporary file in the last
+/// one, which is then renamed into place. False with `why` set otherwise.
+bool writeFileNoFollow(const std::string& path, const std::string& bytes, std::string& why);
+
 class Resources {
 public:
     /// `root` empty: $TETHER_ASSETS, else "assets" beside the executable, else the

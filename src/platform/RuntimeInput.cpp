@@ -134,7 +134,7 @@ void Runtime::pointerUp(const InputEvent& e) {
     // An up without a position (the runner's `touch up ID`) ends where the finger is, as the
     // input state already takes it.
     Vec2 at = e.position;
-    if (at == Vec2{})
+    if (!e.hasPosition)
         for (const Touch& t : input_.touches())
             if (t.fingerId == e.id) at = t.position;
     Object* under = hitTest(at);

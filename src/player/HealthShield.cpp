@@ -20,7 +20,7 @@ void HealthShield::onStart() {
 }
 
 void HealthShield::CollisionDamage(int damage) {
-    currentHealth -= damage;
+    currentHealth = addClamped(currentHealth, -(long long)damage); // as Health's: no wrap
     if (Widget* bar = healthBar.get()) bar->size.x = float(currentHealth);
     startSequence(FadeColorHealthShield());
     lastHit_ = time();

@@ -1,18 +1,23 @@
-// levelproof: the autopilot flies every level of every planet that has a play scene, one
-// process per level (the game's class-wide state is one per process), and prints a table per
-// planet. A level passes at a score of 15 within its 120 s. Exit status 1 when one fails.
-//
-//   levelproof [--ship S] [--seed N] [--jobs N]
+// levelproof: the autopilot flies every level of every planet that has a play scene with every
+// ship and several seeds, one process per flight (the game's class-wide state is one per
+// process), and prints per planet which flights pass, why each failed one failed, and how
+// difficulty runs through the planet's levels. A flight passes when its clock runs out with a
+// score of 15. Exit status 1 when a flight fails, 2 on a bad option.
 #include "autopilot/LevelRun.h"
 #include "headless/Runner.h"
+#include "platform/Options.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,41 +25,141 @@ using namespace tether;
 
 namespace {
 
-struct Job {
+constexpr const char* kUsage =
+    "usage: levelproof [--ship S] [--seeds K] [--seed N] [--planet P] [--level N] [--jobs N] [--results FILE]\n"
+    "Flies every level with the autopilot and prints per planet the passes, each failed flight with\n"
+    "its reason, and the rank correlations of level number against the median score and the median\n"
+    "time to the first goal (a flight without a goal counts its whole length).\n"
+    "  --ship S        only this ship (default: ships 1 to 6)\n"
+    "  --seeds K       seeds 0 to K-1 (default 3)\n"
+    "  --seed N        only this seed\n"
+    "  --planet P      only this planet (Vulcan, Wind, Water, Light, Dark)\n"
+    "  --level N       only this level\n"
+    "  --jobs N        flights at once (default 6)\n"
+    "  --results FILE  also write every flight as one line of FILE\n";
+
+struct Flight {
     autopilot::LevelRun run;
+    uint32_t seed = 0;
     pid_t pid = -1;
     int fd = -1;
     std::string out;
-    bool ok = false;
+    bool parsed = false;
 };
 
 // In the child: one level from a program start, the result written as one line.
 [[noreturn]] void fly(autopilot::LevelRun run, uint32_t seed, int fd) {
+    // The game's log lines (touch counts ...) are no part of the table.
+    if (FILE* quiet = std::fopen("/dev/null", "w")) dup2(fileno(quiet), STDERR_FILENO);
     std::string error;
     std::unique_ptr<Runtime> rt = startProgram(":memory:", "", seed, error);
     std::string line;
     if (!rt || !autopilot::playLevel(*rt, run, error)) line = "error " + error;
     else {
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "%d %d %.17g %d %s", run.score, run.goals, run.firstGoal, run.healthLost,
-                      run.ending == "game over" ? "game-over" : run.ending.c_str());
+        char buf[200];
+        std::snprintf(buf, sizeof buf, "%d %d %.17g %d %.17g %s", run.score, run.goals, run.firstGoal, run.healthLost,
+                      run.seconds, run.ending == "game over" ? "game-over" : run.ending.c_str());
         line = buf;
     }
     (void)!write(fd, line.data(), line.size());
     _exit(0);
 }
 
+bool readResult(Flight& f) {
+    char ending[32] = "";
+    autopilot::LevelRun& r = f.run;
+    if (std::sscanf(f.out.c_str(), "%d %d %lf %d %lf %31s", &r.score, &r.goals, &r.firstGoal, &r.healthLost, &r.seconds,
+                    ending) != 6)
+        return false;
+    r.ending = std::strcmp(ending, "game-over") == 0 ? "game over" : ending;
+    return true;
+}
+
+std::string reason(const Flight& f) {
+    if (!f.parsed) return f.out.empty() ? "crashed" : f.out;
+    const autopilot::LevelRun& r = f.run;
+    char buf[120];
+    if (r.ending == "game over") std::snprintf(buf, sizeof buf, "game over at %.1f s, score %d", r.seconds, r.score);
+    else if (r.ending != "time-out")
+        std::snprintf(buf, sizeof buf, "did not end within its clock (%.1f s), score %d", r.seconds, r.score);
+    else std::snprintf(buf, sizeof buf, "score %d at the time-out, %d health lost", r.score, r.healthLost);
+    return buf;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Ranks from 1, ties sharing their mean rank.
+std::vector<double> ranks(const std::vector<double>& v) {
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+    std::vector<double> r(v.size());
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+        for (size_t k = i; k <= j; ++k) r[order[k]] = double(i + j) / 2 + 1;
+        i = j + 1;
+    }
+    return r;
+}
+
+// Spearman's rank correlation: Pearson's over the ranks.
+double spearman(const std::vector<double>& x, const std::vector<double>& y) {
+    const std::vector<double> a = ranks(x), b = ranks(y);
+    const double n = double(a.size());
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
+    double sab = 0, saa = 0, sbb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sab += (a[i] - ma) * (b[i] - mb);
+        saa += (a[i] - ma) * (a[i] - ma);
+        sbb += (b[i] - mb) * (b[i] - mb);
+    }
+    return saa > 0 && sbb > 0 ? sab / std::sqrt(saa * sbb) : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int ship = 1, jobs = 6;
+    int ship = 0, jobs = 6, level = 0;
     uint32_t seed = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--ship")) ship = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--jobs")) jobs = std::max(1, std::atoi(argv[i + 1]));
-        else if (!std::strcmp(argv[i], "--seed")) seed = uint32_t(std::strtoul(argv[i + 1], nullptr, 10));
-        else {
-            std::cerr << "usage: levelproof [--ship S] [--seed N] [--jobs N]\n";
+    int seeds = 3;
+    std::string planetText, resultsFile;
+    bool oneSeed = false;
+    options::Reader args("levelproof", argc, argv);
+    for (std::string arg; args.next(arg);) {
+        bool ok = true;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--ship") ok = args.whole(1, 6, ship);
+        else if (arg == "--seeds") ok = args.whole(1, 1000, seeds);
+        else if (arg == "--seed") {
+            oneSeed = true;
+            ok = args.seed(seed);
+        } else if (arg == "--planet") ok = args.value(planetText);
+        else if (arg == "--level") ok = args.whole(1, kLevelsPerPlanet, level);
+        else if (arg == "--jobs") ok = args.whole(1, 256, jobs);
+        else if (arg == "--results") ok = args.value(resultsFile);
+        else ok = args.fail("unknown option '" + arg + "'");
+        if (!ok) {
+            std::cerr << args.error() << "\n" << kUsage;
+            return 2;
+        }
+    }
+    std::optional<Planet> only;
+    if (!planetText.empty()) {
+        for (Planet p : kPlanets)
+            if (planetText == planetName(p)) only = p;
+        if (!only) {
+            std::cerr << "levelproof: --planet: no planet '" << planetText << "' (Vulcan, Wind, Water, Light, Dark)\n"
+                      << kUsage;
             return 2;
         }
     }
@@ -63,44 +168,62 @@ int main(int argc, char** argv) {
         std::cerr << "levelproof: " << error << "\n";
         return 2;
     }
-    std::vector<Job> all;
+    std::vector<uint32_t> seedList;
+    if (oneSeed) seedList = {seed};
+    else
+        for (int k = 0; k < seeds; ++k) seedList.push_back(uint32_t(k));
+    std::vector<int> ships;
+    for (int s = 1; s <= 6; ++s)
+        if (!ship || s == ship) ships.push_back(s);
+
+    std::vector<Flight> all;
+    std::vector<Planet> planets;
     for (Planet p : kPlanets) {
+        if (only && p != *only) continue;
         if (!autopilot::planetIsBuilt(p)) {
             std::cout << planetName(p) << ": no play scene yet, skipped\n";
             continue;
         }
-        for (int level = 1; level <= kLevelsPerPlanet; ++level) {
-            Job j;
-            j.run.planet = p;
-            j.run.level = level;
-            j.run.ship = ship;
-            all.push_back(j);
+        planets.push_back(p);
+        for (int n = 1; n <= kLevelsPerPlanet; ++n) {
+            if (level && n != level) continue;
+            for (int s : ships)
+                for (uint32_t k : seedList) {
+                    Flight f;
+                    f.run.planet = p;
+                    f.run.level = n;
+                    f.run.ship = s;
+                    f.seed = k;
+                    all.push_back(f);
+                }
         }
     }
     std::fflush(stdout);
     size_t next = 0, running = 0, done = 0;
     auto collect = [&] {
         int status = 0;
-        pid_t pid = wait(&status);
-        for (Job& j : all)
-            if (j.pid == pid) {
+        const pid_t pid = wait(&status);
+        if (pid < 0) return false;
+        for (Flight& f : all)
+            if (f.pid == pid) {
                 char buf[256];
                 ssize_t n;
-                while ((n = read(j.fd, buf, sizeof buf)) > 0) j.out.append(buf, size_t(n));
-                close(j.fd);
-                j.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !j.out.empty();
+                while ((n = read(f.fd, buf, sizeof buf)) > 0) f.out.append(buf, size_t(n));
+                close(f.fd);
+                f.parsed = WIFEXITED(status) && WEXITSTATUS(status) == 0 && readResult(f);
+                running--;
+                done++;
             }
-        running--;
-        done++;
+        return true;
     };
     while (done < all.size()) {
         while (running < size_t(jobs) && next < all.size()) {
             int fds[2];
             if (pipe(fds) != 0) return 2;
-            pid_t pid = fork();
+            const pid_t pid = fork();
             if (pid == 0) {
                 close(fds[0]);
-                fly(all[next].run, seed, fds[1]);
+                fly(all[next].run, all[next].seed, fds[1]);
             }
             close(fds[1]);
             all[next].pid = pid;
@@ -108,41 +231,76 @@ int main(int argc, char** argv) {
             next++;
             running++;
         }
-        collect();
+        if (!collect()) break;
     }
 
-    int failed = 0;
-    Planet current = all.empty() ? Planet::Vulcan : all[0].run.planet;
-    auto header = [&](Planet p) {
-        std::printf("\n%s (ship %d, seed %u)\n%-6s %6s %6s %11s %12s  %-10s %s\n", planetName(p), ship, seed, "level",
-                    "score", "goals", "first goal", "health lost", "ending", "result");
-    };
-    if (!all.empty()) header(current);
-    int passedOnPlanet = 0, onPlanet = 0;
-    auto footer = [&] { std::printf("%d of %d levels pass\n", passedOnPlanet, onPlanet); };
-    for (Job& j : all) {
-        if (j.run.planet != current) {
-            footer();
-            current = j.run.planet;
-            header(current);
-            passedOnPlanet = onPlanet = 0;
+    if (!resultsFile.empty()) {
+        std::ofstream out(resultsFile);
+        out << "# planet level ship seed score goals first-goal health-lost seconds ending\n";
+        for (const Flight& f : all) {
+            const autopilot::LevelRun& r = f.run;
+            out << planetName(r.planet) << " " << r.level << " " << r.ship << " " << f.seed << " ";
+            if (f.parsed)
+                out << r.score << " " << r.goals << " " << r.firstGoal << " " << r.healthLost << " " << r.seconds << " "
+                    << (r.ending == "game over" ? "game-over" : r.ending) << "\n";
+            else out << "- - - - - crashed\n";
         }
-        onPlanet++;
-        int score = 0, goals = 0, lost = 0;
-        double first = -1;
-        char ending[32] = "";
-        const bool parsed =
-            j.ok && std::sscanf(j.out.c_str(), "%d %d %lf %d %31s", &score, &goals, &first, &lost, ending) == 5;
-        const bool pass = parsed && score >= autopilot::LevelRun::kPassScore && std::strcmp(ending, "time-out") == 0;
-        if (pass) passedOnPlanet++;
-        else failed++;
-        char firstText[16] = "-";
-        if (first >= 0) std::snprintf(firstText, sizeof firstText, "%.1f s", first);
-        if (parsed)
-            std::printf("%-6d %6d %6d %11s %12d  %-10s %s\n", j.run.level, score, goals, firstText, lost, ending,
-                        pass ? "pass" : "FAIL");
-        else std::printf("%-6d %s\n", j.run.level, j.out.empty() ? "crashed" : j.out.c_str());
+        if (!out) std::cerr << "levelproof: cannot write " << resultsFile << "\n";
     }
-    if (!all.empty()) footer();
+
+    auto passed = [](const Flight& f) { return f.parsed && f.run.passed(); };
+    int failed = 0;
+    for (Planet p : planets) {
+        std::map<int, std::vector<const Flight*>> byLevel;
+        for (const Flight& f : all)
+            if (f.run.planet == p) byLevel[f.run.level].push_back(&f);
+        std::printf("\n%s: ships %d-%d, seeds", planetName(p), ships.front(), ships.back());
+        for (uint32_t k : seedList) std::printf(" %u", k);
+        std::printf(" (each ship's column: one mark a seed, + pass, x fail)\n%-6s", "level");
+        const int width = std::max(3, int(seedList.size()));
+        for (int s : ships) std::printf(" %-*s", width, ("s" + std::to_string(s)).c_str());
+        std::printf(" %7s %7s %12s\n", "passes", "score", "first goal");
+        std::vector<double> levels, scores, firsts;
+        int planetPasses = 0, planetFlights = 0;
+        std::vector<std::string> fails;
+        for (const auto& [n, flights] : byLevel) {
+            std::printf("%-6d", n);
+            int passes = 0;
+            std::vector<double> sc, fg;
+            for (int s : ships) {
+                std::string marks;
+                for (uint32_t k : seedList)
+                    for (const Flight* f : flights)
+                        if (f->run.ship == s && f->seed == k) {
+                            marks += passed(*f) ? '+' : 'x';
+                            passes += passed(*f);
+                            if (!passed(*f)) {
+                                char head[64];
+                                std::snprintf(head, sizeof head, "%s %d ship %d seed %u: ", planetName(p), n, s, k);
+                                fails.push_back(head + reason(*f));
+                            }
+                            sc.push_back(f->parsed ? f->run.score : 0);
+                            // No goal: as slow as the whole flight.
+                            fg.push_back(f->parsed && f->run.firstGoal >= 0 ? f->run.firstGoal
+                                                                            : std::max(120.0, f->run.seconds));
+                        }
+                std::printf(" %-*s", width, marks.c_str());
+            }
+            planetPasses += passes;
+            planetFlights += int(flights.size());
+            levels.push_back(n);
+            scores.push_back(median(sc));
+            firsts.push_back(median(fg));
+            std::printf(" %3d/%-3zu %7.1f %10.1f s\n", passes, flights.size(), scores.back(), firsts.back());
+        }
+        std::printf("%d of %d flights pass\n", planetPasses, planetFlights);
+        for (const std::string& f : fails) std::printf("  FAIL %s\n", f.c_str());
+        if (levels.size() > 2)
+            std::printf("curve: rank correlation of level number with the median score %+.2f, with the median time "
+                        "to the first goal %+.2f\n",
+                        spearman(levels, scores), spearman(levels, firsts));
+        failed += planetFlights - planetPasses;
+    }
+    std::printf("\n%zu flights, %d failed\n", all.size(), failed);
     return failed ? 1 : 0;
 }

@@ -51,4 +51,29 @@ struct LevelResult {
 /// Checks a level's points against the walls of its cave, in world coordinates.
 LevelResult checkLevel(const std::vector<cave::Segment>& walls, const LevelLayout& l);
 
+/// What a standing hazard keeps the ship off: a box (half sizes, axis-aligned: the game never
+/// turns it) or a disc, grown by the margin the ship needs to pass.
+struct HazardReach {
+    std::string what; ///< "gamma ray 0", "turning laser 3" ...
+    Position at;
+    Position half{}; ///< box half sizes; zero for a disc
+    float radius = 0;
+    bool covers(cave::Vec2 p) const;
+};
+
+/// The level's standing hazards that cannot be crossed alive (the beams): what they cover with
+/// the ship's margin. Sweeps and pools, crossed at a small cost, turrets, their shots and the
+/// things that move about are not among them.
+std::vector<HazardReach> standingHazards(Planet planet, const LevelLayout& l);
+
+/// The clearway rule: with every standing hazard's reach closed, the ship with the ball still
+/// flies from the start to the ball and from there to every ball respawn and goal-list entry.
+/// One line per place that the hazards cut off, naming the hazards that stand nearest it.
+std::vector<std::string> clearwayProblems(const std::vector<cave::Segment>& walls, Planet planet, const LevelLayout& l);
+
+/// Two levels of one cave are twins when their start, ball and goal, turned back into the
+/// cave's own frame, are each within this distance of the other level's.
+inline constexpr float kTwinDistance = 25.0f;
+bool twins(const LevelLayout& a, const LevelLayout& b);
+
 } // namespace tether::levelcheck

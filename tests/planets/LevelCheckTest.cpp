@@ -5,10 +5,13 @@
 #include "GameFixture.h"
 
 #include "CaveTemplate.h"
+#include "level/ScoreControle.h"
 #include "platform/Registry.h"
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <sstream>
 
 using namespace tether;
@@ -19,6 +22,53 @@ void PrintTo(Planet p, std::ostream* out) { *out << planetName(p); }
 } // namespace tether
 
 namespace {
+
+// The rows the level design keeps as they were first laid out; every other row was designed
+// for this game and is held to the rules below that an original row may break.
+bool originalRow(Planet p, int level) {
+    static const std::map<Planet, std::set<int>> rows = {
+        {Planet::Wind, {1, 2, 4, 6, 7, 10, 30}},
+        {Planet::Water, {1, 6, 9, 19, 30}},
+        {Planet::Light, {1, 5, 6, 9, 30}},
+        {Planet::Dark, {1, 3, 8, 10, 16, 22, 30}},
+    };
+    auto it = rows.find(p);
+    return it == rows.end() || it->second.count(level); // every Vulcan row is an original
+}
+
+// The clearway rule on a cave of two rooms joined by one corridor: a gamma ray's beam across
+// the corridor cuts the goal off; the same ray in a pocket beside it, or a turning laser (whose
+// bar is crossed in a step or two), leaves the way open.
+TEST(Clearway, ABeamAcrossTheOnlyCorridorCutsTheGoalOff) {
+    // Rooms x -90..-50 and 50..90 (y -20..20), a corridor 16 high between, a pocket above it.
+    const std::vector<cave::Vec2> outline = {{-90, -20}, {-50, -20}, {-50, -8}, {50, -8}, {50, -20}, {90, -20},
+                                             {90, 20},   {50, 20},   {50, 8},   {6, 8},   {6, 60},   {-6, 60},
+                                             {-6, 8},    {-50, 8},   {-50, 20}, {-90, 20}};
+    std::vector<cave::Segment> walls;
+    for (size_t i = 0; i < outline.size(); ++i) walls.push_back({outline[i], outline[(i + 1) % outline.size()]});
+    LevelLayout l;
+    l.start = Position{-75, 0};
+    l.ball = Position{-65, 0};
+    l.ballRespawns = std::array<Position, 3>{Position{-65, 0}, Position{-65, 10}, Position{-65, -10}};
+    l.goalList = {Position{75, 0}, Position{75, 10}, Position{75, -10}, Position{-80, 10}, Position{-80, -10}};
+    l.goal = l.goalList[0];
+    auto enemiesAt = [&](Position gamma, Position laser) {
+        l.enemies.assign(6, EnemyPlace{Position{-85, -15}, false});
+        l.enemies[0].at = gamma;
+        l.enemies[1].at = laser;
+    };
+    enemiesAt({0, 0}, {-85, 15});
+    const std::vector<std::string> cut = levelcheck::clearwayProblems(walls, Planet::Light, l);
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_EQ(cut[0].rfind("goal list 0 (75, 0) is cut off from the start", 0), 0u) << cut[0];
+    EXPECT_NE(cut[0].find("gamma ray 0 (0, 0)"), std::string::npos) << cut[0];
+    enemiesAt({0, 45}, {0, 0});
+    EXPECT_TRUE(levelcheck::clearwayProblems(walls, Planet::Light, l).empty());
+    // Another planet's enemy in the same place is no beam.
+    enemiesAt({0, 0}, {-85, 15});
+    l.enemies.resize(3);
+    EXPECT_TRUE(levelcheck::clearwayProblems(walls, Planet::Wind, l).empty());
+}
 
 class LevelCheck : public test::GameFixture, public ::testing::WithParamInterface<Planet> {
 protected:
@@ -63,8 +113,14 @@ TEST_P(LevelCheck, EveryPlaceIsOpenAndReachableWithTheBall) {
                           << " was not made";
             continue;
         }
-        const levelcheck::LevelResult r =
-            levelcheck::checkLevel(levelcheck::worldWalls(*cave), resolvedLayout(table, layout));
+        const std::vector<cave::Segment> walls = levelcheck::worldWalls(*cave);
+        levelcheck::LevelResult r = levelcheck::checkLevel(walls, resolvedLayout(table, layout));
+        // The clearway rule: no standing hazard may close the only way between the key places.
+        for (const std::string& c : levelcheck::clearwayProblems(walls, planet, resolvedLayout(table, layout))) {
+            if (originalRow(planet, level))
+                std::printf("  %s %d (an original row, kept): %s\n", planetName(planet), level, c.c_str());
+            else r.problems.push_back(c);
+        }
         std::printf("%-7s %5d  %-14s %6g %6d %9.2f  %s\n", planetName(planet), level, layout.caveTemplate.c_str(),
                     layout.turn, r.points, r.minClearance, r.allReachable ? "yes" : "no");
         std::ostringstream problems;
@@ -103,6 +159,42 @@ TEST_P(LevelCheck, BakedPointsSitUnderTheTurnedLevelsPlaces) {
             EXPECT_TRUE(baked) << p.what << " (" << p.at.x << ", " << p.at.y << ") is (" << local.x << ", " << local.y
                                << ") in the cave's frame, which was not baked open";
         }
+    }
+}
+
+// No two levels of one cave are the same level turned: their start, ball and goal, turned back
+// into the cave's frame, lie apart somewhere.
+TEST_P(LevelCheck, NoTwoLevelsOfACaveAreTwins) {
+    const Planet planet = GetParam();
+    const LayoutTable& table = layouts(planet, rt->resources(), rt->log());
+    if (table.levels.empty()) GTEST_SKIP() << planetName(planet) << " has no layouts yet";
+    for (const auto& [a, la] : table.levels)
+        for (const auto& [b, lb] : table.levels) {
+            if (b <= a || !levelcheck::twins(resolvedLayout(table, la), resolvedLayout(table, lb))) continue;
+            if (originalRow(planet, a) && originalRow(planet, b))
+                std::printf("  %s %d and %d are twins (original rows, kept)\n", planetName(planet), a, b);
+            else
+                ADD_FAILURE() << planetName(planet) << " levels " << a << " and " << b << " (" << la.caveTemplate
+                              << ") put start, ball and goal within " << levelcheck::kTwinDistance
+                              << " units of each other in the cave's frame";
+        }
+}
+
+// Left alone for 120 s, no designed level scores: the ball does not fall into the goal by itself.
+TEST_P(LevelCheck, NoDesignedLevelScoresWithoutInput) {
+    const Planet planet = GetParam();
+    if (Registry::instance().sceneIndex(playScene(planet)) < 0) GTEST_SKIP() << "no play scene";
+    const LayoutTable& table = layouts(planet, rt->resources(), rt->log());
+    for (const auto& [level, layout] : table.levels) {
+        if (!loadLevel(planet, layout)) continue; // the test above names it
+        run("run 120");
+        if (originalRow(planet, level)) {
+            if (ScoreControle::score > 0)
+                std::printf("  %s %d scores %d with no input (an original row, kept)\n", planetName(planet), level,
+                            ScoreControle::score);
+            continue;
+        }
+        EXPECT_EQ(ScoreControle::score, 0) << planetName(planet) << " level " << level << " scores by itself";
     }
 }
 

@@ -15,7 +15,7 @@ using Fence = RuntimeTest;
 
 bool has(const Journal& j, const std::string& entry) { return std::find(j.begin(), j.end(), entry) != j.end(); }
 
-int count(const std::vector<std::string>& lines, std::string_view part) {
+template <class Lines> int count(const Lines& lines, std::string_view part) {
     return int(std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }

@@ -182,3 +182,29 @@ TEST(ResourcesHardening, OnlyRegularFilesOfABoundedSizeAreRead) {
 
 } // namespace
 } // namespace tether::test
+
+namespace tether::test {
+namespace {
+
+// A write by folder descriptor: a link at the name is replaced, never written through,
+// and nothing half written stays behind.
+TEST(WriteNoFollow, ALinkAtTheNameIsReplacedAndItsTargetKept) {
+    TempDir dir;
+    const fs::path out = dir.path() / "out";
+    fs::create_directories(out);
+    TempDir::write(dir.path() / "outside.txt", "keep me");
+    fs::create_symlink(dir.path() / "outside.txt", out / "shot.png");
+    std::string why;
+    ASSERT_TRUE(writeFileNoFollow((out / "shot.png").string(), "\x89PNG new", why)) << why;
+    EXPECT_EQ(TempDir::read(dir.path() / "outside.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(out / "shot.png"));
+    EXPECT_EQ(TempDir::read(out / "shot.png"), "\x89PNG new");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(out)) files += e.is_regular_file();
+    EXPECT_EQ(files, 1) << "no temporary file is left";
+    EXPECT_FALSE(writeFileNoFollow((out / "missing/shot.png").string(), "x", why));
+    EXPECT_FALSE(why.empty());
+}
+
+} // namespace
+} // namespace tether::test

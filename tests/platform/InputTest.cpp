@@ -30,7 +30,7 @@ TEST_F(InputFrames, TouchPhasesAcrossFrames) {
     frames(1);
     EXPECT_EQ(phaseOf(3), TouchPhase::Stationary);
     EXPECT_EQ(in.touch(0).deltaPosition, (Vec2{0, 0}));
-    in.push({K::TouchUp, 3, {}, {}});
+    in.push({K::TouchUp, 3, {}, {}, false});
     frames(1);
     EXPECT_EQ(phaseOf(3), TouchPhase::Ended);
     EXPECT_EQ(in.touch(0).position, (Vec2{20, 14})); // an up without a place keeps the last one
@@ -40,7 +40,7 @@ TEST_F(InputFrames, TouchPhasesAcrossFrames) {
     EXPECT_EQ(phaseOf(4), TouchPhase::Stationary);
 
     in.push({K::TouchMove, 9, {1, 1}, {}}); // a finger never put down is ignored
-    in.push({K::TouchUp, 9, {}, {}});
+    in.push({K::TouchUp, 9, {}, {}, false});
     frames(1);
     EXPECT_EQ(phaseOf(9), std::nullopt);
 }
@@ -187,6 +187,42 @@ TEST_F(InputFrames, AScenesFirstFrameTakesNoInputAndItWaitsForTheSecond) {
     EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
     EXPECT_EQ(in.touch(0).position, (Vec2{12, 10}));
     EXPECT_TRUE(in.key("Space"));
+}
+
+// (0, 0) is a place like any other: a lift there clicks the widget in the corner. Only
+// a lift that says nothing of where ends where the finger is.
+TEST_F(InputFrames, ALiftAtTheCornerClicksAndOneWithoutAPlaceEndsWhereTheFingerIs) {
+    Object& canvas = makeCanvas(*rt);
+    Object& corner = makeWidget(*rt, canvas, "Corner", {50, 50});
+    Object& other = makeWidget(*rt, canvas, "Other", {400, 400});
+    int cornerClicks = 0, otherClicks = 0;
+    corner.add<Button>().onClick.push_back([&] { ++cornerClicks; });
+    other.add<Button>().onClick.push_back([&] { ++otherClicks; });
+    rt->input().push({K::TouchDown, 1, {0, 0}, {}});
+    rt->input().push({K::TouchUp, 1, {0, 0}, {}});
+    frames(1);
+    EXPECT_EQ(cornerClicks, 1);
+    rt->input().push({K::TouchDown, 2, {400, 400}, {}});
+    frames(1);
+    rt->input().push({K::TouchUp, 2, {}, {}, false});
+    frames(1);
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_EQ(cornerClicks, 1);
+}
+
+TEST(LogRing, OnlyTheLastLinesAreKeptAndTheDumpSaysHowManyWent) {
+    Log log;
+    log.echo = false;
+    for (size_t i = 0; i < Log::kKept + 5; ++i) log.line("line " + std::to_string(i));
+    EXPECT_EQ(log.recent().size(), Log::kKept);
+    EXPECT_EQ(log.dropped(), 5u);
+    const std::vector<std::string> taken = log.takeRecent();
+    ASSERT_EQ(taken.size(), Log::kKept + 1);
+    EXPECT_EQ(taken[0], "(5 earlier lines dropped)");
+    EXPECT_EQ(taken[1], "line 5");
+    EXPECT_EQ(taken.back(), "line " + std::to_string(Log::kKept + 4));
+    log.line("after");
+    EXPECT_EQ(log.takeRecent(), std::vector<std::string>{"after"});
 }
 
 } // namespace

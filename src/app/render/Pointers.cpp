@@ -4,6 +4,7 @@
 // the scene's objects tagged "Goal_Area" and "Bola", so levels need nothing.
 #include "app/render/Overlays.h"
 
+#include "autopilot/WayToGoal.h"
 #include "platform/Components.h"
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
@@ -64,13 +65,28 @@ bool onTether(const Runtime& rt, const Object& ball) {
     return j && j->isActive() && j->connectedBody() == body;
 }
 
+// The goal arrow points along the way through the cave (its next bend as seen from the ship),
+// not through the rock between; one way finder per runtime, kept while its scene lasts.
+autopilot::Vec2 towardsGoal(Runtime& rt, autopilot::Vec2 goal) {
+    static std::unique_ptr<autopilot::WayToGoal> way;
+    if (!way || &way->runtime() != &rt) way = std::make_unique<autopilot::WayToGoal>(rt);
+    const Object* ship = rt.findWithTag("Player");
+    if (!ship) return goal;
+    const Vec3 from = ship->position();
+    return way->nextBend({from.x, from.y}, goal);
+}
+
 } // namespace
 
 void drawPointers(Runtime& rt, const Frame& f, Batch& batch) {
     if (!sceneCamera(rt)) return;
     if (Object* goal = rt.findWithTag("Goal_Area"); goal && !goal->isDestroying()) {
         Vec2 p = f.world.apply(shownPose(f, *goal).position);
-        if (!onScreen(f, p, 0)) edgeArrow(f, batch, p, {0.55f, 1.0f, 0.6f, 0.95f});
+        if (!onScreen(f, p, 0)) {
+            const Vec3 at = goal->position();
+            const autopilot::Vec2 bend = towardsGoal(rt, {at.x, at.y});
+            edgeArrow(f, batch, f.world.apply(Vec2{bend.x, bend.y}), {0.55f, 1.0f, 0.6f, 0.95f});
+        }
     }
     if (Object* ball = rt.findWithTag("Bola"); ball && !ball->isDestroying() && !onTether(rt, *ball)) {
         Vec2 p = f.world.apply(shownPose(f, *ball).position);
