@@ -124,7 +124,8 @@ int runWindowed(const CommandLine& opts) {
     // A replay brings its own stored settings: it plays on a scratch store.
     const bool replayRun = !opts.replay.empty();
     std::unique_ptr<Runtime> program =
-        startProgram(replayRun ? ":memory:" : opts.storePath, replayRun ? "" : opts.scene, opts.seed, error);
+        startProgram(replayRun ? ":memory:" : opts.storePath, replayRun ? "" : opts.scene, opts.seed, error,
+                     replayRun ? -1 : opts.endlessSeed);
     if (!program) {
         std::cerr << "tether: " << error << "\n";
         return 2;

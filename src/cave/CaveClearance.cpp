@@ -37,6 +37,29 @@ ClearanceMap::ClearanceMap(std::vector<Segment> walls, float step, float cap)
             maxY = std::max(maxY, v.y);
         }
     }
+    bucketOrigin_ = {minX, minY};
+    bucketColumns_ = static_cast<int32_t>((maxX - minX) / kBucket) + 1;
+    bucketRows_ = static_cast<int32_t>((maxY - minY) / kBucket) + 1;
+    buckets_.assign(static_cast<std::size_t>(bucketColumns_) * static_cast<std::size_t>(bucketRows_), {});
+    bands_.assign(static_cast<std::size_t>(bucketRows_), {});
+    auto bucketOf = [&](float v, float origin, int32_t count) {
+        return std::clamp(static_cast<int32_t>(std::floor((v - origin) / kBucket)), 0, count - 1);
+    };
+    for (uint32_t k = 0; k < walls_.size(); ++k) {
+        const Segment& s = walls_[k];
+        const int32_t i0 = bucketOf(std::min(s.a.x, s.b.x), minX, bucketColumns_);
+        const int32_t i1 = bucketOf(std::max(s.a.x, s.b.x), minX, bucketColumns_);
+        const int32_t j0 = bucketOf(std::min(s.a.y, s.b.y), minY, bucketRows_);
+        const int32_t j1 = bucketOf(std::max(s.a.y, s.b.y), minY, bucketRows_);
+        for (int32_t j = j0; j <= j1; ++j) {
+            bands_[static_cast<std::size_t>(j)].push_back(k);
+            for (int32_t i = i0; i <= i1; ++i)
+                buckets_[static_cast<std::size_t>(j) * static_cast<std::size_t>(bucketColumns_) +
+                         static_cast<std::size_t>(i)]
+                    .push_back(k);
+        }
+    }
+
     // Open space lies inside the outlines, so the box needs no margin beyond one sample.
     origin_ = {std::floor(minX / step_) * step_ - step_, std::floor(minY / step_) * step_ - step_};
     columns_ = static_cast<int32_t>(std::ceil((maxX - origin_.x) / step_)) + 2;
@@ -85,13 +108,41 @@ Vec2 ClearanceMap::samplePosition(int32_t i, int32_t j) const {
 
 float ClearanceMap::clearance(Vec2 p) const {
     float best = std::numeric_limits<float>::max();
-    for (const Segment& s : walls_) best = std::min(best, distanceToSegment(p, s));
+    if (walls_.empty()) return best;
+    // Rings of buckets around p's bucket (p may lie outside them all): every wall first met in
+    // ring r or beyond is at least (r - 1) buckets away, so the search stops once the nearest
+    // found is nearer than that.
+    const double fx = std::floor((double(p.x) - bucketOrigin_.x) / kBucket);
+    const double fy = std::floor((double(p.y) - bucketOrigin_.y) / kBucket);
+    const double big = 1e9;
+    const int64_t bi = static_cast<int64_t>(std::clamp(fx, -big, big));
+    const int64_t bj = static_cast<int64_t>(std::clamp(fy, -big, big));
+    const int64_t lastRing = std::max({bi, int64_t(bucketColumns_) - 1 - bi, bj, int64_t(bucketRows_) - 1 - bj});
+    for (int64_t r = 0; r <= lastRing; ++r) {
+        if (r >= 1 && double(best) < double(r - 1) * kBucket - 0.01) break; // a margin for rounding
+        const int64_t j0 = std::max<int64_t>(bj - r, 0), j1 = std::min<int64_t>(bj + r, bucketRows_ - 1);
+        for (int64_t j = j0; j <= j1; ++j) {
+            const bool edgeRow = j == bj - r || j == bj + r;
+            const int64_t i0 = std::max<int64_t>(bi - r, 0), i1 = std::min<int64_t>(bi + r, bucketColumns_ - 1);
+            for (int64_t i = i0; i <= i1; ++i) {
+                if (!edgeRow && i != bi - r && i != bi + r) continue; // inside the ring: done before
+                for (uint32_t k : buckets_[static_cast<std::size_t>(j * bucketColumns_ + i)])
+                    best = std::min(best, distanceToSegment(p, walls_[k]));
+            }
+        }
+    }
     return best;
 }
 
 bool ClearanceMap::isOpen(Vec2 p) const {
     int crossings = 0;
-    for (const Segment& s : walls_) {
+    // Only walls whose height spans p.y can cross the ray, and they all lie in p.y's band.
+    // (The band is worked out as the walls' were, so that it lies between theirs.)
+    if (walls_.empty()) return false;
+    const int32_t band =
+        std::clamp(static_cast<int32_t>(std::floor((p.y - bucketOrigin_.y) / kBucket)), 0, bucketRows_ - 1);
+    for (uint32_t k : bands_[static_cast<std::size_t>(band)]) {
+        const Segment& s = walls_[k];
         if ((s.a.y > p.y) == (s.b.y > p.y)) continue;
         const float x = s.a.x + (p.y - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y);
         if (x > p.x) ++crossings;

@@ -73,6 +73,13 @@ private:
         return static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(i);
     }
     std::vector<Segment> walls_;
+    // The walls by square buckets of kBucket units (every bucket a segment's box touches) and
+    // by horizontal bands of the same height, so that the exact distance and the crossing
+    // count look at the walls near a point only; the answers are those of all the walls.
+    static constexpr float kBucket = 8.0f;
+    Vec2 bucketOrigin_{};
+    int32_t bucketColumns_ = 0, bucketRows_ = 0;
+    std::vector<std::vector<uint32_t>> buckets_, bands_;
     float step_ = 1.0f;
     float cap_ = 16.0f;
     Vec2 origin_{};

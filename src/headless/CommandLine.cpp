@@ -2,6 +2,7 @@
 
 #include "platform/Options.h"
 #include "platform/Portability.h"
+#include "state/Endless_Run.h"
 
 #include <charconv>
 #include <cmath>
@@ -38,6 +39,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             if (!value(o.outDir)) return false;
         } else if (a == "--script") {
             if (!value(o.script)) return false;
+        } else if (a == "--endless") {
+            if (!value(v)) return false;
+            if (!endless::parseRunSeed(v, o.endlessSeed, error)) return error = "--endless: " + error, false;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             if (!parseSeed(v, o.seed, error)) return error = "--seed: " + error, false;

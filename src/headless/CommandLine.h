@@ -26,6 +26,7 @@ struct CommandLine {
     int level = 0;
     int ship = 1;
     std::string replay;                         // a recorded attempt to play back
+    int endlessSeed = -1;                       // --endless SEED: that endless run; -1 none
     int windowWidth = 1280, windowHeight = 720; // window points (--window WxH)
 };
 
@@ -40,8 +41,9 @@ bool parseSeed(std::string_view text, uint32_t& seed, std::string& error);
 inline constexpr const char* kCommandLineUsage =
     "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view] [--window WxH]\n"
     "              [--script FILE] [--out DIR] [--screenshot FILE.png [--after SECONDS]]\n"
-    "              [--replay FILE]\n"
+    "              [--replay FILE] [--endless SEED]\n"
     "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME] [--out DIR]\n"
+    "                         [--endless SEED]\n"
     "       tether --headless --autopilot --planet P --level N [--ship S] [--seed N]\n"
     "       tether --headless --replay FILE\n"
     "       tether --help\n";

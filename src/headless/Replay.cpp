@@ -2,6 +2,7 @@
 
 #include "headless/Runner.h"
 #include "platform/StateRegistry.h"
+#include "state/Endless_Run.h"
 #include "state/Planet.h"
 
 #include <nlohmann/json.hpp>
@@ -135,8 +136,10 @@ void ReplayRecorder::flushFrames() {
 }
 
 void ReplayRecorder::afterFrame() {
-    if (recording_ && (!scene_ || rt_.sceneName() != sceneName_)) finish();
-    if (!recording_ && !folder_.empty() && planetOfScene(rt_.sceneName())) {
+    // An endless run loads its scene afresh for every cave: one attempt until the scene changes.
+    const bool runGoesOn = sceneName_ == kEndlessScene && rt_.sceneName() == sceneName_;
+    if (recording_ && !runGoesOn && (!scene_ || rt_.sceneName() != sceneName_)) finish();
+    if (!recording_ && !folder_.empty() && (planetOfScene(rt_.sceneName()) || rt_.sceneName() == kEndlessScene)) {
         Object* mark = rt_.findWithTag("PhaseController");
         if (mark && mark != scene_.get()) start();
     }
@@ -152,7 +155,8 @@ void ReplayRecorder::start() {
     recording_ = true;
 
     const std::optional<Planet> planet = planetOfScene(sceneName_);
-    const std::optional<std::string>& level = *planetInfo(*planet).lvlSelected;
+    const std::optional<std::string> level =
+        planet ? *planetInfo(*planet).lvlSelected : "run " + std::to_string(Endless_Run::runSeed);
     Object* ship = rt_.findWithTag("Player");
     script_ << kReplayHeader << "\n# " << sceneName_ << ", level " << (level ? *level : "none") << ", ship "
             << (ship ? ship->name() : "none") << "\n";

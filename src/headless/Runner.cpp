@@ -9,6 +9,7 @@
 #include "platform/Ui.h"
 #include "scenes/Scenes.h"
 #include "state/ClassWideState.h"
+#include "state/Endless_Run.h"
 
 #include <nlohmann/json.hpp>
 
@@ -264,6 +265,19 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               if (!ok) return error = "no scene '" + l[1] + "'", false;
               // As a button would: the request takes effect at the end of the current
               // scene's frame; then the new scene runs its first frame.
+              r.advance(1);
+              if (r.rt_.sceneLoadPending()) r.rt_.applyPendingSceneLoad();
+              r.advance(1);
+              return true;
+          }}},
+        {"endless",
+         {"endless SEED", 1, 1,
+          [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
+              int seed = 0;
+              if (!endless::parseRunSeed(l[1], seed, error)) return false;
+              startEndlessRun(seed);
+              // As the panel's button would: the load at the end of the frame, then its first frame.
+              r.rt_.loadScene(kEndlessScene);
               r.advance(1);
               if (r.rt_.sceneLoadPending()) r.rt_.applyPendingSceneLoad();
               r.advance(1);
@@ -544,9 +558,11 @@ std::optional<std::string> ScriptRunner::readScript(const std::string& file, std
 }
 
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
-                                      std::string& error) {
+                                      std::string& error, int endlessSeed) {
     registerGameScenes();
     resetClassWideState();
+    if (endlessSeed >= 0) startEndlessRun(endlessSeed);
+    const std::string& start = scene;
     RuntimeConfig cfg;
     std::string note;
     cfg.storePath = storePath.empty() ? Store::defaultPath(&note) : storePath;
@@ -554,12 +570,15 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     auto rt = std::make_unique<Runtime>(cfg);
     if (!note.empty()) rt->log().line(note);
     loadSoundSettings(rt->store(), rt->log());
-    if (!(scene.empty() ? rt->loadScene(0) : rt->loadScene(scene))) {
-        error = "no scene '" + scene + "'";
+    if (!(start.empty() ? rt->loadScene(0) : rt->loadScene(start))) {
+        error = "no scene '" + start + "'";
         return nullptr;
     }
     rt->applyPendingSceneLoad();
     rt->store().flush(); // what the first scene wrote as it loaded is in the file from the start
+    // The run's scene loads at the end of the first frame, as the panel's button loads it, so
+    // that the window records the run from its scene's first frame.
+    if (endlessSeed >= 0) rt->loadScene(kEndlessScene);
     return rt;
 }
 
@@ -589,6 +608,11 @@ int runAutopilotLevel(const CommandLine& opts) {
     return 0;
 }
 } // namespace
+
+void startEndlessRun(int seed) {
+    Endless_Run::begin("endless", seed, 0);
+    Endless_Run::caveAttempt = -1; // its first cave is proved when the scene starts
+}
 
 int runHeadless(const CommandLine& opts) {
     if (opts.autopilot) return runAutopilotLevel(opts);

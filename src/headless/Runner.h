@@ -77,9 +77,15 @@ std::optional<std::string> scriptOutputPath(const std::string& folder, const std
 
 /// A program start: the game's scenes registered, every class-wide field at its
 /// start value, and a runtime with the start scene (`scene`, or scene 0) loaded.
-/// nullptr, with `error` set, for an unknown scene.
+/// nullptr, with `error` set, for an unknown scene. With `endlessSeed` (0 or more) the endless
+/// run of that seed is set up and its scene loads at the end of the first frame.
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
-                                      std::string& error);
+                                      std::string& error, int endlessSeed = -1);
+
+/// The endless mode's play scene, and a run of `seed` set up to start in it (the runner's
+/// `endless SEED`, `tether --endless SEED`).
+inline constexpr const char* kEndlessScene = "Endless_Cave";
+void startEndlessRun(int seed);
 
 /// Runs `tether --headless`: a program start, then the script; the exit status.
 int runHeadless(const CommandLine& opts);

@@ -23,6 +23,7 @@ void Phase_Controller::checkSoundGameOptions() {
 }
 
 const LevelLayout* Phase_Controller::layout() {
+    if (givenLayout) return &*givenLayout;
     return findLayout(planet, selectedLevel(planet), runtime().resources(), runtime().log());
 }
 
@@ -30,9 +31,13 @@ void Phase_Controller::onLoad() {
     checkSoundGameOptions();
     ball = findWithTag("Bola");
     goal = findWithTag("Goal_Area");
-    // A level text that names no level ("01", or none when a scene is loaded
+    // A layout the scene gave (an endless cave, which the scene made) is no planet's level.
+    // Otherwise a level text that names no level ("01", or none when a scene is loaded
     // directly) plays the scene as it was built, without a cave.
-    if (int n = levelNumber(selectedLevel(planet))) {
+    if (givenLayout) {
+        applyLayout(runtime(), *givenLayout, *this, ball.get(), goal.get());
+        *planetInfo(planet).mapa = nullptr;
+    } else if (int n = levelNumber(selectedLevel(planet))) {
         const LevelLayout* l = layout();
         if (!l) return refuseLevel(n, whyNoLayout(layouts(planet, runtime().resources(), runtime().log()), planet, n));
         const size_t logged = runtime().log().recent().size();

@@ -10,6 +10,7 @@
 #include "state/ClassWideState.h"
 #include "state/Planet.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
     std::vector<tether::Ref<tether::Object>> ballRespawn; // their names give the ball type
     std::vector<std::string> ballTypeSprite;              // icon per respawn point, same order
     tether::Ref<tether::Object> ballType;                 // the on-screen ball-type image
+    /// A layout the scene gives instead of the level table's (the endless mode's caves,
+    /// whose cave object the scene makes itself).
+    std::optional<tether::LevelLayout> givenLayout;
 
     /// Mutes the camera's music when the music switch is off.
     void checkSoundGameOptions();

@@ -15,9 +15,13 @@ void place(Object* o, const std::optional<Position>& p) {
 } // namespace
 
 Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal) {
-    Object* cave = rt.instantiate(l.caveTemplate);
-    if (!cave) return nullptr; // the level is not played
-    if (l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
+    // No template name: the scene made the cave itself (the endless mode's caves).
+    Object* cave = nullptr;
+    if (!l.caveTemplate.empty()) {
+        cave = rt.instantiate(l.caveTemplate);
+        if (!cave) return nullptr; // the level is not played
+        if (l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
+    }
     place(pc.playerPos.get(), l.start);
     place(ball, l.ball);
     place(pc.spaceCoinRespawn.get(), l.coinSpawn);

@@ -9,6 +9,8 @@ namespace tether {
 
 /// Instantiates the layout's cave (turned), moves the scene's objects, and
 /// returns the cave; nullptr, with nothing moved, if its template could not be made.
+/// A layout that names no template (the scene made its cave) moves the objects
+/// and returns nullptr.
 Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Object* ball, Object* goal);
 /// Puts the scene's objects where the planet's scene row says (scene builders).
 void applyScenePlaces(const ScenePlaces& s, Phase_Controller& pc, Object* ball, Object* goal);

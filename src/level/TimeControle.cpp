@@ -69,7 +69,9 @@ void TimeControle::onPhysicsStep() {
         if (label) label->color = lerp(Color::white(), Color::red(), pingPong(time(), 1));
         startSequence(increaseTextSize());
     }
-    if (currentTime < 1) {
+    if (!endsLevel) {
+        // Counting only.
+    } else if (currentTime < 1) {
         if (endedAt_ < 0) endedAt_ = float(runtime().timeSinceLevelLoad());
         object().setLocalScale({1, 1, 1});
         if (Object* o = timeOut.get()) o->setActive(true);
@@ -161,5 +163,6 @@ TETHER_DESCRIBE(TimeControle, d) {
         .required("timeOut", &TimeControle::timeOut)
         .required("gameOver", &TimeControle::gameOver)
         .field("stopSequence", &TimeControle::stopSequence)
+        .field("endsLevel", &TimeControle::endsLevel)
         .method("increaseCurrentTime", &TimeControle::increaseCurrentTime);
 }

@@ -20,6 +20,9 @@ public:
     tether::Ref<tether::Object> timeOut;  // set by the scene
     tether::Ref<tether::Object> gameOver; // set by the scene; carries GameOverController
     bool stopSequence = true;
+    /// Set by the scene: false where something else ends the play (the endless mode's run,
+    /// whose clock this timer shows); the timer then only counts.
+    bool endsLevel = true;
     /// The coin count when the level started: the level end adds what was taken since.
     int coinsAtStart = 0;
 

@@ -31,7 +31,7 @@ void Start_Menu::selectPhaseMenu() {
     Phases_Menu::numberPhase = 0;
 }
 
-void Start_Menu::selectSingleModeMenu() {}
+void Start_Menu::selectSingleModeMenu() { show(singleModeMenu, true); }
 void Start_Menu::ShowOptionsMenu() { show(optionsMenu, true); }
 void Start_Menu::showHistoryMenu() { show(historyMenu, true); }
 void Start_Menu::showHowToPlayMenu() { show(howtoplayMenu, true); }
@@ -46,6 +46,7 @@ TETHER_DESCRIBE(Start_Menu, d) {
         .required("historyMenu", &Start_Menu::historyMenu)
         .required("howtoplayMenu", &Start_Menu::howtoplayMenu)
         .field("notLoadedText", &Start_Menu::notLoadedText)
+        .field("singleModeMenu", &Start_Menu::singleModeMenu)
         .method("selectPhaseMenu", &Start_Menu::selectPhaseMenu)
         .method("selectSingleModeMenu", &Start_Menu::selectSingleModeMenu)
         .method("ShowOptionsMenu", &Start_Menu::ShowOptionsMenu)

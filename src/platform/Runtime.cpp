@@ -29,6 +29,7 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 Runtime* Runtime::currentOrNull() { return g_current; }
+Runtime* Runtime::exchangeCurrent(Runtime* rt) { return std::exchange(g_current, rt); }
 
 namespace {
 uint32_t g_epochs = 0;

@@ -76,6 +76,9 @@ public:
     /// The runtime of this game thread (there is one at a time).
     static Runtime& current();
     static Runtime* currentOrNull();
+    /// Makes `rt` (or none) the runtime that references resolve through and returns the one
+    /// that was. Only for a runtime kept beside the current one: platform/SideRuntime.h.
+    static Runtime* exchangeCurrent(Runtime* rt);
 
     /// Runs one frame; `realSeconds` is the frame's unscaled length.
     void frame(double realSeconds);

@@ -19,6 +19,17 @@ void StateRegistry::resetAll() {
     for (auto& f : fields_) f.reset();
 }
 
+StateRegistry::Snapshot StateRegistry::save() const {
+    Snapshot out;
+    out.reserve(fields_.size());
+    for (auto& f : fields_) out.push_back(f.save());
+    return out;
+}
+
+void StateRegistry::restore(const Snapshot& values) {
+    for (size_t i = 0; i < fields_.size() && i < values.size(); ++i) fields_[i].restore(values[i]);
+}
+
 Json StateRegistry::dump() const {
     Json out = Json::object();
     for (auto& f : fields_) f.get(out[f.name]);

@@ -8,6 +8,7 @@
 #include "platform/Ref.h"
 #include "platform/Registry.h"
 
+#include <any>
 #include <array>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -29,10 +30,17 @@ public:
         fields_.push_back(
             Field{std::move(name), [field](Json& out) { dumpValue(out, *field); },
                   [field](const std::string& text, std::string& err) { return fromText(text, *field, err); },
-                  [field, start] { *field = start; }});
+                  [field, start] { *field = start; }, [field] { return std::any(*field); },
+                  [field](const std::any& v) { *field = std::any_cast<const T&>(v); }});
     }
 
     void resetAll();
+    /// Every field's value, in registration order: what a runtime beside the current one
+    /// swaps in and out (platform/SideRuntime.h).
+    using Snapshot = std::vector<std::any>;
+    Snapshot save() const;
+    /// Puts back the values of an earlier save().
+    void restore(const Snapshot& values);
     Json dump() const;
     /// Parses `text` by the field's type; false with `error` set when it can't.
     bool set(const std::string& name, const std::string& text, std::string& error);
@@ -45,6 +53,8 @@ private:
         std::function<void(Json&)> get;
         std::function<bool(const std::string&, std::string&)> set;
         std::function<void()> reset;
+        std::function<std::any()> save;
+        std::function<void(const std::any&)> restore;
     };
     std::vector<Field> fields_;
 

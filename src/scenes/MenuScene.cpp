@@ -4,6 +4,7 @@
 // drawn in the order they are made, so each one opened from another is made
 // after it and covers it.
 #include "menus/BackBtn_Menu.h"
+#include "menus/Endless_Menu.h"
 #include "menus/Load_Phase.h"
 #include "menus/MenuFocus.h"
 #include "menus/Nave_Menu.h"
@@ -175,9 +176,8 @@ void menuScene(Runtime& rt) {
         &button(rt, start, "HistoryButton", {.position = {-300, -185}, .size = {270, 72}}, kButton, "HISTORY", 32);
     sm.howtoplayButton =
         &button(rt, start, "HowToPlayButton", {.position = {0, -185}, .size = {270, 72}}, kButton, "HOW TO PLAY", 30);
-    sm.singleModeButton =
-        &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kDim, "SINGLE MODE", 28);
-    label(rt, *sm.singleModeButton.get(), "Soon", {.position = {0, -50}, .size = {270, 30}}, "coming later", 20, kSoft);
+    sm.singleModeButton = &button(rt, start, "SingleModeButton", {.position = {300, -185}, .size = {270, 72}}, kButton,
+                                  "SINGLE MODE", 28);
     label(rt, start, "SavesNotice", {.position = {0, 334}, .size = {1200, 30}}, "", 22, Color{1, 0.62f, 0.3f, 1})
         .add<SavesNotice>();
     label(rt, start, "Keys", {.position = {0, -300}, .size = {1200, 36}},
@@ -294,6 +294,28 @@ void menuScene(Runtime& rt) {
         if (Object* o = confirmRef.get()) o->setActive(false);
     });
 
+    // Single mode: endless caves, and the cave of the day.
+    Object& single = panel(rt, c, "SingleModeMenu");
+    Endless_Menu& em = single.add<Endless_Menu>();
+    label(rt, single, "Title", {.position = {0, 265}, .size = {900, 80}}, "SINGLE MODE", 56, kGold);
+    label(rt, single, "Hint", {.position = {0, 200}, .size = {1100, 40}},
+          "Cave after cave, each one flown by the autopilot before you see it. Two goals open the next.", 24, kSoft);
+    label(rt, single, "ClockHint", {.position = {0, 165}, .size = {1100, 40}},
+          "The clock starts at 2 minutes; every goal adds 20 seconds.", 24, kSoft);
+    em.endlessButton =
+        &button(rt, single, "EndlessButton", {.position = {-260, 40}, .size = {420, 110}}, kPlay, "ENDLESS", 48);
+    label(rt, single, "EndlessHint", {.position = {-260, -40}, .size = {460, 36}}, "a new run, a new seed", 24, kSoft);
+    em.endlessBestText =
+        &label(rt, single, "EndlessBest", {.position = {-260, -85}, .size = {460, 40}}, "best run: none yet", 28);
+    em.dailyButton =
+        &button(rt, single, "DailyButton", {.position = {260, 40}, .size = {420, 110}}, kButton, "DAILY", 48);
+    em.dailyDateText = &label(rt, single, "DailyDate", {.position = {260, -40}, .size = {460, 36}}, "", 24, kSoft);
+    em.dailyBestText =
+        &label(rt, single, "DailyBest", {.position = {260, -85}, .size = {460, 40}}, "best run: none yet", 28);
+    em.backButton = &backButton(rt, single, "BackButton", {});
+    single.setActive(false);
+    sm.singleModeMenu = &single;
+
     sm.historyMenu = &textPanel(rt, c, "HistoryMenu", "THE FIVE PLANETS", historyText());
     sm.howtoplayMenu = &textPanel(rt, c, "HowToPlayMenu", "HOW TO PLAY", howToPlayText());
 
@@ -315,6 +337,7 @@ void menuScene(Runtime& rt) {
     if (cardDefault) focus.defaults.insert(focus.defaults.begin(), cardDefault);
     for (Object* page : pages) focus.defaults.push_back(page->get<Load_Phase>()->ph1);
     for (auto& pp : phases.selectedPhase) focus.defaults.push_back(pp.get()->findChild("LevelsButton"));
+    focus.defaults.push_back(em.endlessButton);
 }
 
 TETHER_SCENE("Menu", sceneOrder::menu, menuScene);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace cave;
 
 namespace {
@@ -100,3 +102,43 @@ TEST(CaveClearance, BakingWithATravelRadiusLeavesEveryPointReachable) {
 }
 
 } // namespace
+
+// The distance and the crossing count look only at the walls near a point: they must give
+// exactly what all the walls give, everywhere (on bucket edges, on wall points, far outside).
+TEST(CaveClearance, NearbyWallsGiveWhatAllTheWallsGive) {
+    BakeRequest request{.name = "test",
+                        .seedFile = "seed.txt",
+                        .width = 100,
+                        .height = 79,
+                        .fill = 50,
+                        .cellSize = 2.5f};
+    const BakeResult baked = bakeCaveTemplate(request, cavetest::randomSeeds(3));
+    ASSERT_TRUE(baked.value);
+    const std::vector<Segment> walls = segmentsOfChains(buildTemplateMesh(*baked.value, true).edgeColliders);
+    ASSERT_GT(walls.size(), 100u);
+    const ClearanceMap map(walls, 2.0f);
+    auto bruteDistance = [&](Vec2 p) {
+        float best = std::numeric_limits<float>::max();
+        for (const Segment& s : walls) best = std::min(best, distanceToSegment(p, s));
+        return best;
+    };
+    auto bruteOpen = [&](Vec2 p) {
+        int crossings = 0;
+        for (const Segment& s : walls) {
+            if ((s.a.y > p.y) == (s.b.y > p.y)) continue;
+            if (s.a.x + (p.y - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y) > p.x) ++crossings;
+        }
+        return crossings % 2 == 1;
+    };
+    std::vector<Vec2> points;
+    uint32_t state = 12345;
+    auto next = [&] { return state = state * 1664525u + 1013904223u; };
+    for (int k = 0; k < 3000; ++k)
+        points.push_back({float(int(next() % 8000)) / 10 - 400, float(int(next() % 8000)) / 10 - 400});
+    for (size_t k = 0; k < walls.size(); k += 7) points.push_back(walls[k].a); // on the walls
+    points.push_back({1e7f, -1e7f});
+    for (Vec2 p : points) {
+        EXPECT_EQ(map.clearance(p), bruteDistance(p)) << p.x << "," << p.y;
+        EXPECT_EQ(map.isOpen(p), bruteOpen(p)) << p.x << "," << p.y;
+    }
+}
