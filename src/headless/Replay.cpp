@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace tether {
@@ -107,8 +108,14 @@ std::string replayFolderFor(const std::string& storePath) {
 }
 
 void ReplayRecorder::beforeFrame() {
-    // A scene's first frame is the replay's `load` line (its queued input waits for the next).
-    if (!recording_ || rt_.sceneStarting()) return;
+    if (!recording_) return;
+    // A scene's first frame takes no input: what is queued waits, and is written with the
+    // frame that takes it. The attempt's own first frame is the replay's `load` line; a
+    // scene that loads later on its own (the next cave of a run) is a frame like any other.
+    if (rt_.sceneStarting()) {
+        if (!std::exchange(loadFrame_, false)) idleFrames_++;
+        return;
+    }
     const std::vector<InputEvent>& events = rt_.input().queued();
     bool any = false;
     for (const InputEvent& e : events) {
@@ -153,6 +160,7 @@ void ReplayRecorder::start() {
     idleFrames_ = 0;
     fingers_.clear();
     recording_ = true;
+    loadFrame_ = true;
 
     const std::optional<Planet> planet = planetOfScene(sceneName_);
     const std::optional<std::string> level =

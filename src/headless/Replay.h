@@ -57,6 +57,7 @@ private:
     std::ostringstream script_;
     std::ostringstream frameEvents_;
     int idleFrames_ = 0;
+    bool loadFrame_ = false;      // the next scene start is the attempt's `load` line
     std::map<int, Vec2> fingers_; // where each recorded finger is
     std::string lastFile_;
 };
