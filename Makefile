@@ -104,21 +104,32 @@ FORMAT_DIRS := src tests tools bench
 format: deps
 	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format -i --style=file
 
-# The browser build: $(BUILD_WEB)/index.html with its .js, .wasm and .data.
+# The browser build: $(BUILD_WEB)/index.html with the game's files named by
+# their content (tether.HASH.js/.wasm/.data), a manifest, icons and a service
+# worker, and FILE.br and FILE.gz beside each (web/pack.js).
 # The libraries are built once, from Debian's sources, into $(BUILD_WEB)/deps.
 WEB_JOBS := $(shell n=$(JOBS); [ $$n -gt 6 ] && n=6; echo $$n)
+# The font subset (pyftsubset's module) and the icons (rsvg-convert).
+WEB_PACKAGES := python3-fonttools librsvg2-bin
 export NODE_PATH := /usr/share/nodejs
 web: deps
+	@missing=""; for p in $(WEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
 	JOBS=$(WEB_JOBS) web/deps.sh $(BUILD_WEB)/deps
 	@[ -f $(BUILD_WEB)/game/CMakeCache.txt ] || \
 	  emcmake cmake -S web -B $(BUILD_WEB)/game -DTETHER_DEPS=$(abspath $(BUILD_WEB))/deps/prefix >/dev/null
 	cmake --build $(BUILD_WEB)/game -j $(WEB_JOBS)
-	cp $(BUILD_WEB)/game/page/index.html $(BUILD_WEB)/game/page/index.js \
-	   $(BUILD_WEB)/game/page/index.wasm $(BUILD_WEB)/game/page/index.data $(BUILD_WEB)/
-	@echo "web: $(BUILD_WEB)/index.html ($$(du -cb $(BUILD_WEB)/index.wasm $(BUILD_WEB)/index.data | tail -1 | cut -f1) bytes of .wasm + .data)"
+	node web/pack.js $(BUILD_WEB)/game/page $(BUILD_WEB) data/tether.svg
 
+# HOST=0.0.0.0 lets a phone on the same network play (see the README).
+HOST ?= 127.0.0.1
 web-run: web
-	node web/serve.js $(BUILD_WEB) $(WEB_PORT)
+	node web/serve.js $(BUILD_WEB) $(WEB_PORT) $(HOST)
 
 # The node runner's dumps against the native runner's, then the page in
 # Debian's headless chromium, driven by puppeteer-core with touch events.

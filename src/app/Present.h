@@ -16,6 +16,7 @@ class Renderer;
 /// lost its picture) the frame is drawn for the screen at once, so a moving scene draws once;
 /// otherwise it is first worked out without sending anything to SDL and drawn again only when
 /// it changed. Particles move on either way. Pass `r.changed() || windowNeedsPicture`.
-bool present(Renderer& r, Runtime& rt, bool direct);
+/// `fraction` is the frame clock's (Renderer::draw).
+bool present(Renderer& r, Runtime& rt, bool direct, float fraction = 1);
 
 } // namespace tether::app

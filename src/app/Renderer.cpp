@@ -3,6 +3,7 @@
 #include "app/render/Batch.h"
 #include "app/render/Overlays.h"
 #include "app/render/Particles.h"
+#include "app/render/PoseHistory.h"
 #include "app/render/TextCache.h"
 #include "app/render/WorldPass.h"
 #include "platform/Components.h"
@@ -53,6 +54,42 @@ Pose drawPose(const Object& o, float alpha) {
     return p;
 }
 
+namespace detail {
+
+Pose PoseHistory::shown(const Object& o, const Pose& now, uint64_t frame, float fraction, uint64_t draw) {
+    const ObjectId id = o.id();
+    Entry& e = entries_[uint64_t(id.index) << 32 | id.generation];
+    e.draw = draw;
+    if (e.frame != frame) {
+        e.before = e.at;
+        e.beforeFrame = e.frame;
+        e.frame = frame;
+    }
+    e.at = now;
+    // A frame or two missed (a slow display) is bridged; longer gaps and new objects are not.
+    if (e.beforeFrame == 0 || frame - e.beforeFrame > 4 || fraction >= 1) return now;
+    // Shown at frame - 1 + fraction, between the two frames it is known at.
+    const float t =
+        std::clamp((float(frame - e.beforeFrame) - 1 + fraction) / float(frame - e.beforeFrame), 0.0f, 1.0f);
+    if ((now.position - e.before.position).length() > 25) return now; // moved, not flown there
+    Pose p = now;
+    p.position = e.before.position + (now.position - e.before.position) * t;
+    p.degrees = lerpAngle(e.before.degrees, now.degrees, t);
+    p.scale = e.before.scale + (now.scale - e.before.scale) * t;
+    return p;
+}
+
+void PoseHistory::evict(uint64_t draw) {
+    std::erase_if(entries_, [draw](const auto& kv) { return kv.second.draw + 1 < draw; });
+}
+
+Pose shownPose(const Frame& f, const Object& o) {
+    const Pose now = drawPose(o, f.alpha);
+    return f.history ? f.history->shown(o, now, f.runtimeFrame, f.fraction, f.number) : now;
+}
+
+} // namespace detail
+
 const Camera* sceneCamera(const Runtime& rt) {
     const Camera* first = nullptr;
     for (Object* o : rt.allObjects()) {
@@ -73,6 +110,8 @@ struct Renderer::Impl {
     detail::TextCache texts;
     detail::Particles particles;
     detail::WorldPass world;
+    detail::PoseHistory history;
+    double lastDrawTime = -1;
     detail::WidgetPlan widgets;
     uint64_t shownSignature = 0; // of the last frame sent
     bool changed = true;         // the last draw differs from the frame sent before it
@@ -92,7 +131,7 @@ const Viewport& Renderer::viewport() const { return impl_->frame.vp; }
 bool Renderer::changed() const { return impl_->changed; }
 const Affine& Renderer::worldToPixel() const { return impl_->frame.world; }
 
-void Renderer::draw(Runtime& rt) {
+void Renderer::draw(Runtime& rt, float fraction) {
     Impl& d = *impl_;
     detail::Frame& f = d.frame;
     f.number++;
@@ -104,6 +143,10 @@ void Renderer::draw(Runtime& rt) {
     d.lastCounter = now;
     // Game time: what twinkles and pulses stands still in a pause.
     f.time = rt.time();
+    f.alpha = rt.physicsAlpha();
+    f.fraction = std::clamp(fraction, 0.0f, 1.0f);
+    f.runtimeFrame = rt.frameCount();
+    f.history = &d.history;
 
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(f.sdl, &w, &h);
@@ -117,10 +160,15 @@ void Renderer::draw(Runtime& rt) {
         SDL_RenderClear(f.sdl);
     }
 
-    float dt = simulate ? std::clamp(rt.deltaTime(), 0.0f, 0.1f) : 0.0f;
+    // Particles move by the game time since the last drawing: none while a
+    // display faster than the frames waits for the next one.
+    const double gameTime = rt.time();
+    float dt = simulate ? std::clamp(float(d.lastDrawTime < 0 ? rt.deltaTime() : gameTime - d.lastDrawTime), 0.0f, 0.1f)
+                        : 0.0f;
+    if (simulate) d.lastDrawTime = gameTime;
     d.widgets.make(rt, f);
     d.world.draw(rt, f, d.batch, d.particles, dt, d.widgets.screenCovered);
-    if (!d.widgets.screenCovered) detail::drawPointers(rt, f, d.batch, rt.physicsAlpha());
+    if (!d.widgets.screenCovered) detail::drawPointers(rt, f, d.batch);
     detail::drawWidgets(d.widgets, f, d.batch, d.texts);
     if (debugView) detail::drawDebugOverlay(rt, f, d.batch, d.texts, d.frameMs);
     // The letterbox bands go on last, over anything that reached past the
@@ -148,6 +196,7 @@ void Renderer::draw(Runtime& rt) {
     d.texts.evict(f.number);
     d.particles.evict(f.number);
     d.world.evict(f.number);
+    d.history.evict(f.number);
 }
 
 bool Renderer::savePng(const std::string& file, std::string& error) {

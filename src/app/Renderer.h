@@ -59,7 +59,10 @@ public:
     /// False when the font could not be opened (text is then not drawn).
     bool hasFont() const;
     /// Draws the current state into the back buffer; the caller presents it.
-    void draw(Runtime& rt);
+    /// `fraction`: how far the display is from the last runtime frame towards
+    /// the next (the frame clock's); moving things are shown that far from
+    /// the frame before the last. 1 shows the last frame as it is.
+    void draw(Runtime& rt, float fraction = 1);
     /// Writes what was drawn last (before presenting) as a PNG.
     bool savePng(const std::string& file, std::string& error);
 

@@ -1,17 +1,21 @@
-// The browser's window loop. A page cannot block: the browser calls one frame
-// at a time (emscripten_set_main_loop), so the desktop loop of Windowed.cpp is
-// replaced here, and only here; the window, events, audio and drawing are the
-// desktop's own. The page (web/shell.html) mounts the saved-progress folder,
-// shows the "tap to start" overlay and tells the game when the tab hides.
+// The browser's side of the player's loop. A page cannot block: the browser
+// calls one display frame at a time (emscripten_set_main_loop), and each is
+// the desktop's own (app/GameLoop: events, the frame clock's fixed frames with
+// the demo and the replay recorder, drawing). The page (web/shell.html) mounts
+// the saved-progress folder, shows the "tap to start" overlay and tells the
+// game when the tab hides or the phone is held upright.
 #ifdef __EMSCRIPTEN__
 
 #include "app/Audio.h"
 #include "app/Display.h"
-#include "app/Events.h"
+#include "app/GameLoop.h"
 #include "app/Windowed.h"
+#include "headless/Replay.h"
 #include "headless/Runner.h"
+#include "menus/MenuFocus.h"
 #include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
+#include "scenes/Build.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -29,52 +33,104 @@ namespace {
 
 // The folder the page keeps in the browser's IndexedDB (see shell.html).
 constexpr const char* kSaveDir = "/save";
-// A frame longer than this (a background tab, a stall) is not made up for.
-constexpr double kMaxFrame = 0.25;
-// Seconds of each frame that may go into making sound clips (the first tap only
-// opens the device; the clips are made here, a slice at a time).
-constexpr double kAudioWork = 0.003;
+
+double seconds() { return emscripten_get_now() / 1000.0; }
 
 class WebGame {
 public:
     WebGame(std::unique_ptr<Runtime> rt, std::unique_ptr<Display> d)
-        : rt_(std::move(rt)), d_(std::move(d)), runner_(*rt_) {
-        updateGeometry();
+        : rt_(std::move(rt)), d_(std::move(d)), loop_(*rt_, *d_, audio_, seconds, std::string(kSaveDir) + "/replays"),
+          runner_(*rt_) {
         storeStamp_ = storeStamp();
     }
 
     void frame() {
-        const double now = emscripten_get_now() / 1000.0;
-        const double dt = std::clamp(now - last_, 0.0, kMaxFrame);
-        last_ = now;
-        pump();
-        if (hidden_) return;
-        rt_->frame(dt);
-        audio_.update(*rt_);
-        d_->renderer().simulate = true;
-        d_->renderer().draw(*rt_);
-        SDL_RenderPresent(d_->sdlRenderer());
-        updateGeometry();
-        audio_.work(kAudioWork);
-        syncIfSaved();
-        countFrame(now, emscripten_get_now() / 1000.0 - now);
+        if (hidden_ || syncWait_) return;
+        const double now = seconds();
+        loop_.runFrames();
+        if (tapUp_ && rt_->frameCount() > tapFrame_) { // the first tap's finger lifts a frame after it went down
+            rt_->input().push({InputEvent::Kind::TouchUp, kTapFinger, tapAt_, {}});
+            tapUp_ = false;
+        }
+        sayUnkept();
+        // What was saved reaches IndexedDB before anything after it is shown
+        // (a level's end, its best score): the loop waits for the sync.
+        if (syncIfSaved(true)) return;
+        loop_.show(loop_.fraction());
+        shownScene_ = rt_->sceneName();
+        countFrame(now, seconds() - now);
     }
 
-    // A hidden tab stops: no time passes, nothing sounds, nothing stays held.
+    void synced() {
+        if (!syncWait_) return;
+        syncWait_ = false;
+        emscripten_resume_main_loop();
+    }
+
+    // The tap that took the "tap to start" overlay away presses what lay under it.
+    void tapAt(double cssX, double cssY) {
+        tapAt_ = loop_.translator().pointToLogical(float(cssX), float(cssY));
+        rt_->input().push({InputEvent::Kind::TouchDown, kTapFinger, tapAt_, {}});
+        tapFrame_ = rt_->frameCount();
+        tapUp_ = true;
+    }
+
+    // The browser's back button: in a level it pauses (as Escape does), in a
+    // panel it goes back one; false on the start menu, where it leaves the page.
+    bool back() {
+        if (loop_.demo().playing()) {
+            loop_.demo().stop();
+            return true;
+        }
+        for (Object* o : rt_->allObjects()) {
+            if (!o->activeInHierarchy()) continue;
+            if (o->get<Pause_Menu>()) {
+                Pause_Menu::pauseRunningLevel(*rt_);
+                return true;
+            }
+        }
+        for (Object* o : rt_->allObjects()) {
+            MenuFocus* f = o->get<MenuFocus>();
+            if (!f || !o->activeInHierarchy()) continue;
+            for (Object* c : f->reachable())
+                if (std::find(f->backNames.begin(), f->backNames.end(), c->name()) != f->backNames.end()) {
+                    f->goBack();
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    void setUnkept() { unkept_ = true; }
+    const std::string& shownScene() const { return shownScene_; }
+
+    // A hidden tab stops: the level pauses, no time passes, nothing sounds, nothing stays held.
     void setHidden(bool hidden) {
         if (hidden == hidden_) return;
         hidden_ = hidden;
         if (hidden) {
             rt_->store().flush(); // the page copies the folder to IndexedDB when it hides
-            translator_.releaseAll(rt_->input());
+            loop_.translator().releaseAll(rt_->input());
+            Pause_Menu::pauseRunningLevel(*rt_);
             if (audio_.isOpen()) Mix_Pause(-1);
             emscripten_pause_main_loop();
         } else {
             if (audio_.isOpen()) Mix_Resume(-1);
-            last_ = emscripten_get_now() / 1000.0;
+            loop_.restartClock();
             fpsStart_ = -1;
             emscripten_resume_main_loop();
         }
+    }
+
+    // A phone held upright shows the page's "turn your phone" note over the game,
+    // and the note takes every touch: the fingers let go and a running level
+    // pauses under it, so the player finds the pause panel when it is turned back.
+    void setUpright(bool upright) {
+        if (upright == upright_) return;
+        upright_ = upright;
+        if (!upright) return;
+        loop_.translator().releaseAll(rt_->input());
+        Pause_Menu::pauseRunningLevel(*rt_);
     }
 
     // Browsers allow sound only after a gesture: the page calls this on the first tap.
@@ -82,23 +138,12 @@ public:
         if (!audio_.isOpen()) audio_.open(rt_->log());
     }
 
-    // A phone held upright shows the page's "turn your phone" note over the game,
-    // and the note takes every touch: a running level pauses under it, so the
-    // player finds the pause panel when the phone is turned back.
-    void setUpright(bool upright) {
-        if (!upright) return;
-        translator_.releaseAll(rt_->input());
-        Pause_Menu::pauseRunningLevel(*rt_);
-    }
-
     // The page's safe-area insets (notch, rounded corners, home bar), in CSS pixels.
     void setSafeArea(float left, float right, float bottom, float top) {
         Insets in{left, right, bottom, top};
         for (float* v : {&in.left, &in.right, &in.bottom, &in.top})
             if (!(*v >= 0) || *v > 1000) *v = 0; // a page's nonsense is no margin
-        insets_ = in;
-        insetsChanged_ = true;
-        updateGeometry();
+        loop_.setInsets(in, kPageMargin);
     }
 
     double fps() const { return fps_; }
@@ -125,32 +170,6 @@ public:
     }
 
 private:
-    void pump() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (translator_.translate(e, rt_->input())) {
-            case EventTranslator::Action::ToggleFullscreen: d_->toggleFullscreen(); break;
-            case EventTranslator::Action::ToggleDebug: d_->renderer().debugView = !d_->renderer().debugView; break;
-            case EventTranslator::Action::Resized: updateGeometry(); break;
-            default: break; // a page is closed by its tab, not by the game
-            }
-        }
-    }
-
-    void updateGeometry() {
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(d_->window(), &ww, &wh);
-        SDL_GetRendererOutputSize(d_->sdlRenderer(), &ow, &oh);
-        if (ow != lastOutW_ || oh != lastOutH_ || ww != lastWindowW_ || insetsChanged_) {
-            lastOutW_ = ow;
-            lastOutH_ = oh;
-            lastWindowW_ = ww;
-            insetsChanged_ = false;
-            rt_->setScreen(screenForWindow(ww, ow, oh, insets_, kPageMargin));
-        }
-        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh, rt_->screen().size));
-    }
-
     // Frames per second and the game's own milliseconds per frame (update,
     // sound, drawing), over the last second.
     void countFrame(double now, double work) {
@@ -186,26 +205,48 @@ private:
         return s.str();
     }
 
-    void syncIfSaved() {
+    // True when a sync started; with `wait`, the main loop then waits for it.
+    bool syncIfSaved(bool wait = false) {
         std::string stamp = storeStamp();
-        if (stamp == storeStamp_) return;
+        if (stamp == storeStamp_) return false;
         storeStamp_ = stamp;
-        EM_ASM(if (Module.tetherSync) Module.tetherSync("save"););
+        if (wait) {
+            syncWait_ = true;
+            emscripten_pause_main_loop();
+        }
+        if (wait)
+            EM_ASM(if (Module.tetherSync) Module.tetherSync("save", Module._tether_web_synced);
+                   else Module._tether_web_synced(););
+        else EM_ASM(if (Module.tetherSync) Module.tetherSync("save"););
+        return true;
+    }
+
+    // Without IndexedDB nothing is kept from one visit to the next: the start menu says so.
+    void sayUnkept() {
+        if (!unkept_ || rt_->sceneName() != "Menu") return;
+        Object* start = rt_->findPath("Canvas/StartMenu");
+        if (!start || start->findChild("UnkeptNote")) return;
+        build::label(*rt_, *start, "UnkeptNote", {.position = {0, -335}, .size = {1200, 34}},
+                     "This browser keeps nothing here: progress will not be kept", 24, Color{1, 0.6f, 0.45f, 1});
     }
 
     std::unique_ptr<Runtime> rt_;
     std::unique_ptr<Display> d_;
-    ScriptRunner runner_; // the test page's way in: dumps and commands
     Audio audio_;
-    EventTranslator translator_;
-    double last_ = emscripten_get_now() / 1000.0;
+    GameLoop loop_;
+    ScriptRunner runner_; // the test page's way in: dumps and commands
+    static constexpr int kTapFinger = 90;
     bool hidden_ = false;
+    bool upright_ = false;
+    bool unkept_ = false;
+    bool syncWait_ = false;
+    bool tapUp_ = false;
+    uint64_t tapFrame_ = 0;
+    Vec2 tapAt_;
+    std::string shownScene_;
     std::string storeStamp_;
     double fpsStart_ = -1, fps_ = 0, workSum_ = 0, workMs_ = 0;
     int fpsFrames_ = 0;
-    Insets insets_;
-    bool insetsChanged_ = false;
-    int lastOutW_ = -1, lastOutH_ = -1, lastWindowW_ = -1;
     // A phone's edge needs no more air than its safe area gives; a little keeps
     // the controls off the glass's rim.
     static constexpr float kPageMargin = 8;
@@ -257,12 +298,31 @@ EMSCRIPTEN_KEEPALIVE void tether_web_set_hidden(int hidden) {
     if (tether::app::game) tether::app::game->setHidden(hidden != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void tether_web_start_audio() {
-    if (tether::app::game) tether::app::game->startAudio();
-}
-
 EMSCRIPTEN_KEEPALIVE void tether_web_set_upright(int upright) {
     if (tether::app::game) tether::app::game->setUpright(upright != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_tap(double x, double y) {
+    if (tether::app::game) tether::app::game->tapAt(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int tether_web_back() { return tether::app::game && tether::app::game->back() ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void tether_web_set_unkept() {
+    if (tether::app::game) tether::app::game->setUnkept();
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_synced() {
+    if (tether::app::game) tether::app::game->synced();
+}
+
+// The scene of the last frame drawn (the tests' way to see what a player sees).
+EMSCRIPTEN_KEEPALIVE const char* tether_web_shown_scene() {
+    return tether::app::game ? tether::app::game->shownScene().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_start_audio() {
+    if (tether::app::game) tether::app::game->startAudio();
 }
 
 EMSCRIPTEN_KEEPALIVE void tether_web_set_safe_area(double left, double right, double bottom, double top) {

@@ -3,11 +3,9 @@
 #include "app/Audio.h"
 #include "app/Demo.h"
 #include "app/Display.h"
-#include "app/Events.h"
-#include "app/Present.h"
+#include "app/GameLoop.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
-#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
 #include "state/ClassWideState.h"
@@ -25,141 +23,48 @@ namespace tether::app {
 
 namespace {
 
-// A frame longer than this (a stall, a dragged window, a debugger) is not
-// made up for: the game just goes on.
-constexpr double kMaxFrame = 0.25;
-// Seconds of each frame that may go into making sound clips.
-constexpr double kAudioWork = 0.003;
+double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
+// The desktop's side of the player's loop: it blocks, paces itself where the
+// display does not, sleeps while minimized, and runs scripts and screenshots.
 class Game {
 public:
-    Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun)
-        : rt_(rt), d_(d), audio_(audio), screenshotRun_(screenshotRun), demo_(rt) {
+    Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun, const std::string& replayFolder)
+        : rt_(rt), d_(d), loop_(rt, d, audio, seconds, replayFolder), screenshotRun_(screenshotRun) {
         period_ = 1.0 / d.refreshRate();
-        updateGeometry();
         // Pads are welcome, not needed: without the subsystem the keys still work.
         if (!screenshotRun_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             SDL_Log("tether: no game controllers: %s", SDL_GetError());
     }
 
-    // The player's loop: runtime frames of 1/60 s, as the runner's, so that every attempt is
-    // recorded as a replay that the runner plays again exactly; about one per display frame.
-    int play(const std::string& replayFolder) {
-        uint64_t last = SDL_GetPerformanceCounter();
-        const double freq = double(SDL_GetPerformanceFrequency());
-        ReplayRecorder recorder(rt_, replayFolder);
-        double owed = 0;
-        while (!quit_) {
-            uint64_t start = SDL_GetPerformanceCounter();
-            // While the demo plays, input only ends it: nothing of it reaches the game.
-            const bool input = pump(!demo_.playing());
-            if (rt_.quitRequested()) quit_ = true; // the start menu's "Quit?" was answered yes
-            if (quit_) break;
-            if (input && demo_.playing()) demo_.stop();
-            if (minimized_) {
+    // The player's loop: runtime frames of 1/60 s from the frame clock, as the runner's, so
+    // that every attempt is recorded as a replay that the runner plays again exactly.
+    int play() {
+        while (!loop_.quitRequested()) {
+            const double start = seconds();
+            if (loop_.minimized()) {
                 // Nothing to show: sleep until the window comes back, then go
                 // on from there rather than catching up.
                 SDL_WaitEventTimeout(nullptr, 100);
-                last = SDL_GetPerformanceCounter();
+                loop_.pump(true);
+                loop_.restartClock();
                 continue;
             }
-            uint64_t now = SDL_GetPerformanceCounter();
-            double dt = std::clamp(double(now - last) / freq, 0.0, kMaxFrame);
-            last = now;
-            owed += dt;
-            // Half a frame of slack keeps one frame per refresh when the clock jitters.
-            for (int n = 0; owed > kFrame * 0.5 && n < 4; ++n, owed -= kFrame) {
-                demo_.beforeFrame(kFrame);
-                if (!demo_.playing()) recorder.beforeFrame();
-                rt_.frame(kFrame);
-                demo_.afterFrame();
-                if (!demo_.playing()) recorder.afterFrame();
-            }
-            owed = std::max(owed, -kFrame);
-            show();
+            loop_.displayFrame();
             pace(start);
         }
-        demo_.stop();
+        loop_.demo().stop();
         return 0;
     }
 
-    Demo& demo() { return demo_; }
-
-    // Handles the window's events; the game's input only when `forGame`. True when there was
-    // input (a touch, click or key), for the game or not.
-    bool pump(bool forGame) {
-        SDL_Event e;
-        Input scratch;
-        // A flying ship takes the pad's play buttons; menus and a pause take the menu ones.
-        if (forGame) translator_.setPlayMapping(rt_.findWithTag("Player") && rt_.timeScale() > 0, rt_.input());
-        bool input = false;
-        while (SDL_PollEvent(&e)) {
-            // The window's picture may be gone (uncovered, resized): the next frame is shown, changed or not.
-            if (e.type == SDL_WINDOWEVENT) mustPresent_ = true;
-            Input& target = forGame ? rt_.input() : scratch;
-            const size_t before = target.queued().size();
-            auto action = translator_.translate(e, target);
-            if (target.queued().size() > before) input = true;
-            switch (action) {
-            case EventTranslator::Action::Quit: quit_ = true; break;
-            case EventTranslator::Action::ToggleFullscreen: d_.toggleFullscreen(); break;
-            case EventTranslator::Action::ToggleDebug: d_.renderer().debugView = !d_.renderer().debugView; break;
-            case EventTranslator::Action::Minimized:
-                minimized_ = true;
-                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
-                rt_.store().flush(); // a safe point: the player may not come back
-                break;
-            case EventTranslator::Action::Restored: minimized_ = false; break;
-            case EventTranslator::Action::Resized: updateGeometry(); break;
-            case EventTranslator::Action::FocusLost:
-                // A level left running in the background would be lost: pause it.
-                if (forGame) Pause_Menu::pauseRunningLevel(rt_);
-                rt_.store().flush();
-                break;
-            default: break;
-            }
-        }
-        if (!forGame) { // a replay must not be disturbed by the mouse
-            updateGeometry();
-        }
-        return input;
-    }
-
-    // Draws and presents the runtime's current frame, unless it looks the same as
-    // the one the window shows: a still menu or a paused level costs the drawing
-    // code's own fraction of a millisecond, not the GL driver's many.
-    void show() {
-        // The store logs the failure; the title bar tells a player who never reads the log.
-        if (!toldSaveFailed_ && rt_.store().saveFailed()) {
-            SDL_SetWindowTitle(d_.window(), "Tether - progress could not be saved");
-            toldSaveFailed_ = true;
-        }
-        audio_.update(rt_);
-        const bool shown = present(d_.renderer(), rt_, d_.renderer().changed() || mustPresent_);
-        mustPresent_ = false;
-        if (shown) {
-            finishPresent();
-            updateGeometry();
-        }
-        audio_.work(kAudioWork);
-    }
-
-    void finishPresent() {
-        if (waitForFrames_) {
-            // One pixel read back waits until the frame is drawn.
-            Uint32 px;
-            SDL_Rect one{0, 0, 1, 1};
-            SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-        }
-        SDL_RenderPresent(d_.sdlRenderer());
-    }
+    Demo& demo() { return loop_.demo(); }
 
     // The script runner's frame: drawn; paced to the display unless a
     // screenshot run wants its result as soon as possible.
     void scriptFrame() {
-        uint64_t start = SDL_GetPerformanceCounter();
-        pump(false);
-        if (quit_) return;
+        const double start = seconds();
+        loop_.pump(false);
+        if (loop_.quitRequested()) return;
         if (screenshotRun_) {
             // Particles move on even when not shown, but the frame goes
             // nowhere: sent to SDL unshown, frames queued up in SDL and the GL
@@ -170,7 +75,7 @@ public:
             d_.renderer().submit = true;
             return;
         }
-        show();
+        loop_.show();
         pace(start);
     }
 
@@ -184,48 +89,22 @@ public:
         return ok;
     }
 
-    bool quitRequested() const { return quit_; }
+    bool quitRequested() const { return loop_.quitRequested(); }
 
 private:
-    // The window's shape makes the logical screen when it changes (the start, a
-    // resize, F11); a script's `screen` line holds until the next change.
-    void updateGeometry() {
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(d_.window(), &ww, &wh);
-        SDL_GetRendererOutputSize(d_.sdlRenderer(), &ow, &oh);
-        if (ow != lastOutW_ || oh != lastOutH_) {
-            lastOutW_ = ow;
-            lastOutH_ = oh;
-            rt_.setScreen(screenForWindow(ww, ow, oh, {}, kDesktopMargin));
-        }
-        translator_.setGeometry(ww, wh, Viewport::fit(ow, oh, rt_.screen().size));
-    }
-
     // Where the display does not wait for its refresh (some virtual
     // displays), or nothing was presented, wait here, so the game does not spin
     // a core; input ends the wait at once.
-    void pace(uint64_t start) {
-        double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
-        double left = period_ - spent;
+    void pace(double start) {
+        double left = period_ - (seconds() - start);
         if (left > 0.001) SDL_WaitEventTimeout(nullptr, int(left * 1000));
     }
 
     Runtime& rt_;
     Display& d_;
-    Audio& audio_;
-    EventTranslator translator_;
+    GameLoop loop_;
     bool screenshotRun_;
-    bool toldSaveFailed_ = false;
-    bool quit_ = false;
-    bool minimized_ = false;
-    bool mustPresent_ = true; // the next frame is presented, changed or not
     double period_ = 1.0 / 60;
-    int lastOutW_ = -1, lastOutH_ = -1;
-    // The offscreen driver's present waits for nothing, so a software GL
-    // driver queued frame after frame (70 MB of them); there we wait ourselves.
-    const bool waitForFrames_ = SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) == "offscreen";
-    Demo demo_;
-    static constexpr double kFrame = ScriptRunner::kFrame;
 };
 
 } // namespace
@@ -279,7 +158,7 @@ int runWindowed(const CommandLine& opts) {
     Audio audio;
     if (!screenshotRun) audio.open(rt.log());
 
-    Game game(rt, *display, audio, screenshotRun);
+    Game game(rt, *display, audio, screenshotRun, replayFolderFor(rt.store().path()));
     int result = 0;
     if (replayRun) {
         ScriptRunner runner(rt);
@@ -326,7 +205,7 @@ int runWindowed(const CommandLine& opts) {
         return 0;
     }
     rt.setQuitAllowed(true); // a desktop window can be left from the start menu
-    return game.play(replayFolderFor(rt.store().path()));
+    return game.play();
 }
 
 } // namespace tether::app

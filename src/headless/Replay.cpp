@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace tether {
@@ -108,6 +109,13 @@ std::string replayFolderFor(const std::string& storePath) {
 
 void ReplayRecorder::beforeFrame() {
     if (!recording_) return;
+    // A scene's first frame takes no input: what is queued waits, and is written with the
+    // frame that takes it. The attempt's own first frame is the replay's `load` line; a
+    // scene that loads later on its own (the next cave of a run) is a frame like any other.
+    if (rt_.sceneStarting()) {
+        if (!std::exchange(loadFrame_, false)) idleFrames_++;
+        return;
+    }
     const std::vector<InputEvent>& events = rt_.input().queued();
     bool any = false;
     // Touches are logical points of the screen they were made on: a turned or
@@ -166,9 +174,7 @@ void ReplayRecorder::start() {
     idleFrames_ = 0;
     fingers_.clear();
     recording_ = true;
-    // A seed of its own from here on, written first, so the replay draws the same numbers.
-    const uint32_t seed = uint32_t(rt_.random().range(0, 2147483647));
-    rt_.random().seed(seed);
+    loadFrame_ = true;
 
     const std::optional<Planet> planet = planetOfScene(sceneName_);
     const std::optional<std::string> level =
@@ -181,9 +187,11 @@ void ReplayRecorder::start() {
             script_ << "store set " << key << " " << value << "\n";
     for (const auto& [name, text] : settableState()) script_ << "set " << name << " " << text << "\n";
     writeScreen();
-    script_ << "seed " << seed << "\nload " << sceneName_ << "\n";
-    // The scene's first frame, which the `load` line runs in the replay, with no input.
-    rt_.frame(ScriptRunner::kFrame);
+    // The random source as the scene's load found it, so the replay draws the same numbers.
+    const Random::Position from = rt_.sceneRandomStart();
+    script_ << "seed " << from.seed;
+    if (from.draws > 0) script_ << " " << from.draws;
+    script_ << "\nload " << sceneName_ << "\n";
 }
 
 void ReplayRecorder::finish() {

@@ -36,9 +36,8 @@ public:
 
     /// Before each frame: the frame's queued inputs.
     void beforeFrame();
-    /// After each frame: an attempt starts when a play scene has just loaded (it then runs the
-    /// scene's first frame itself, so that it starts from the seed it writes) and ends when the
-    /// scene goes.
+    /// After each frame: an attempt starts when a play scene has just loaded and ends when the
+    /// scene goes. The recorder only watches: it draws no number and runs no frame.
     void afterFrame();
     /// Ends the attempt being recorded, if any, and writes it (as a window's quit does).
     void finish();
@@ -59,6 +58,7 @@ private:
     std::ostringstream script_;
     std::ostringstream frameEvents_;
     int idleFrames_ = 0;
+    bool loadFrame_ = false;      // the next scene start is the attempt's `load` line
     std::map<int, Vec2> fingers_; // where each recorded finger is
     Screen screen_;               // the screen the last `screen` line wrote
     std::string lastFile_;

@@ -220,11 +220,17 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
     // Handlers are written here, inside a member, so that they reach the runner's state.
     static const std::map<std::string, Command, std::less<>> table = {
         {"seed",
-         {"seed N", 1, 1,
+         {"seed N [DRAWS]", 1, 2,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               uint32_t n;
               if (!parseSeed(l[1], n, error)) return error = "seed: " + error, false;
-              r.rt_.random().seed(n);
+              // DRAWS: as far on as that many numbers drawn (where a replayed level started).
+              long long draws = 0;
+              if (l.args() == 2 && (!integer(l[2], draws) || draws < 0 || draws > kMaxSeedDraws))
+                  return error = "seed: not a count of draws from 0 to " + std::to_string(kMaxSeedDraws) + ": '" +
+                                 l[2] + "'",
+                         false;
+              r.rt_.random().seek({n, uint64_t(draws)});
               return true;
           }}},
         {"store",

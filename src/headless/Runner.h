@@ -5,6 +5,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "headless/CommandLine.h"
+#include "platform/FrameClock.h"
 #include "platform/Runtime.h"
 
 #include <functional>
@@ -18,10 +19,13 @@ namespace tether {
 
 class ScriptRunner {
 public:
-    static constexpr double kFrame = 1.0 / 60.0;
+    /// The frame clock's step: a script's frames are the window's and the browser's.
+    static constexpr double kFrame = FrameClock::kStep;
     /// The most frames one `frames` or `run` command may advance: one hour of game.
     static constexpr long long kMaxFramesPerCommand = 216000;
     static constexpr double kMaxRunSeconds = 3600;
+    /// The furthest `seed N DRAWS` goes: a long session's worth, and quick to reach.
+    static constexpr long long kMaxSeedDraws = 1LL << 28;
     /// The most a script or replay file may hold (an hour of recorded play is far less).
     static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
     /// A script or replay file's text: a regular file only, of at most kMaxScriptBytes,

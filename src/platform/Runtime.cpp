@@ -201,6 +201,8 @@ void Runtime::loadPendingScene() {
     std::erase_if(destroys_, [this](const PendingDestroy& d) { return !resolve(d.id); });
     pointers_.clear();
     sceneName_ = def->name;
+    sceneStarting_ = true;
+    sceneRandomStart_ = random_.position();
     levelLoadTime_ = time_;
     fixedTime_ = time_; // a scene's physics steps count from its load
     BuildScope scope(*this);
@@ -237,7 +239,12 @@ void Runtime::frame(double realSeconds) {
     };
     guarded("scene load", [&] { runPendingLoads(); });
 
-    guarded("input", [&] { processInput(); }); // 1
+    guarded("input", [&] { // 1
+        if (!std::exchange(sceneStarting_, false)) return processInput();
+        std::vector<InputEvent> held = std::exchange(input_.queue_, {});
+        processInput();
+        input_.queue_.insert(input_.queue_.begin(), held.begin(), held.end());
+    });
 
     guarded("physics", [&] {
         int steps = 0; // 2 (with 3 before each step)

@@ -2,7 +2,10 @@
 //
 // One frame, in this order (Runtime::frame):
 //   1. input: queued touch and key events are applied; pointer down/up/exit go to
-//      the widgets they hit (topmost first), then click and toggle handlers run;
+//      the widgets they hit (topmost first), then click and toggle handlers run.
+//      A scene's first frame takes none: what is queued waits for its second, so
+//      that a front end's first frame is the runner's `load` (which runs it with
+//      no input) and a replay of it matches;
 //   2. the physics steps that are due (0..kMaxStepsPerFrame; a scene's steps are
 //      counted from its load, every 0.02 s of game time), each:
 //        on-start of behaviours not yet started -> physics-step hooks ->
@@ -91,6 +94,11 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     int sceneIndex() const { return sceneIndex_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    /// From a scene load until its first frame has begun (that frame takes no input).
+    bool sceneStarting() const { return sceneStarting_; }
+    /// Where the random source stood when the current scene loaded, before its
+    /// builder ran: a replay of the level seeks there.
+    Random::Position sceneRandomStart() const { return sceneRandomStart_; }
 
     // --- objects ----------------------------------------------------------------
     /// A new root object in the current scene, active.
@@ -305,6 +313,8 @@ private:
     std::string sceneName_;
     int sceneIndex_ = -1;
     int pendingScene_ = -1;
+    bool sceneStarting_ = false;
+    Random::Position sceneRandomStart_;
 
     double time_ = 0, fixedTime_ = 0, levelLoadTime_ = 0, realTime_ = 0;
     float deltaTime_ = 0, timeScale_ = 1;

@@ -122,8 +122,9 @@ TEST_P(ScreenShapes, EveryViewFitsTheScreenWithControlsAThumbCanHit) {
             if (r.w <= 0 || r.h <= 0) continue;
             EXPECT_TRUE(inside(r, screen.safeRect()))
                 << o->path() << " " << text(r) << " leaves the safe area " << text(screen.safeRect());
-            if (const Text* t = o->get<Text>(); t && !t->text.empty() && shape.page)
+            if (const Text* t = o->get<Text>(); t && !t->text.empty() && shape.page) {
                 EXPECT_GE(t->fontSize * w->screenScale().y * measure(1), 14.0f) << o->path() << " '" << t->text << "'";
+            }
             // A control counts where a touch on its centre reaches it (not under another panel).
             if (pressable(*o) && rt->hitTest(r.center()) == o) controls.push_back(o);
         }

@@ -35,8 +35,10 @@ struct Attempt {
 
 // An attempt as the window makes one: the level page's choice, a load, the autopilot at the
 // controls, the recorder around every frame. It ends after `seconds`, or with the level.
+// Without a folder nothing watches: the same flight as the game plays it unrecorded.
 Attempt recordAttempt(const std::string& folder, int level, int ship, double seconds) {
     auto rt = programStart();
+    const bool record = !folder.empty();
     ReplayRecorder recorder(*rt, folder);
     autopilot::Autopilot pilot(*rt);
     *planetInfo(Planet::Vulcan).lvlSelected = std::to_string(level);
@@ -45,10 +47,10 @@ Attempt recordAttempt(const std::string& folder, int level, int ship, double sec
     rt->loadScene("Phase_Cave");
     for (int f = 0; f < int(seconds * 60); ++f) {
         pilot.beforeFrame();
-        recorder.beforeFrame();
+        if (record) recorder.beforeFrame();
         rt->frame(ScriptRunner::kFrame);
-        recorder.afterFrame();
-        if (f > 10 && !recorder.recording()) break;
+        if (record) recorder.afterFrame();
+        if (f > 10 && rt->sceneName() != "Phase_Cave") break;
     }
     Attempt a;
     a.scene = rt->sceneName();
@@ -93,6 +95,19 @@ TEST(Replay, AnAttemptPlaysBackToTheSameScoreAndShipPosition) {
         EXPECT_FLOAT_EQ((*s)["position"][0].get<float>(), a.ship.x);
         EXPECT_FLOAT_EQ((*s)["position"][1].get<float>(), a.ship.y);
     }
+}
+
+// The recorder only watches: it neither draws a number nor runs a frame, so an attempt flies
+// the same with it as without it.
+TEST(Replay, RecordingChangesNothingInTheAttempt) {
+    TempDir dir;
+    const Attempt recorded = recordAttempt(dir / "replays", 9, 1, 20);
+    const Attempt plain = recordAttempt("", 9, 1, 20);
+    ASSERT_FALSE(recorded.file.empty());
+    EXPECT_TRUE(plain.file.empty());
+    EXPECT_EQ(recorded.score, plain.score);
+    EXPECT_EQ(recorded.ship.x, plain.ship.x);
+    EXPECT_EQ(recorded.ship.y, plain.ship.y);
 }
 
 // A replay lifts its fingers with `touch up ID`: that ends where the finger is, so a raw tap

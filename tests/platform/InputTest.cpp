@@ -157,6 +157,38 @@ TEST_F(InputFrames, KeyBoundToWidgetPressesIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A scene's first frame is the runner's `load` frame, which never has input: what a front end
+// queued meanwhile (a finger still down from the menu's tap) reaches the scene's second frame.
+// The random source's place at the load is noted, for the replay of the level.
+TEST_F(InputFrames, AScenesFirstFrameTakesNoInputAndItWaitsForTheSecond) {
+    Registry::instance().addScene("Menu", [](Runtime&) {});
+    Registry::instance().addScene("Level", [](Runtime& r) { r.random().range(0, 10); });
+    ASSERT_TRUE(rt->loadScene("Menu"));
+    rt->applyPendingSceneLoad();
+    frames(1);
+    rt->random().seed(7);
+    rt->random().range(0, 10);
+    ASSERT_TRUE(rt->loadScene("Level"));
+    frames(1);
+    EXPECT_TRUE(rt->sceneStarting());
+    EXPECT_EQ(rt->sceneRandomStart().seed, 7u);
+    EXPECT_EQ(rt->sceneRandomStart().draws, 1u); // the builder's draw comes after
+
+    Input& in = rt->input();
+    in.push({K::TouchDown, 3, {10, 10}, {}});
+    in.push({K::KeyDown, 0, {}, "Space"});
+    frames(1);
+    EXPECT_FALSE(rt->sceneStarting());
+    EXPECT_EQ(in.touchCount(), 0);
+    EXPECT_EQ(in.queued().size(), 2u);
+    in.push({K::TouchMove, 3, {12, 10}, {}});
+    frames(1);
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.touch(0).position, (Vec2{12, 10}));
+    EXPECT_TRUE(in.key("Space"));
+}
+
 // (0, 0) is a place like any other: a lift there clicks the widget in the corner. Only
 // a lift that says nothing of where ends where the finger is.
 TEST_F(InputFrames, ALiftAtTheCornerClicksAndOneWithoutAPlaceEndsWhereTheFingerIs) {

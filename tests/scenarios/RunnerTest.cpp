@@ -16,10 +16,11 @@ TEST_F(Runner, BadLinesSayWhatIsWrong) {
     };
     const Case cases[] = {
         {"fly away", "unknown command 'fly'"},
-        {"seed", "usage: seed N"},
+        {"seed", "usage: seed N [DRAWS]"},
         {"seed -1", "seed: a seed is a whole number from 0 to 4294967295, not '-1'"},
         {"seed 4294967296", "seed: a seed is a whole number from 0 to 4294967295, not '4294967296'"},
-        {"seed 1 2", "usage: seed N"},
+        {"seed 1 2 3", "usage: seed N [DRAWS]"},
+        {"seed 1 -2", "seed: not a count of draws from 0 to 268435456: '-2'"},
         {"store", "usage: store set KEY N | store clear"},
         {"store wipe", "usage: store set KEY N | store clear"},
         {"store set k", "usage: store set KEY N | store clear"},

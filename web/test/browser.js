@@ -34,13 +34,15 @@ async function launch(userDataDir) {
 const landscape = { width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isLandscape: true, isMobile: false };
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isLandscape: true, isMobile: true };
 
-// Opens the page and waits for its first drawn frame.
-async function open(browser, url, viewport = landscape) {
+// Opens the page (after `before`, when given, so that back has somewhere to
+// go) and waits for its first drawn frame.
+async function open(browser, url, viewport = landscape, before = null) {
   const page = await browser.newPage();
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('pageerror: ' + e.message));
   await page.setViewport(viewport);
+  if (before) await page.goto(before);
   await page.goto(url);
   await page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
   const touch = await page.createCDPSession();
@@ -131,5 +133,5 @@ async function pictureStats(t, file) {
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-module.exports = { top, startServer, profileDir, launch, open, landscape, phone, fingerDown, fingerUp, tap,
+module.exports = { top, webDir, startServer, profileDir, launch, open, landscape, phone, fingerDown, fingerUp, tap,
                    tapToStart, dump, command, widgetPoint, byText, byPath, playVulcanLevel1, player, pictureStats, sleep };

@@ -173,7 +173,7 @@ test('a phone turned upright in a level shows the note and pauses; turned back, 
   }
 });
 
-test('a hidden tab stops the game and lifts held fingers; it goes on when shown', async () => {
+test('a hidden tab stops the game, pauses the level and lifts held fingers; RESUME goes on without a catch-up', async () => {
   const browser = await b.launch(b.profileDir());
   try {
     const t = await b.open(browser, url);
@@ -191,18 +191,24 @@ test('a hidden tab stops the game and lifts held fingers; it goes on when shown'
     await b.sleep(500);
     let d = await b.dump(t);
     assert.strictEqual(d.time, paused, 'time went on in a hidden tab');
-    // The finger that was on UP when the tab hid is not held when it shows
-    // again, and the game's clock goes on from where it stopped: no more game
-    // time than wall time since showing (a catch-up would add a long frame).
-    const shown = await t.page.evaluate(() => performance.now());
+    // Shown again, the level waits paused, and the finger that was on UP is not held.
     await setHidden(false);
     await b.sleep(300);
-    const [now, later] = await t.page.evaluate(() => [performance.now(), window.tether.dump()]);
-    d = later;
-    const wall = (now - shown) / 1000;
-    assert.ok(d.time > paused && d.time - paused <= wall + 0.05, `game time ${d.time - paused} s in ${wall} s`);
+    d = await b.dump(t);
+    assert.strictEqual(d.state['Pause_Menu.GameIsPaused'], true, 'the level was not paused when the tab hid');
+    assert.strictEqual(d.time, paused, 'a paused level went on');
     assert.strictEqual(d.objects.find((o) => o.name === 'ThrustButton').components.Button.pressed, false);
     await b.fingerUp(t, 1);
+    // After RESUME the game's clock goes on from where it stopped: no more game
+    // time than wall time (a catch-up would add a long frame).
+    const resume = await b.widgetPoint(t, b.byText('RESUME'));
+    await b.tap(t, resume.x, resume.y);
+    await t.page.waitForFunction(() => !window.tether.dump().state['Pause_Menu.GameIsPaused'], { timeout: 5000 });
+    const [from, start] = await t.page.evaluate(() => [performance.now(), window.tether.dump().time]);
+    await b.sleep(300);
+    const [now, later] = await t.page.evaluate(() => [performance.now(), window.tether.dump().time]);
+    const wall = (now - from) / 1000;
+    assert.ok(later > start && later - start <= wall + 0.05, `game time ${later - start} s in ${wall} s`);
   } finally {
     await browser.close();
   }
@@ -279,6 +285,10 @@ test('without IndexedDB the game still starts and says its progress will not be 
     const d = await page.evaluate(() => window.tether.dump());
     assert.strictEqual(d.scene, 'Menu');
     assert.ok(log.some((l) => l.includes('will not be kept')), log.join('\n'));
+    // And the player, who reads no console, sees it on the start menu.
+    const note = d.objects.find((o) => o.path === 'Canvas/StartMenu/UnkeptNote');
+    assert.ok(note && note.activeInHierarchy, 'no line on the start menu says that progress will not be kept');
+    assert.match(note.components.Text.text, /progress will not be kept/);
   } finally {
     await browser.close();
   }

@@ -40,6 +40,8 @@ inline Vec2 normalized(Vec2 v) {
     return l > 1e-9f ? v * (1 / l) : Vec2{0, 0};
 }
 
+class PoseHistory;
+
 /// What every pass reads about the frame being drawn; valid during one draw.
 struct Frame {
     SDL_Renderer* sdl = nullptr;
@@ -48,7 +50,14 @@ struct Frame {
     float pixelsPerUnit = 1; // the same, as one number
     uint64_t number = 0;     // counts draws: caches keep what was used lately
     double time = 0;         // the runtime's real seconds, for twinkles
+    float alpha = 0;         // between the last two physics steps
+    float fraction = 1;      // between the last two runtime frames (the frame clock's)
+    uint64_t runtimeFrame = 0;
+    PoseHistory* history = nullptr;
 };
+
+/// Where `o` is shown in this drawing: between its physics steps and between frames.
+Pose shownPose(const Frame& f, const Object& o);
 
 class Batch {
 public:

@@ -9,12 +9,11 @@
 namespace tether::app::detail {
 
 void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& texts, double frameMs) {
-    float alpha = rt.physicsAlpha();
     float w = std::max(1.0f, 1.5f * f.vp.scale);
     std::vector<Vec2> pts;
     for (Object* o : rt.allObjects()) {
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        Pose p = drawPose(*o, alpha);
+        Pose p = shownPose(f, *o);
         Affine m = f.world * Affine::translate(p.position) * Affine::rotate(p.degrees);
         for (Collider* c : o->getAll<Collider>()) {
             if (!c->enabled()) continue;
@@ -60,7 +59,7 @@ void drawDebugOverlay(Runtime& rt, const Frame& f, Batch& batch, TextCache& text
             Vec2 a = m.apply(j->anchor);
             Vec2 b;
             if (const Body* other = j->connectedBody()) {
-                Pose q = drawPose(other->object(), alpha);
+                Pose q = shownPose(f, other->object());
                 b = f.world.apply(q.position + Affine::rotate(q.degrees).applyVector(j->connectedAnchor));
             } else {
                 b = f.world.apply(j->connectedAnchor);

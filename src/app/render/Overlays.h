@@ -20,7 +20,7 @@ class Runtime;
 namespace tether::app::detail {
 
 /// Arrows at the screen's edge towards the goal and the loose ball when they are out of view.
-void drawPointers(Runtime& rt, const Frame& f, Batch& batch, float alpha);
+void drawPointers(Runtime& rt, const Frame& f, Batch& batch);
 /// Which way an arrow at `from` points for a target at `target` (unit length; zero when they meet).
 Vec2 pointerDirection(Vec2 from, Vec2 target);
 /// Where an edge arrow sits: where the line from `centre` along `dir` meets the

@@ -5,10 +5,10 @@
 
 namespace tether::app::detail {
 
-void Particles::draw(Batch& batch, const Frame& f, const Object& o, const ParticleSystem& ps, float dt, float alpha) {
+void Particles::draw(Batch& batch, const Frame& f, const Object& o, const ParticleSystem& ps, float dt) {
     Emitter& e = emitters_[{&ps, (uint64_t(o.id().index) << 32) | o.id().generation}];
     e.lastUsed = f.number;
-    Pose p = drawPose(o, alpha);
+    Pose p = shownPose(f, o);
     if (ps.isPlaying() && ps.rate > 0 && ps.lifetime > 0) {
         e.pending += ps.rate * dt;
         Vec2 dir = normalized(Affine::rotate(p.degrees).applyVector(ps.direction.xy()));

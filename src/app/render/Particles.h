@@ -21,7 +21,7 @@ class Particles {
 public:
     /// Moves the emitter's particles on by `dt` seconds (0: a second look at
     /// the same frame), adds what it emits meanwhile, and draws them.
-    void draw(Batch& batch, const Frame& f, const Object& o, const ParticleSystem& ps, float dt, float alpha);
+    void draw(Batch& batch, const Frame& f, const Object& o, const ParticleSystem& ps, float dt);
     /// Forgets emitters not drawn in the last few frames.
     void evict(uint64_t frame);
 

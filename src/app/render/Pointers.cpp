@@ -160,11 +160,11 @@ autopilot::Vec2 towardsGoal(Runtime& rt, autopilot::Vec2 goal) {
 
 } // namespace
 
-void drawPointers(Runtime& rt, const Frame& f, Batch& batch, float alpha) {
+void drawPointers(Runtime& rt, const Frame& f, Batch& batch) {
     if (!sceneCamera(rt)) return;
     const std::vector<Rect> zones = controlZones(rt, f.vp);
     if (Object* goal = rt.findWithTag("Goal_Area"); goal && !goal->isDestroying()) {
-        Vec2 p = f.world.apply(drawPose(*goal, alpha).position);
+        Vec2 p = f.world.apply(shownPose(f, *goal).position);
         if (!onScreen(f, p, 0)) {
             const Vec3 at = goal->position();
             const autopilot::Vec2 bend = towardsGoal(rt, {at.x, at.y});
@@ -172,7 +172,7 @@ void drawPointers(Runtime& rt, const Frame& f, Batch& batch, float alpha) {
         }
     }
     if (Object* ball = rt.findWithTag("Bola"); ball && !ball->isDestroying() && !onTether(rt, *ball)) {
-        Vec2 p = f.world.apply(drawPose(*ball, alpha).position);
+        Vec2 p = f.world.apply(shownPose(f, *ball).position);
         if (!onScreen(f, p, 0)) {
             Color c = Color::white();
             if (const SpriteRenderer* s = ball->get<SpriteRenderer>()) c = s->color;

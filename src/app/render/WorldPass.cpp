@@ -52,7 +52,6 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     f_ = &f;
     batch_ = &batch;
     const Camera* cam = sceneCamera(rt);
-    float alpha = rt.physicsAlpha();
     Color bg = cam ? cam->background : Color{0.02f, 0.02f, 0.06f, 1};
     bg.a = 1;
     // A plain clear: the cheapest way to fill the screen, which matters on
@@ -75,7 +74,7 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     Vec2 offset{};
     if (cam) {
         offset = cam->screenOffset;
-        cp = drawPose(cam->object(), alpha);
+        cp = shownPose(f, cam->object());
         // A camera that follows a body (it stands on it each frame) is drawn where
         // that body is drawn, between its steps; otherwise the body would judder.
         Vec2 at = cam->object().position().xy();
@@ -83,7 +82,7 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
             const Body* body = o->get<Body>();
             if (!body || body->type() == BodyType::Static || !o->activeInHierarchy()) continue;
             if ((o->position().xy() - at).length() > 1e-4f) continue;
-            cp.position = drawPose(*o, alpha).position;
+            cp.position = shownPose(f, *o).position;
             break;
         }
         viewHeight = cam->viewHeight > 0 ? cam->viewHeight : 60;
@@ -101,17 +100,15 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     collect(rt);
     for (const Drawable& d : items_) {
         switch (d.kind) {
-        case DrawableKind::Sprite:
-            drawSprite(*d.object, static_cast<const SpriteRenderer&>(*d.component), alpha);
-            break;
+        case DrawableKind::Sprite: drawSprite(*d.object, static_cast<const SpriteRenderer&>(*d.component)); break;
         case DrawableKind::Mesh:
-            drawMesh(*d.object, *d.object->get<MeshHolder>(), static_cast<const MeshRenderer&>(*d.component), alpha);
+            drawMesh(*d.object, *d.object->get<MeshHolder>(), static_cast<const MeshRenderer&>(*d.component));
             break;
         case DrawableKind::Particles:
-            particles.draw(batch, f, *d.object, static_cast<const ParticleSystem&>(*d.component), dt, alpha);
+            particles.draw(batch, f, *d.object, static_cast<const ParticleSystem&>(*d.component), dt);
             break;
         case DrawableKind::Line: drawLine(static_cast<const LineRenderer&>(*d.component)); break;
-        case DrawableKind::Tether: drawTether(*d.object, static_cast<const SpringJoint&>(*d.component), alpha); break;
+        case DrawableKind::Tether: drawTether(*d.object, static_cast<const SpringJoint&>(*d.component)); break;
         }
     }
 }
@@ -162,9 +159,9 @@ void WorldPass::collect(Runtime& rt) {
                      [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
 }
 
-void WorldPass::drawSprite(const Object& o, const SpriteRenderer& s, float alpha) {
+void WorldPass::drawSprite(const Object& o, const SpriteRenderer& s) {
     const Viewport& vp = f_->vp;
-    Pose p = drawPose(o, alpha);
+    Pose p = shownPose(*f_, o);
     Vec2 size{s.size.x * p.scale.x, s.size.y * p.scale.y};
     if (size.x == 0 || size.y == 0 || s.color.a <= 0) return;
     Affine m = f_->world * Affine::translate(p.position) * Affine::rotate(p.degrees) * Affine::scale(size);
@@ -292,7 +289,7 @@ void WorldPass::buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& 
     }
 }
 
-void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr, float alpha) {
+void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr) {
     const Mesh* mesh = h.mesh.get();
     if (!mesh || mesh->vertices.empty() || mr.color.a <= 0) return;
     MeshLook& look = meshes_[mesh];
@@ -301,7 +298,7 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
         buildLook(look, *mesh, mr);
     look.lastUsed = f_->number;
 
-    Pose p = drawPose(o, alpha);
+    Pose p = shownPose(*f_, o);
     Affine m = f_->world * Affine::translate(p.position) * Affine::rotate(p.degrees) * Affine::scale(p.scale);
     float det = m.det();
     if (std::fabs(det) < 1e-12f) return;
@@ -339,11 +336,11 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
 }
 
 // The spring that holds the ball, drawn as a glowing cord: the game's tether.
-void WorldPass::drawTether(const Object& o, const SpringJoint& j, float alpha) {
+void WorldPass::drawTether(const Object& o, const SpringJoint& j) {
     const Body* other = j.connectedBody();
     if (!other) return;
-    Pose p = drawPose(o, alpha);
-    Pose q = drawPose(other->object(), alpha);
+    Pose p = shownPose(*f_, o);
+    Pose q = shownPose(*f_, other->object());
     Vec2 a = f_->world.apply(p.position + Affine::rotate(p.degrees).applyVector(j.anchor));
     Vec2 b = f_->world.apply(q.position + Affine::rotate(q.degrees).applyVector(j.connectedAnchor));
     float w = std::max(1.5f, 0.22f * f_->pixelsPerUnit);

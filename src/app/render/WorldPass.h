@@ -64,11 +64,11 @@ private:
     };
 
     void collect(Runtime& rt);
-    void drawSprite(const Object& o, const SpriteRenderer& s, float alpha);
+    void drawSprite(const Object& o, const SpriteRenderer& s);
     void drawStarField(const Affine& m, Color tint);
     void buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& mr);
-    void drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr, float alpha);
-    void drawTether(const Object& o, const SpringJoint& j, float alpha);
+    void drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr);
+    void drawTether(const Object& o, const SpringJoint& j);
     void drawLine(const LineRenderer& l);
 
     // Valid during draw().
