@@ -54,7 +54,7 @@ async function load(context, url, network, cpu) {
           const [f, n] = await load(context, url, network, cpu);
           first.push(f);
           inter.push(n);
-          await context.close();
+          await context.close().catch(() => {}); // a context whose page is gone is closed already
         }
         console.log(`| ${name} | ${cpu}x | ${median(first).toFixed(0)} | ${median(inter).toFixed(0)} |`);
       }
@@ -65,7 +65,7 @@ async function load(context, url, network, cpu) {
     const again = [];
     for (let i = 0; i < loads; i++) again.push((await load(context, url, networks[2][1], 4))[0]);
     console.log(`reload from the cache, Fast 3G at 4x: first frame median ${median(again).toFixed(0)} ms`);
-    await context.close();
+    await context.close().catch(() => {});
 
     const t = await b.open(browser, url);
     await b.tapToStart(t);
