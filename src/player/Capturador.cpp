@@ -5,8 +5,8 @@
 
 using namespace tether;
 
-// The ball's 3-D body of the original capture is a 2-D body here; either way
-// it stops being kinematic and the capturer's first child is let go.
+// Every body in this game is 2-D, so both ways of letting go do the same: the
+// ball's body stops being kinematic and the capturer's first child is let go.
 void Capturador::unchildParent(Object& ball) {
     if (Body* b = ball.get<Body>()) b->setKinematic(false);
     if (Object* held = object().child(0)) held->setParent(nullptr);

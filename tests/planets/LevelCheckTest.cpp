@@ -28,9 +28,10 @@ void PrintTo(Planet p, std::ostream* out) { *out << planetName(p); }
 
 namespace {
 
-// The rows the level design keeps as they were first laid out; every other row was designed
-// for this game and is held to the rules below that an original row may break.
-bool originalRow(Planet p, int level) {
+// The fixed rows: the levels each planet keeps exactly as laid out (the same list as
+// tools/layoutgen's redesign.sh and curve.py). Every other row is a designed one and is
+// held to the rules below, which a fixed row may break.
+bool fixedRow(Planet p, int level) {
     static const std::map<Planet, std::set<int>> rows = {
         {Planet::Wind, {1, 2, 4, 6, 7, 10, 30}},
         {Planet::Water, {1, 6, 9, 19, 30}},
@@ -38,7 +39,7 @@ bool originalRow(Planet p, int level) {
         {Planet::Dark, {1, 3, 8, 10, 16, 22, 30}},
     };
     auto it = rows.find(p);
-    return it == rows.end() || it->second.count(level); // every Vulcan row is an original
+    return it == rows.end() || it->second.count(level); // every Vulcan row is fixed
 }
 
 // The clearway rule on a cave of two rooms joined by one corridor: a gamma ray's beam across
@@ -122,8 +123,8 @@ TEST_P(LevelCheck, EveryPlaceIsOpenAndReachableWithTheBall) {
         levelcheck::LevelResult r = levelcheck::checkLevel(walls, resolvedLayout(table, layout));
         // The clearway rule: no standing hazard may close the only way between the key places.
         for (const std::string& c : levelcheck::clearwayProblems(walls, planet, resolvedLayout(table, layout))) {
-            if (originalRow(planet, level))
-                std::printf("  %s %d (an original row, kept): %s\n", planetName(planet), level, c.c_str());
+            if (fixedRow(planet, level))
+                std::printf("  %s %d (a fixed row, kept): %s\n", planetName(planet), level, c.c_str());
             else r.problems.push_back(c);
         }
         std::printf("%-7s %5d  %-14s %6g %6d %9.2f  %s\n", planetName(planet), level, layout.caveTemplate.c_str(),
@@ -176,8 +177,8 @@ TEST_P(LevelCheck, NoTwoLevelsOfACaveAreTwins) {
     for (const auto& [a, la] : table.levels)
         for (const auto& [b, lb] : table.levels) {
             if (b <= a || !levelcheck::twins(resolvedLayout(table, la), resolvedLayout(table, lb))) continue;
-            if (originalRow(planet, a) && originalRow(planet, b))
-                std::printf("  %s %d and %d are twins (original rows, kept)\n", planetName(planet), a, b);
+            if (fixedRow(planet, a) && fixedRow(planet, b))
+                std::printf("  %s %d and %d are twins (fixed rows, kept)\n", planetName(planet), a, b);
             else
                 ADD_FAILURE() << planetName(planet) << " levels " << a << " and " << b << " (" << la.caveTemplate
                               << ") put start, ball and goal within " << levelcheck::kTwinDistance
@@ -193,9 +194,9 @@ TEST_P(LevelCheck, NoDesignedLevelScoresWithoutInput) {
     for (const auto& [level, layout] : table.levels) {
         if (!loadLevel(planet, layout)) continue; // the test above names it
         run("run 120");
-        if (originalRow(planet, level)) {
+        if (fixedRow(planet, level)) {
             if (ScoreControle::score > 0)
-                std::printf("  %s %d scores %d with no input (an original row, kept)\n", planetName(planet), level,
+                std::printf("  %s %d scores %d with no input (a fixed row, kept)\n", planetName(planet), level,
                             ScoreControle::score);
             continue;
         }
