@@ -1,6 +1,7 @@
 // The store under hostile conditions: saves that belong together, other
 // programs writing at once, files it may read but not write, and writes that
 // fail. Nothing healthy is ever moved aside, and nothing is lost unreported.
+#include "StoreFile.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
 #include "platform/Store.h"
@@ -21,28 +22,6 @@ namespace tether::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// What the file holds, read as another program would.
-std::map<std::string, int> onDisk(const std::string& path) {
-    std::map<std::string, int> rows;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &q, nullptr) == SQLITE_OK)
-        while (sqlite3_step(q) == SQLITE_ROW)
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] = sqlite3_column_int(q, 1);
-    sqlite3_finalize(q);
-    sqlite3_close(db);
-    return rows;
-}
-
-bool sql(const std::string& path, const std::string& statements) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
 
 TEST(StoreTransaction, WritesLandTogetherOrNotAtAll) {
     TempDir dir;

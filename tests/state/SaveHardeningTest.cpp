@@ -2,6 +2,7 @@
 // heals that would overflow, and a level-end save that cannot be completed.
 #include "GameFixture.h"
 
+#include "../platform/StoreFile.h"
 #include "level/ScoreControle.h"
 #include "planets/VulcanPhase_Controller.h"
 #include "player/Health.h"
@@ -132,19 +133,7 @@ TEST_F(LevelEndSave, AStoredBestOnlyRises) {
 
 namespace {
 
-// What the file holds, read as another program would.
-std::map<std::string, int> onDisk(const std::string& path) {
-    std::map<std::string, int> rows;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &q, nullptr) == SQLITE_OK)
-        while (sqlite3_step(q) == SQLITE_ROW)
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] = sqlite3_column_int(q, 1);
-    sqlite3_finalize(q);
-    sqlite3_close(db);
-    return rows;
-}
+using tether::test::onDisk;
 
 // Another program holds the write lock across the level end: no frame waits for
 // it, nothing is lost, and the rows land once it lets go.

@@ -3,6 +3,7 @@
 // damaged header, another program holding the write lock, and several copies
 // of the game taking coins at once. Each row says what is kept and what is
 // said; a row this machine cannot set up is skipped with its reason printed.
+#include "../platform/StoreFile.h"
 #include "../platform/TempDir.h"
 #include "../platform/Unprivileged.h"
 #include "platform/Store.h"
@@ -35,27 +36,6 @@ namespace tether::test {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-bool sql(const std::string& path, const std::string& statements) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
-std::map<std::string, int> onDisk(const std::string& path) {
-    std::map<std::string, int> rows;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &q, nullptr) == SQLITE_OK)
-        while (sqlite3_step(q) == SQLITE_ROW)
-            rows[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] = sqlite3_column_int(q, 1);
-    sqlite3_finalize(q);
-    sqlite3_close(db);
-    return rows;
-}
 
 // A store as the sqlite3 tool would make it, with one best score of 40.
 bool makeStore(const std::string& path, const char* journal) {
