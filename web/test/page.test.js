@@ -144,6 +144,33 @@ test('a phone held sideways shows the whole screen, sharp, and PLAY answers', as
   }
 });
 
+// A still menu costs no drawing: the canvas keeps the last picture, and the
+// next change is drawn at once.
+test('a still menu sends nothing to WebGL until something changes', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, url, b.phone);
+    await b.tapToStart(t);
+    await b.sleep(1500);
+    await t.page.evaluate(() => {
+      window.glCalls = 0;
+      const gl = GL.currentContext.GLctx;
+      for (const f of ['clear', 'drawArrays', 'drawElements', 'texSubImage2D', 'bufferData'])
+        gl[f] = ((real) => function (...a) { window.glCalls++; return real.apply(this, a); })(gl[f]);
+    });
+    await b.sleep(2000);
+    assert.strictEqual(await t.page.evaluate(() => window.glCalls), 0, 'a still menu was drawn again');
+    const still = await b.pictureStats(t);
+    assert.ok(still.colours > 50 && still.lit > 0.01, `the still menu's picture is gone: ${JSON.stringify(still)}`);
+    const ships = await b.widgetPoint(t, b.byPath('Canvas/StartMenu/ShipsButton'));
+    await b.tap(t, ships.x, ships.y);
+    await t.page.waitForFunction(() => window.glCalls > 0, { timeout: 5000 })
+      .catch(() => assert.fail('the ships panel was not drawn'));
+  } finally {
+    await browser.close();
+  }
+});
+
 test('a phone turned upright in a level shows the note and pauses; turned back, RESUME plays on', async () => {
   const browser = await b.launch(b.profileDir());
   try {
