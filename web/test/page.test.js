@@ -21,9 +21,12 @@ test('touches on PLAY, LEVELS and 1 start Vulcan level 1, and holding UP flies t
     const t = await b.open(browser, url);
     const firstFrame = await t.page.evaluate(() => window.tetherFirstFrameMs);
     console.log(`# first frame after ${firstFrame.toFixed(0)} ms`);
-    const sound = () => t.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+    // The sound device may be open already, but it plays only after a touch.
+    const sound = () => t.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext &&
+                                                 Module.SDL2.audioContext.state === 'running'));
     assert.strictEqual(await sound(), false, 'sound started before a touch');
     await b.tapToStart(t);
+    await t.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 }).catch(() => {});
     assert.strictEqual(await sound(), true, 'the first touch did not start the sound');
     const menu = await b.pictureStats(t, shot('menu.png'));
     assert.ok(menu.colours > 50 && menu.lit > 0.01, `the menu looks blank: ${JSON.stringify(menu)}`);
