@@ -2,6 +2,8 @@
 
 #include "autopilot/WayToGoal.h"
 
+#include "level/ScoreControle.h"
+
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 
@@ -13,7 +15,7 @@ namespace tether::autopilot {
 namespace {
 
 // The play canvas's children, by the index the game reaches them by.
-constexpr int kScoreLabel = 0, kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
+constexpr int kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
 constexpr int kTouchBase = 7100; // the pilot's own finger ids
 constexpr float kPi = 3.14159265f;
 constexpr int kEnoughScore = 15; // what a level asks for its next one to open
@@ -246,11 +248,7 @@ void Autopilot::beforeFrame() {
         if (Widget* fill = bar->child(0)->get<Widget>()) health = fill->size.x;
     Object* heal = rt_.find("HealItem");
 
-    int score = 0;
-    if (Object* label = canvas_->child(kScoreLabel))
-        if (const Text* t = label->get<Text>())
-            if (const size_t colon = t->text.find(':'); colon != std::string::npos)
-                score = std::atoi(t->text.c_str() + colon + 1);
+    const int score = ScoreControle::score;
 
     // A heart gives back a little: worth a detour when weak, but hits that come faster than
     // hearts must not keep the ship from scoring. Short of the level's 15 it goes for a heart

@@ -2,6 +2,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "level/Phase_Controller.h"
+#include "level/ScoreControle.h"
 #include "level/TimeControle.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -17,14 +18,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kAfterClock = 5;
 // However many time coins: a flight is not watched beyond this.
 constexpr double kLongest = 3600;
-
-int scoreOnLabel(Object* canvas) {
-    Object* label = canvas && canvas->childCount() > 0 ? canvas->child(0) : nullptr;
-    Text* t = label ? label->get<Text>() : nullptr;
-    if (!t) return 0;
-    const size_t colon = t->text.find(':');
-    return colon == std::string::npos ? 0 : std::atoi(t->text.c_str() + colon + 1);
-}
 
 float healthOnBar(Object* canvas) {
     Object* bar = canvas && canvas->childCount() > 3 ? canvas->child(3) : nullptr;
@@ -71,7 +64,7 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
         rt.frame(kFrame);
         if (rt.sceneName() != info.playScene) break; // the level is over
         Object* c = canvas.get();
-        const int score = scoreOnLabel(c);
+        const int score = ScoreControle::score;
         if (score > run.score) {
             run.goals++;
             if (run.firstGoal < 0) run.firstGoal = rt.timeSinceLevelLoad() - start;
