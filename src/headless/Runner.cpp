@@ -616,14 +616,23 @@ int runAutopilotLevel(const CommandLine& opts) {
     run.level = opts.level;
     run.ship = opts.ship;
     std::string error;
-    // A scratch store: a flight of the autopilot never changes the player's progress.
+    // A scratch store: a flight of the autopilot never changes the player's progress. On a
+    // store of its own it is recorded beside it, as the window records an attempt.
     std::unique_ptr<Runtime> program =
         startProgram(opts.storePath.empty() ? ":memory:" : opts.storePath, "", opts.seed, error);
-    if (!program || !autopilot::playLevel(*program, run, error)) {
+    if (!program) {
         std::cerr << "tether: " << error << "\n";
         return 2;
     }
+    ReplayRecorder recorder(*program, replayFolderFor(opts.storePath));
+    RecorderWatch watch(recorder);
+    if (!autopilot::playLevel(*program, run, error, &watch)) {
+        std::cerr << "tether: " << error << "\n";
+        return 2;
+    }
+    recorder.finish();
     std::cout << autopilot::describe(run) << "\n";
+    if (!recorder.lastFile().empty()) std::cout << "replay: " << recorder.lastFile() << "\n";
     return 0;
 }
 } // namespace
