@@ -8,6 +8,7 @@
 #pragma once
 
 #include "autopilot/NavMap.h"
+#include "level/PlayCanvasParts.h"
 #include "platform/Runtime.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
 private:
     enum Button { Thrust, Right, Left, Shoot, kButtons };
     bool findScene();
+    /// The canvas button a finger of ours presses.
+    const tether::Ref<tether::Object>& button(Button b) const;
     void hold(Button b, bool down);
     void steer(Vec2 ship, Vec2 up, Vec2 waypoint);
     bool shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const;
@@ -43,7 +46,8 @@ private:
     bool findHaven(Vec2 ship, Vec2& out) const;
 
     Runtime& rt_;
-    Ref<Object> ship_, ball_, goal_, canvas_;
+    Ref<Object> ship_, ball_, goal_;
+    PlayCanvasParts canvas_;
     std::unique_ptr<NavMap> map_;
     DistanceField field_;
     float fieldRoom_ = 0;
