@@ -60,6 +60,7 @@ Runtime::~Runtime() {
 // ------------------------------------------------------------------ behaviours
 
 void Runtime::componentAttached(Component& c) {
+    keepListed(c);
     if (Behaviour* b = c.asBehaviour()) {
         const BehaviourClass& k = b->behaviourClass();
         BRef r{b, c.object().id()};
@@ -195,8 +196,7 @@ void Runtime::loadPendingScene() {
     const SceneDef* def = Registry::instance().scene(pendingScene_);
     sceneIndex_ = pendingScene_;
     pendingScene_ = -1;
-    for (Object* r : roots())
-        if (!r->survives_) destroyNow(*r);
+    destroyScene();
     // The old scene's pending destroys would otherwise wait out their delay.
     std::erase_if(destroys_, [this](const PendingDestroy& d) { return !resolve(d.id); });
     pointers_.clear();
