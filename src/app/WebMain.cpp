@@ -12,10 +12,9 @@
 #include "app/Windowed.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
-#include "menus/MenuFocus.h"
-#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 #include "scenes/Build.h"
+#include "start/ProgramStart.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -82,23 +81,7 @@ public:
             loop_.demo().stop();
             return true;
         }
-        for (Object* o : rt_->allObjects()) {
-            if (!o->activeInHierarchy()) continue;
-            if (o->get<Pause_Menu>()) {
-                Pause_Menu::pauseRunningLevel(*rt_);
-                return true;
-            }
-        }
-        for (Object* o : rt_->allObjects()) {
-            MenuFocus* f = o->get<MenuFocus>();
-            if (!f || !o->activeInHierarchy()) continue;
-            for (Object* c : f->reachable())
-                if (std::find(f->backNames.begin(), f->backNames.end(), c->name()) != f->backNames.end()) {
-                    f->goBack();
-                    return true;
-                }
-        }
-        return false;
+        return rt_->raise(AppEvent::Back);
     }
 
     void setUnkept() { unkept_ = true; }
@@ -111,7 +94,7 @@ public:
         if (hidden) {
             rt_->store().flush(); // the page copies the folder to IndexedDB when it hides
             loop_.translator().releaseAll(rt_->input());
-            Pause_Menu::pauseRunningLevel(*rt_);
+            rt_->raise(AppEvent::FocusLost);
             if (audio_.isOpen()) Mix_Pause(-1);
             emscripten_pause_main_loop();
         } else {
@@ -130,7 +113,7 @@ public:
         upright_ = upright;
         if (!upright) return;
         loop_.translator().releaseAll(rt_->input());
-        Pause_Menu::pauseRunningLevel(*rt_);
+        rt_->raise(AppEvent::FocusLost);
     }
 
     // Browsers allow sound only after a gesture: the page calls this on the first tap.

@@ -39,7 +39,7 @@ bool shown(Object* canvas, int child) {
 
 bool planetIsBuilt(Planet p) { return Registry::instance().sceneIndex(playScene(p)) >= 0; }
 
-bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
+bool playLevel(Runtime& rt, LevelRun& run, std::string& error, FlightWatch* watch) {
     const PlanetInfo& info = planetInfo(run.planet);
     if (!planetIsBuilt(run.planet)) return error = std::string(info.name) + " has no play scene yet", false;
     if (run.ship < 1 || run.ship > 6) return error = "a ship is 1 to 6", false;
@@ -49,8 +49,10 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
     if (!StateRegistry::instance().set("Nave_Menu.selectedNave", "Nave_" + std::to_string(run.ship), error))
         return false;
     rt.loadScene(info.playScene);
+    if (watch) watch->beforeFrame();
     rt.frame(kFrame);
     if (rt.sceneLoadPending()) rt.applyPendingSceneLoad();
+    if (watch) watch->afterFrame();
     if (rt.sceneName() != info.playScene) // refused: the menu came back in its place
         return error = Phase_Controller::levelNotLoaded.empty()
                            ? std::string(info.name) + " level " + std::to_string(run.level) + " did not load"
@@ -68,7 +70,9 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
         const double limit = (clock ? clock->timeLimit : 120.0) + kAfterClock;
         if (rt.timeSinceLevelLoad() - start > limit) break;
         pilot.beforeFrame();
+        if (watch) watch->beforeFrame();
         rt.frame(kFrame);
+        if (watch) watch->afterFrame();
         if (rt.sceneName() != info.playScene) break; // the level is over
         Object* c = canvas.get();
         const int score = scoreOnLabel(c);

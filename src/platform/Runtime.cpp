@@ -161,6 +161,21 @@ bool Runtime::sendMessage(Object& o, std::string_view method, const Arg& arg) {
     return found;
 }
 
+bool Runtime::raise(AppEvent e) {
+    for (Object* o : allObjects()) {
+        if (!o->activeInHierarchy() || o->destroying_) continue;
+        Ref<Object> keep(o);
+        for (size_t i = 0; i < o->components_.size() && keep; ++i) {
+            Behaviour* b = o->components_[i]->asBehaviour();
+            if (!b || b->removed_ || b->hooksOff_ || !b->awake_ || !b->behaviourClass().has(HookAppEvent)) continue;
+            bool taken = false;
+            fenced(*b, "onAppEvent", [&] { taken = b->onAppEvent(e); });
+            if (taken) return true;
+        }
+    }
+    return false;
+}
+
 // ------------------------------------------------------------------ scenes
 
 bool Runtime::loadScene(std::string_view name) {

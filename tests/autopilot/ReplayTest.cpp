@@ -2,10 +2,12 @@
 // the last 20; a damaged or foreign file stops with its file and line, and nothing else.
 #include "headless/Replay.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/LevelRun.h"
 #include "headless/Runner.h"
 #include "platform/StateRegistry.h"
 #include "platform/TempDir.h"
 #include "platform/Ui.h"
+#include "start/ProgramStart.h"
 #include "state/Planet.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,46 @@ TEST(Replay, AWholeLevelEndsWithTheSameStoredSettings) {
     EXPECT_EQ(d["state"]["ScoreControle.score"], a.score);
     using Settings = std::map<std::string, int>;
     EXPECT_EQ(d["store"].get<Settings>(), a.store);
+}
+
+// An autopilot flight is recorded as the window records an attempt, and its replay through
+// the runner is the same flight: the dump after the level has ended (the menu, the saved best
+// score, every class-wide field) reads the same. Each is the second attempt of its program, as
+// a retry in the window is: the first has drawn random numbers and left the state behind it.
+// Light 23 with ship 1 and seed 2 once replayed to another score; Dark 16 has a shield.
+TEST(Replay, AnAutopilotFlightPlaysBackToTheSameDump) {
+    struct Case {
+        Planet planet;
+        int level, ship;
+        uint32_t seed;
+    };
+    for (const Case& c : {Case{Planet::Light, 23, 1, 2}, Case{Planet::Dark, 16, 3, 2}}) {
+        SCOPED_TRACE(std::string(planetName(c.planet)) + " " + std::to_string(c.level));
+        TempDir dir;
+        std::string error;
+        auto rt = startProgram(dir / "store.db", "", c.seed, error);
+        ASSERT_TRUE(rt) << error;
+        ReplayRecorder recorder(*rt, replayFolderFor(dir / "store.db"));
+        RecorderWatch watch(recorder);
+        autopilot::LevelRun first, run;
+        first.planet = run.planet = c.planet;
+        first.level = c.level == 1 ? 2 : 1;
+        run.level = c.level;
+        run.ship = c.ship;
+        ASSERT_TRUE(autopilot::playLevel(*rt, first, error, &watch)) << error;
+        ASSERT_TRUE(autopilot::playLevel(*rt, run, error, &watch)) << error;
+        ASSERT_EQ(run.ending, "time-out");
+        recorder.finish();
+        ASSERT_FALSE(recorder.lastFile().empty());
+        ASSERT_GT(rt->random().position().draws, 0u) << "nothing drawn: the second attempt shows nothing";
+        const nlohmann::json flown = nlohmann::json::parse(ScriptRunner(*rt).dump());
+        rt.reset(); // one runtime at a time
+        const nlohmann::json replayed = replay(recorder.lastFile(), &error);
+        ASSERT_FALSE(replayed.is_null()) << error;
+        EXPECT_EQ(replayed["state"]["ScoreControle.score"], run.score);
+        for (const char* part : {"scene", "state", "store"}) EXPECT_EQ(flown[part], replayed[part]) << part;
+        EXPECT_TRUE(flown["objects"] == replayed["objects"]) << "the objects differ";
+    }
 }
 
 TEST(Replay, TheLastTwentyAreKept) {
