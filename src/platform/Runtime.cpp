@@ -51,7 +51,9 @@ Runtime::~Runtime() {
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
+    tearingDown_ = true;
     for (Object* r : roots()) destroyNow(*r);
+    tagIndex_.clear();
     physics_.reset();
     setAssertLog({});
     g_current = nullptr;

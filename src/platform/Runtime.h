@@ -311,7 +311,7 @@ private:
     mutable std::array<KeptList, kListedKinds> lists_;
     void hierarchyChanged();
     void orderList(Listed kind) const;
-    // While a scene is torn down as a whole, its objects leave the tag index at the end at once.
+    // While a scene (or the whole runtime) is torn down, its objects leave the tag index at once, at the end.
     bool tearingDown_ = false;
 
     Log log_;
