@@ -51,6 +51,7 @@ Runtime::~Runtime() {
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
+    physics_->beforeTeardown();
     tearingDown_ = true;
     for (Object* r : roots()) destroyNow(*r);
     tagIndex_.clear();
@@ -213,7 +214,9 @@ void Runtime::loadPendingScene() {
     const SceneDef* def = Registry::instance().scene(pendingScene_);
     sceneIndex_ = pendingScene_;
     pendingScene_ = -1;
+    physics_->beforeTeardown();
     destroyScene();
+    physics_->afterTeardown();
     // The old scene's pending destroys would otherwise wait out their delay.
     std::erase_if(destroys_, [this](const PendingDestroy& d) { return !resolve(d.id); });
     pointers_.clear();

@@ -4,6 +4,7 @@
 #include "autopilot/Autopilot.h"
 #include "autopilot/LevelRun.h"
 #include "headless/Runner.h"
+#include "platform/SmallDisk.h"
 #include "platform/StateRegistry.h"
 #include "platform/TempDir.h"
 #include "platform/Ui.h"
@@ -212,6 +213,42 @@ TEST(Replay, TheLastTwentyAreKept) {
     EXPECT_FALSE(std::filesystem::exists(files[2]));
     EXPECT_TRUE(std::filesystem::exists(files[3]));
     EXPECT_TRUE(std::filesystem::exists(files.back()));
+}
+
+// On a full disk the attempt cannot be written: no empty or cut file is left where the next
+// start would take it for a replay, and the log says which file and why.
+TEST(Replay, OnAFullDiskNoFileIsLeftAndTheLogSaysWhy) {
+    std::string skipped;
+    const std::string failures = onSmallDisk(
+        256,
+        [](const fs::path& disk) {
+            auto rt = programStart();
+            const fs::path folder = disk / "replays";
+            fs::create_directories(folder);
+            fillDisk(disk);
+            ReplayRecorder recorder(*rt, folder.string());
+            *planetInfo(Planet::Vulcan).lvlSelected = "1";
+            rt->loadScene("Phase_Cave");
+            for (int f = 0; f < 3; ++f) {
+                recorder.beforeFrame();
+                rt->frame(ScriptRunner::kFrame);
+                recorder.afterFrame();
+            }
+            recorder.finish();
+            std::string out;
+            if (!recorder.lastFile().empty()) out += "named as written: " + recorder.lastFile() + "; ";
+            for (const auto& e : fs::directory_iterator(folder))
+                out += "left " + e.path().filename().string() + " (" + std::to_string(e.file_size()) + " bytes); ";
+            bool said = false;
+            for (const std::string& l : rt->log().recent())
+                said = said || (l.find("replay: cannot write " + folder.string()) == 0 &&
+                                l.find(std::strerror(ENOSPC)) != std::string::npos);
+            if (!said) out += "the log does not say the disk is full; ";
+            return out;
+        },
+        skipped);
+    if (!skipped.empty()) GTEST_SKIP() << "no small disk can be made here: " << skipped;
+    EXPECT_EQ(failures, "");
 }
 
 TEST(Replay, ADamagedOrForeignFileNamesItsLine) {
