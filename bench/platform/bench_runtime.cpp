@@ -1,7 +1,7 @@
 // One frame of a busy scene: 1,000 objects with a behaviour that has frame and
-// physics-step hooks, and 200 dynamic bodies in a closed box of static walls.
-// And the teardown of a big scene when the next one loads: 10,000 objects, as
-// roots or as the children of one, untagged or each with a tag.
+// physics-step hooks, and 200 dynamic bodies in a closed box of static walls; and one dynamic
+// body given many colliders. And the teardown of a big scene when the next one loads:
+// 10,000 objects, as roots or as the children of one, untagged or each with a tag.
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
 
@@ -109,6 +109,29 @@ void BM_Teardown_UntaggedChildren(benchmark::State& s) { teardown(s, Shape::Chil
 BENCHMARK(BM_Teardown_UntaggedRoots)->Arg(10000)->Arg(32000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Teardown_TaggedRoots)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Teardown_UntaggedChildren)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One dynamic body given N colliders and then stepped: its mass is worked out once, not once
+// per collider (which made this quadratic: 4,000 colliders took about a quarter of a second).
+void BM_DynamicBodyColliders(benchmark::State& s) {
+    RuntimeConfig cfg;
+    cfg.echoLog = false;
+    Runtime rt(cfg);
+    const int n = int(s.range(0));
+    for (auto _ : s) {
+        Object& o = rt.create("Many");
+        o.add<Body>();
+        for (int i = 0; i < n; ++i)
+            o.add<Collider>(
+                ColliderDef{.shape = ShapeType::Circle, .offset = {float(i % 50), float(i / 50)}, .radius = 0.4f});
+        rt.frame(1.0 / 60);
+        rt.frame(1.0 / 60);
+        s.PauseTiming();
+        rt.destroy(o);
+        rt.frame(1.0 / 60);
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DynamicBodyColliders)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tether
