@@ -70,7 +70,9 @@ Rect Widget::screenRect() const {
     }
     Vec2 at = anchoredPosition;
     if (uprightPosition && upright) at = *uprightPosition;
-    Vec2 pivotAt{parent.x + anchor.x * parent.w + at.x * ps.x, parent.y + anchor.y * parent.h + at.y * ps.y};
+    const Vec2 anchorAt = uprightAnchor && upright ? *uprightAnchor : anchor;
+    const Vec2 sizeNow = uprightSize && upright ? *uprightSize : size;
+    Vec2 pivotAt{parent.x + anchorAt.x * parent.w + at.x * ps.x, parent.y + anchorAt.y * parent.h + at.y * ps.y};
     bool sized = true;
     if (const Flow* flow = p ? p->object().get<Flow>() : nullptr) {
         float width = ps.x != 0 ? parent.w / std::fabs(ps.x) : parent.w;
@@ -78,10 +80,10 @@ Rect Widget::screenRect() const {
             Vec2 c = flow->cellCentre(flowCell, width, &sized);
             pivotAt = parent.center() + Vec2{(c.x + at.x) * ps.x, (c.y + at.y) * ps.y};
         } else if (belowFlow) {
-            pivotAt.y -= float(flow->rows(width) - 1) * flow->rowStep * ps.y;
+            pivotAt.y -= float(flow->rows(width) - 1) * flow->currentRows().rowStep * ps.y;
         }
     }
-    float w = size.x * scale.x, h = size.y * scale.y;
+    float w = sizeNow.x * scale.x, h = sizeNow.y * scale.y;
     if (fitMargin > 0) w = std::copysign(std::min(std::fabs(w), std::max(parent.w - 2 * fitMargin, 1.0f)), w);
     if (!sized) w = h = 0;
     Rect r{pivotAt.x - pivot.x * w, pivotAt.y - pivot.y * h, w, h};
@@ -104,6 +106,8 @@ void Widget::setScreenRect(const Rect& r) {
     flowCell = -1;
     belowFlow = false;
     uprightPosition.reset();
+    uprightAnchor.reset();
+    uprightSize.reset();
     fill.reset();
     uprightFill.reset();
     anchor = {0, 0};
@@ -150,15 +154,22 @@ int Flow::rows(float width) const {
     return (std::max(cells, 1) + s.perRow - 1) / s.perRow;
 }
 
+Flow::Rows Flow::currentRows() const {
+    const Vec2 screen = object().runtime().screen().size;
+    if (upright && screen.y > screen.x) return *upright;
+    return {origin, rowStep, centred};
+}
+
 Vec2 Flow::cellCentre(float index, float width, bool* ok) const {
     Shape s = shapeFor(width);
+    const Rows rs = currentRows();
     const int rowCount = (std::max(cells, 1) + s.perRow - 1) / s.perRow;
     auto centre = [&](int i) {
         int row = i / s.perRow, col = i % s.perRow;
         int inRow = std::min(s.perRow, cells - row * s.perRow);
         float x = (float(col) - float(inRow - 1) / 2) * s.step;
-        float top = centred ? origin.y + float(rowCount - 1) * rowStep / 2 : origin.y;
-        return Vec2{origin.x + x, top - float(row) * rowStep};
+        float top = rs.centred ? rs.origin.y + float(rowCount - 1) * rs.rowStep / 2 : rs.origin.y;
+        return Vec2{rs.origin.x + x, top - float(row) * rs.rowStep};
     };
     if (ok) *ok = true;
     int lo = int(std::floor(index));

@@ -97,6 +97,8 @@ public:
     float fitMargin = 0;
     /// Where the widget sits instead while the screen is upright (taller than wide).
     std::optional<Vec2> uprightPosition;
+    /// The anchor and the size held instead while the screen is upright.
+    std::optional<Vec2> uprightAnchor, uprightSize;
     /// Fills the parent's rectangle less these margins (anchor, position and size
     /// are not used): a long text that takes whatever room the screen has.
     /// `uprightFill` holds instead while the screen is upright.
@@ -138,6 +140,15 @@ public:
     Vec2 origin{};
     /// The rows are centred on `origin` rather than starting there.
     bool centred = false;
+    /// Held instead while the screen is upright (taller than wide).
+    struct Rows {
+        Vec2 origin;
+        float rowStep;
+        bool centred = false;
+    };
+    std::optional<Rows> upright;
+    /// The rows in force on the current screen.
+    Rows currentRows() const;
 
     /// The centre of cell `index` from the widget's centre; `ok` false when a
     /// cell half way between two has its two on different rows.

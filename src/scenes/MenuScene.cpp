@@ -227,7 +227,9 @@ void menuScene(Runtime& rt) {
 
     // Ship selection: six cards; a locked card's plate shows what opens it.
     Object& naves = panel(rt, c, "NaveMenu");
-    // Three cards to a row; two on an upright screen.
+    // Three cards to a row. Upright, two to a row in three rows of slightly
+    // shorter cards, the title tucked under BACK and the rows centred in the
+    // height left below it, so that they fit a screen as squat as 3:4.
     Flow& cardRows = naves.add<Flow>();
     cardRows.cells = 6;
     cardRows.maxPerRow = 3;
@@ -235,25 +237,35 @@ void menuScene(Runtime& rt) {
     cardRows.spacing = 380;
     cardRows.rowStep = 270;
     cardRows.origin = {0, 75};
-    label(rt, naves, "Title", {.position = {0, 285}, .size = {560, 70}, .upright = Vec2{0, 330}}, "CHOOSE YOUR SHIP",
-          40, kGold);
+    cardRows.upright = Flow::Rows{.origin = {0, -87}, .rowStep = 250, .centred = true};
+    label(rt, naves, "Title",
+          {.position = {0, 285},
+           .size = {560, 70},
+           .upright = Vec2{0, -152},
+           .uprightAnchor = Vec2{0.5f, 1},
+           .uprightSize = Vec2{560, 56}},
+          "CHOOSE YOUR SHIP", 40, kGold);
     Nave_Menu& nm = ships.add<Nave_Menu>();
     nm.naveMenu = &naves;
     Ref<Object>* cards[6] = {&nm.panel1, &nm.panel2, &nm.panel3, &nm.panel4, &nm.panel5, &nm.panel6};
+    // Where a card's parts sit, sideways and upright.
+    auto part = [](Vec2 at, Vec2 upright, Vec2 size) {
+        return RectSpec{.position = at, .size = size, .upright = upright};
+    };
     for (int n = 1; n <= 6; ++n) {
-        const RectSpec at{.size = {280, 250}, .flowCell = float(n - 1)};
+        const RectSpec at{.size = {280, 250}, .flowCell = float(n - 1), .uprightSize = Vec2{280, 234}};
         std::string k = std::to_string(n);
         if (n > 1) {
             Object& plate = image(rt, naves, "Locked" + k, at, kLocked);
-            image(rt, plate, "Padlock", {.position = {0, 98}, .size = {30, 34}}, Color::white(), "padlock");
-            label(rt, plate, "Why", {.position = {0, -18}, .size = {264, 190}}, shipLock(n), 26, kSoft);
+            image(rt, plate, "Padlock", part({0, 98}, {0, 95}, {30, 34}), Color::white(), "padlock");
+            label(rt, plate, "Why", part({0, -18}, {0, -19}, {264, 190}), shipLock(n), 26, kSoft);
         }
         Object& card = image(rt, naves, "Nave" + k, at, Color::white(), "ship card");
         card.add<Button>();
-        image(rt, card, "Ship", {.position = {-90, 70}, .size = {66, 88}}, Color::white(), "ship" + k);
-        label(rt, card, "Name", {.position = {40, 75}, .size = {180, 50}}, "Nave " + k, 38, kGold);
-        label(rt, card, "Stats", {.position = {0, -25}, .size = {270, 70}}, shipStats(n), 26, kText);
-        label(rt, card, "Choose", {.position = {0, -100}, .size = {270, 30}}, "tap to choose", 26, kSoft);
+        image(rt, card, "Ship", part({-90, 70}, {-90, 62}, {66, 88}), Color::white(), "ship" + k);
+        label(rt, card, "Name", part({40, 75}, {40, 67}, {180, 50}), "Nave " + k, 38, kGold);
+        label(rt, card, "Stats", part({0, -25}, {0, -25}, {270, 70}), shipStats(n), 26, kText);
+        label(rt, card, "Choose", part({0, -100}, {0, -93}, {270, 30}), "tap to choose", 26, kSoft);
         *cards[n - 1] = &card;
         nm.naves.push_back(Registry::instance().findTemplate("Nave_" + k));
     }
