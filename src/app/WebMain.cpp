@@ -40,7 +40,8 @@ public:
     WebGame(std::unique_ptr<Runtime> rt, std::unique_ptr<Display> d)
         : rt_(std::move(rt)), d_(std::move(d)), loop_(*rt_, *d_, audio_, seconds, std::string(kSaveDir) + "/replays"),
           runner_(*rt_) {
-        storeStamp_ = storeStamp();
+        rt_->store().onSaved([this] { saved_ = true; });
+        lastReplay_ = loop_.recorder().lastFile();
     }
 
     void frame() {
@@ -174,25 +175,20 @@ private:
     }
 
     // The store writes its file (and SQLite's journal beside it) in memory;
-    // IndexedDB gets it only when the page syncs, so sync whenever a file of
-    // the folder changed.
-    std::string storeStamp() const {
-        std::ostringstream s;
-        std::error_code ec;
-        for (const auto& f : std::filesystem::directory_iterator(kSaveDir, ec)) {
-            std::error_code e2;
-            auto size = f.file_size(e2);
-            auto time = f.last_write_time(e2).time_since_epoch().count();
-            s << f.path().filename().string() << ':' << size << ':' << (long long)time << ';';
-        }
-        return s.str();
+    // IndexedDB gets it only when the page syncs, so sync whenever the store
+    // wrote or a replay was written (the store says when; looking at the
+    // folder every frame cost more than drawing a still menu).
+    bool savedSinceSync() {
+        const std::string& replay = loop_.recorder().lastFile();
+        if (!saved_ && replay == lastReplay_) return false;
+        saved_ = false;
+        lastReplay_ = replay;
+        return true;
     }
 
     // True when a sync started; with `wait`, the main loop then waits for it.
     bool syncIfSaved(bool wait = false) {
-        std::string stamp = storeStamp();
-        if (stamp == storeStamp_) return false;
-        storeStamp_ = stamp;
+        if (!savedSinceSync()) return false;
         if (wait) {
             syncWait_ = true;
             emscripten_pause_main_loop();
@@ -227,7 +223,8 @@ private:
     uint64_t tapFrame_ = 0;
     Vec2 tapAt_;
     std::string shownScene_;
-    std::string storeStamp_;
+    bool saved_ = false;     // the store wrote its file since the last sync
+    std::string lastReplay_; // the replay file written last, when the last sync began
     double fpsStart_ = -1, fps_ = 0, workSum_ = 0, workMs_ = 0;
     int fpsFrames_ = 0;
     // A phone's edge needs no more air than its safe area gives; a little keeps
