@@ -356,7 +356,7 @@ TEST(Replay, TheHeadListsWhatSettingEachFieldAndDumpingAllFindsAndChangesNothing
         rt->loadScene("Menu");
         rt->frame(ScriptRunner::kFrame);
         if (planet) {
-            *planetInfo(*planet).lvlSelected = "4";
+            *planetDef(*planet).lvlSelected = "4";
             rt->loadScene(playScene(*planet));
         }
         for (int f = 0; f < 90; ++f) rt->frame(ScriptRunner::kFrame); // fields set while playing
@@ -371,7 +371,7 @@ TEST(Replay, TheHeadListsWhatSettingEachFieldAndDumpingAllFindsAndChangesNothing
 
 TEST(Replay, AFieldWhoseTextReadsBackOtherwiseIsLeftOutAndKept) {
     auto rt = programStart();
-    std::optional<std::string>& level = *planetInfo(Planet::Vulcan).lvlSelected;
+    std::optional<std::string>& level = *planetDef(Planet::Vulcan).lvlSelected;
     level = "null"; // a `set` line would read that as no level at all
     const auto head = settableState();
     for (const auto& [name, text] : head) EXPECT_NE(name, "VulcanLoad_Phase.lvlSelected");
