@@ -107,7 +107,10 @@ format: deps
 # The browser build: $(BUILD_WEB)/index.html with the game's files named by
 # their content (tether.HASH.js/.wasm/.data), a manifest, icons and a service
 # worker, and FILE.br and FILE.gz beside each (web/pack.js).
-# The libraries are built once, from Debian's sources, into $(BUILD_WEB)/deps.
+# The libraries are built once, from Debian's sources, into $(WEB_DEPS): the
+# folder is named after the recipe in web/deps.sh (its -2: built for size), so
+# libraries an older recipe made are never taken for the new ones.
+WEB_DEPS ?= $(BUILD_WEB)/deps-2
 WEB_JOBS := $(shell n=$(JOBS); [ $$n -gt 6 ] && n=6; echo $$n)
 # The font subset (pyftsubset's module) and the icons (rsvg-convert).
 WEB_PACKAGES := python3-fonttools librsvg2-bin
@@ -120,9 +123,9 @@ web: deps
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
-	JOBS=$(WEB_JOBS) web/deps.sh $(BUILD_WEB)/deps
-	@[ -f $(BUILD_WEB)/game/CMakeCache.txt ] || \
-	  emcmake cmake -S web -B $(BUILD_WEB)/game -DTETHER_DEPS=$(abspath $(BUILD_WEB))/deps/prefix >/dev/null
+	JOBS=$(WEB_JOBS) web/deps.sh $(WEB_DEPS)
+	@grep -qsx 'TETHER_DEPS:PATH=$(abspath $(WEB_DEPS))/prefix' $(BUILD_WEB)/game/CMakeCache.txt || \
+	  emcmake cmake -S web -B $(BUILD_WEB)/game -DTETHER_DEPS=$(abspath $(WEB_DEPS))/prefix >/dev/null
 	cmake --build $(BUILD_WEB)/game -j $(WEB_JOBS)
 	node web/pack.js $(BUILD_WEB)/game/page $(BUILD_WEB) data/tether.svg
 

@@ -3,6 +3,7 @@
 // first bad line (a `dump` line dumps). Only `frames` and `run` over ten seconds are
 // skipped (their limit has its own test), so that a unit stays fast.
 #include "headless/Runner.h"
+#include "start/ProgramStart.h"
 
 #include <charconv>
 #include <cstddef>

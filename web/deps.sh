@@ -60,13 +60,15 @@ source_dir() {
     echo "$dir"
 }
 
-# Configures, builds and installs a CMake project for emscripten once.
+# Configures, builds and installs a CMake project for emscripten once. The C
+# libraries are built for size (-Oz): the page's download is what a phone
+# waits for, and none of them is where the game spends its frames.
 cmake_lib() {
     local name=$1 dir=$2; shift 2
     [ -f "$DEPS/done-$name" ] && return 0
     echo "== $name"
     rm -rf "$DEPS/build-$name"
-    emcmake cmake -S "$dir" -B "$DEPS/build-$name" -DCMAKE_BUILD_TYPE=Release \
+    emcmake cmake -S "$dir" -B "$DEPS/build-$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" \
         -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
         -DBUILD_SHARED_LIBS=OFF "$@" >"$DEPS/log-$name.txt" 2>&1 ||
         { tail -30 "$DEPS/log-$name.txt"; exit 1; }
@@ -76,10 +78,33 @@ cmake_lib() {
     touch "$DEPS/done-$name"
 }
 
+# Without the C library's iconv (SDL has its own for UTF-8 and UCS): its
+# tables of Asian character sets are a tenth of the page's code.
 cmake_lib sdl2 "$(source_dir libsdl2 'libsdl2-2*')" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF \
+    -DSDL_SYSTEM_ICONV=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_OFFSCREEN=OFF
 SDL2_DIR=$PREFIX/lib/cmake/SDL2
-cmake_lib freetype "$(source_dir freetype 'freetype-2*')" \
+# FreeType with what draws the game's two TrueType fonts: the TrueType driver
+# and its tables, the auto-hinter (the cut fonts carry no hinting code, so it
+# is what hints them, as before) and the smooth and mono renderers. No other
+# font formats, no compressed fonts, no bytecode interpreter, no variations.
+ft=$(source_dir freetype 'freetype-2*')
+cat >"$ft/include/freetype/config/ftmodule.h" <<'MODULES'
+/* The modules web/deps.sh builds for the game. */
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
+    FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_BYTECODE_INTERPRETER \
+    TT_CONFIG_OPTION_SUBPIXEL_HINTING TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF \
+    TT_CONFIG_OPTION_COLOR_LAYERS AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC; do
+    sed -i "s|^#define $option\b.*|/* #undef $option */|" "$ft/include/freetype/config/ftoption.h"
+done
+cmake_lib freetype "$ft" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_lib sdl2-ttf "$(source_dir libsdl2-ttf 'libsdl2-ttf-2*')" \
     -DSDL2_DIR="$SDL2_DIR" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
@@ -96,17 +121,32 @@ cmake_lib box2d "$(source_dir box2d 'box2d-2*')" \
     -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 
 # SQLite: Debian ships the plain tree; its amalgamation is made with tclsh.
+SQLITE_OMIT="-DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION
+ -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_BLOB_LITERAL -DSQLITE_OMIT_CAST
+ -DSQLITE_OMIT_CHECK -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_COMPOUND_SELECT -DSQLITE_OMIT_CTE
+ -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_DESERIALIZE
+ -DSQLITE_OMIT_EXPLAIN -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_GENERATED_COLUMNS -DSQLITE_OMIT_GET_TABLE
+ -DSQLITE_OMIT_INCRBLOB -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_JSON -DSQLITE_OMIT_LIKE_OPTIMIZATION
+ -DSQLITE_OMIT_LOCALTIME -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_PROGRESS_CALLBACK -DSQLITE_OMIT_REINDEX
+ -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TEMPDB -DSQLITE_OMIT_TRACE
+ -DSQLITE_OMIT_TRIGGER -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_VIEW -DSQLITE_OMIT_VIRTUALTABLE
+ -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_XFER_OPT"
 if [ ! -f "$DEPS/done-sqlite" ]; then
     echo "== sqlite"
     dir=$(source_dir sqlite3 'sqlite3-3*')
     rm -rf "$DEPS/build-sqlite" && mkdir -p "$DEPS/build-sqlite"
-    (cd "$DEPS/build-sqlite" && "$dir/configure" --disable-tcl >/dev/null && make -j "$JOBS" sqlite3.c >/dev/null) \
+    # The store keeps integers by key in one table: the SQL it does not use is
+    # left out. The parser is made again without it, so the options go to
+    # configure (and so to the amalgamation) as well as to the compiler.
+    (cd "$DEPS/build-sqlite" && CFLAGS="$SQLITE_OMIT" "$dir/configure" --disable-tcl --disable-json \
+        --disable-math --disable-load-extension >/dev/null && make -j "$JOBS" sqlite3.c >/dev/null) \
         >"$DEPS/log-sqlite.txt" 2>&1 || { tail -30 "$DEPS/log-sqlite.txt"; exit 1; }
     # No threads, no extensions; exclusive locking keeps WAL's index in memory
     # (the browser's file system has no shared memory).
-    emcc -O2 -c "$DEPS/build-sqlite/sqlite3.c" -o "$DEPS/build-sqlite/sqlite3.o" \
+    # shellcheck disable=SC2086
+    emcc -Oz -c "$DEPS/build-sqlite/sqlite3.c" -o "$DEPS/build-sqlite/sqlite3.o" \
         -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_LOCKING_MODE=1 \
-        -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED
+        -DSQLITE_DEFAULT_MEMSTATUS=0 $SQLITE_OMIT
     mkdir -p "$PREFIX/include" "$PREFIX/lib"
     emar rcs "$PREFIX/lib/libsqlite3.a" "$DEPS/build-sqlite/sqlite3.o"
     cp "$DEPS/build-sqlite/sqlite3.h" "$PREFIX/include/"

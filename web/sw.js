@@ -1,10 +1,9 @@
 // The page's service worker (web/pack.js fills in the version and the files):
 // it keeps every file the game needs, so that the game starts and plays with
-// no network after the first visit. The game's files are named by their
-// content and come from the kept copy; the page itself is asked of the
-// network first, so a new build is taken at the next start (its worker keeps
-// the new files, then the old ones go), and the kept page is the fallback
-// when there is no network.
+// no network after the first visit, and a start waits for no network at all:
+// every file, the page too, comes from the kept copy. A new build comes with
+// a new worker (the browser asks for sw.js at each start, past any cache): it
+// keeps the new files, takes over, and the next start is the new build.
 'use strict';
 const VERSION = /*TETHER_VERSION*/"dev";
 const KEEP = /*TETHER_KEEP*/[];
@@ -34,14 +33,15 @@ self.addEventListener('fetch', (event) => {
     })));
     return;
   }
-  // The page and its manifest: the network's when there is one, the kept copy when not.
-  event.respondWith(fetch(req).then((res) => {
-    if (res.ok && (req.mode === 'navigate' || KEEP.includes(url.pathname.split('/').pop()))) {
-      const copy = res.clone();
-      caches.open(CACHE).then((c) => c.put(req, copy));
-    }
-    return res;
-  }).catch(() => caches.match(req, { ignoreSearch: true })
-    .then((hit) => hit || (req.mode === 'navigate' ? caches.match('index.html') : undefined))
-    .then((hit) => hit || Response.error())));
+  // The page and its manifest: this build's kept copy, else the network's.
+  event.respondWith(caches.open(CACHE).then((c) => c.match(req, { ignoreSearch: true })
+    .then((hit) => hit || (req.mode === 'navigate' ? c.match('index.html') : undefined)))
+    .then((hit) => hit || fetch(req).then((res) => {
+      if (res.ok && (req.mode === 'navigate' || KEEP.includes(url.pathname.split('/').pop()))) {
+        const copy = res.clone();
+        caches.open(CACHE).then((c) => c.put(req, copy));
+      }
+      return res;
+    }))
+    .catch(() => Response.error()));
 });

@@ -5,6 +5,7 @@
 #include "autopilot/Autopilot.h"
 #include "headless/Runner.h"
 #include "platform/StateRegistry.h"
+#include "start/ProgramStart.h"
 #include "state/Planet.h"
 
 #include <benchmark/benchmark.h>

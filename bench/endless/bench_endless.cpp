@@ -10,9 +10,9 @@
 #include "autopilot/Autopilot.h"
 #include "endless/EndlessCave.h"
 #include "endless/EndlessProof.h"
-#include "headless/Runner.h"
 #include "platform/Runtime.h"
 #include "scenes/Scenes.h"
+#include "start/ProgramStart.h"
 #include "state/ClassWideState.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "app/Audio.h"
 #include "app/Display.h"
 #include "app/Present.h"
-#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 
 #include <SDL.h>
@@ -62,14 +61,14 @@ bool GameLoop::pump(bool forGame) {
         case EventTranslator::Action::ToggleDebug: d_.renderer().debugView = !d_.renderer().debugView; break;
         case EventTranslator::Action::Minimized:
             minimized_ = true;
-            if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+            if (forGame) rt_.raise(AppEvent::FocusLost);
             rt_.store().flush(); // a safe point: the player may not come back
             break;
         case EventTranslator::Action::Restored: minimized_ = false; break;
         case EventTranslator::Action::Resized: updateGeometry(); break;
         case EventTranslator::Action::FocusLost:
             // A level left running in the background would be lost: pause it.
-            if (forGame) Pause_Menu::pauseRunningLevel(rt_);
+            if (forGame) rt_.raise(AppEvent::FocusLost);
             rt_.store().flush();
             break;
         default: break;

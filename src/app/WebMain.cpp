@@ -12,10 +12,9 @@
 #include "app/Windowed.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
-#include "menus/MenuFocus.h"
-#include "menus/Pause_Menu.h"
 #include "platform/Runtime.h"
 #include "scenes/Build.h"
+#include "start/ProgramStart.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -41,7 +40,8 @@ public:
     WebGame(std::unique_ptr<Runtime> rt, std::unique_ptr<Display> d)
         : rt_(std::move(rt)), d_(std::move(d)), loop_(*rt_, *d_, audio_, seconds, std::string(kSaveDir) + "/replays"),
           runner_(*rt_) {
-        storeStamp_ = storeStamp();
+        rt_->store().onSaved([this] { saved_ = true; });
+        lastReplay_ = loop_.recorder().lastFile();
     }
 
     void frame() {
@@ -82,23 +82,7 @@ public:
             loop_.demo().stop();
             return true;
         }
-        for (Object* o : rt_->allObjects()) {
-            if (!o->activeInHierarchy()) continue;
-            if (o->get<Pause_Menu>()) {
-                Pause_Menu::pauseRunningLevel(*rt_);
-                return true;
-            }
-        }
-        for (Object* o : rt_->allObjects()) {
-            MenuFocus* f = o->get<MenuFocus>();
-            if (!f || !o->activeInHierarchy()) continue;
-            for (Object* c : f->reachable())
-                if (std::find(f->backNames.begin(), f->backNames.end(), c->name()) != f->backNames.end()) {
-                    f->goBack();
-                    return true;
-                }
-        }
-        return false;
+        return rt_->raise(AppEvent::Back);
     }
 
     void setUnkept() { unkept_ = true; }
@@ -111,7 +95,7 @@ public:
         if (hidden) {
             rt_->store().flush(); // the page copies the folder to IndexedDB when it hides
             loop_.translator().releaseAll(rt_->input());
-            Pause_Menu::pauseRunningLevel(*rt_);
+            rt_->raise(AppEvent::FocusLost);
             if (audio_.isOpen()) Mix_Pause(-1);
             emscripten_pause_main_loop();
         } else {
@@ -130,7 +114,7 @@ public:
         upright_ = upright;
         if (!upright) return;
         loop_.translator().releaseAll(rt_->input());
-        Pause_Menu::pauseRunningLevel(*rt_);
+        rt_->raise(AppEvent::FocusLost);
     }
 
     // Browsers allow sound only after a gesture: the page calls this on the first tap.
@@ -191,25 +175,20 @@ private:
     }
 
     // The store writes its file (and SQLite's journal beside it) in memory;
-    // IndexedDB gets it only when the page syncs, so sync whenever a file of
-    // the folder changed.
-    std::string storeStamp() const {
-        std::ostringstream s;
-        std::error_code ec;
-        for (const auto& f : std::filesystem::directory_iterator(kSaveDir, ec)) {
-            std::error_code e2;
-            auto size = f.file_size(e2);
-            auto time = f.last_write_time(e2).time_since_epoch().count();
-            s << f.path().filename().string() << ':' << size << ':' << (long long)time << ';';
-        }
-        return s.str();
+    // IndexedDB gets it only when the page syncs, so sync whenever the store
+    // wrote or a replay was written (the store says when; looking at the
+    // folder every frame cost more than drawing a still menu).
+    bool savedSinceSync() {
+        const std::string& replay = loop_.recorder().lastFile();
+        if (!saved_ && replay == lastReplay_) return false;
+        saved_ = false;
+        lastReplay_ = replay;
+        return true;
     }
 
     // True when a sync started; with `wait`, the main loop then waits for it.
     bool syncIfSaved(bool wait = false) {
-        std::string stamp = storeStamp();
-        if (stamp == storeStamp_) return false;
-        storeStamp_ = stamp;
+        if (!savedSinceSync()) return false;
         if (wait) {
             syncWait_ = true;
             emscripten_pause_main_loop();
@@ -244,7 +223,8 @@ private:
     uint64_t tapFrame_ = 0;
     Vec2 tapAt_;
     std::string shownScene_;
-    std::string storeStamp_;
+    bool saved_ = false;     // the store wrote its file since the last sync
+    std::string lastReplay_; // the replay file written last, when the last sync began
     double fpsStart_ = -1, fps_ = 0, workSum_ = 0, workMs_ = 0;
     int fpsFrames_ = 0;
     // A phone's edge needs no more air than its safe area gives; a little keeps

@@ -7,8 +7,7 @@
 #include "headless/Replay.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
-#include "scenes/Scenes.h"
-#include "state/ClassWideState.h"
+#include "start/ProgramStart.h"
 
 #include <SDL.h>
 

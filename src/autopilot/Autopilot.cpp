@@ -2,6 +2,8 @@
 
 #include "autopilot/WayToGoal.h"
 
+#include "level/ScoreControle.h"
+
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 
@@ -12,8 +14,6 @@ namespace tether::autopilot {
 
 namespace {
 
-// The play canvas's children, by the index the game reaches them by.
-constexpr int kScoreLabel = 0, kHealthBar = 3, kThrustButton = 6, kRightButton = 7, kLeftButton = 8, kShootButton = 9;
 constexpr int kTouchBase = 7100; // the pilot's own finger ids
 constexpr float kPi = 3.14159265f;
 constexpr int kEnoughScore = 15; // what a level asks for its next one to open
@@ -105,17 +105,18 @@ void addZones(const Object& o, std::vector<Zone>& zones) {
 } // namespace
 
 bool Autopilot::findScene() {
-    if (ship_ && ball_ && goal_ && canvas_ && map_) return true;
+    if (ship_ && ball_ && goal_ && canvas_.canvas && map_) return true;
     ship_ = rt_.findWithTag("Player");
     ball_ = rt_.findWithTag("Bola");
     goal_ = rt_.findWithTag("Goal_Area");
-    canvas_ = rt_.findWithTag("canvas");
-    if (!ship_ || !ball_ || !goal_ || !canvas_ || canvas_->childCount() <= kShootButton) {
+    Object* canvas = rt_.findWithTag("canvas");
+    canvas_ = canvas ? findPlayCanvasParts(*canvas) : PlayCanvasParts{};
+    if (!ship_ || !ball_ || !goal_ || !canvas_.canvas) {
         map_.reset();
         return false;
     }
-    for (int c : {kThrustButton, kRightButton, kLeftButton, kShootButton})
-        if (!canvas_->child(c)->get<Widget>()) return false;
+    for (int b = 0; b < kButtons; ++b)
+        if (Object* o = button(Button(b)).get(); !o || !o->get<Widget>()) return false;
     map_ = std::make_unique<NavMap>(sceneWalls(rt_));
     field_ = {};
     plannedFor_.clear();
@@ -128,10 +129,20 @@ bool Autopilot::findScene() {
     return !map_->empty();
 }
 
+const Ref<Object>& Autopilot::button(Button b) const {
+    switch (b) {
+    case Thrust: return canvas_.thrustButton;
+    case Right: return canvas_.rightButton;
+    case Left: return canvas_.leftButton;
+    case Shoot:
+    case kButtons: break;
+    }
+    return canvas_.shootButton;
+}
+
 void Autopilot::hold(Button b, bool down) {
     if (held_[b] == down) return;
-    static const int index[kButtons] = {kThrustButton, kRightButton, kLeftButton, kShootButton};
-    Object* o = canvas_ ? canvas_->child(index[b]) : nullptr;
+    Object* o = button(b).get();
     Widget* w = o ? o->get<Widget>() : nullptr;
     if (!w) return;
     held_[b] = down;
@@ -242,15 +253,11 @@ void Autopilot::beforeFrame() {
     }
 
     float health = 100;
-    if (Object* bar = canvas_->child(kHealthBar); bar && bar->childCount() > 0)
-        if (Widget* fill = bar->child(0)->get<Widget>()) health = fill->size.x;
+    if (Object* fill = canvas_.healthFill.get())
+        if (const Widget* w = fill->get<Widget>()) health = w->size.x;
     Object* heal = rt_.find("HealItem");
 
-    int score = 0;
-    if (Object* label = canvas_->child(kScoreLabel))
-        if (const Text* t = label->get<Text>())
-            if (const size_t colon = t->text.find(':'); colon != std::string::npos)
-                score = std::atoi(t->text.c_str() + colon + 1);
+    const int score = ScoreControle::score;
 
     // A heart gives back a little: worth a detour when weak, but hits that come faster than
     // hearts must not keep the ship from scoring. Short of the level's 15 it goes for a heart

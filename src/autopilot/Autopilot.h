@@ -7,6 +7,7 @@
 #pragma once
 
 #include "autopilot/NavMap.h"
+#include "level/PlayCanvasParts.h"
 #include "platform/Runtime.h"
 
 #include <memory>
@@ -29,13 +30,16 @@ public:
 private:
     enum Button { Thrust, Right, Left, Shoot, kButtons };
     bool findScene();
+    /// The canvas button a finger of ours presses.
+    const tether::Ref<tether::Object>& button(Button b) const;
     void hold(Button b, bool down);
     void steer(Vec2 ship, Vec2 up, Vec2 waypoint);
     bool shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const;
     void plan(Vec2 target, float minRoom, Vec2 ship);
 
     Runtime& rt_;
-    Ref<Object> ship_, ball_, goal_, canvas_;
+    Ref<Object> ship_, ball_, goal_;
+    PlayCanvasParts canvas_;
     std::unique_ptr<NavMap> map_;
     DistanceField field_;
     float fieldRoom_ = 0;

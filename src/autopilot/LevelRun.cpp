@@ -2,6 +2,8 @@
 
 #include "autopilot/Autopilot.h"
 #include "level/Phase_Controller.h"
+#include "level/PlayCanvasParts.h"
+#include "level/ScoreControle.h"
 #include "level/TimeControle.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
@@ -18,28 +20,21 @@ constexpr double kAfterClock = 5;
 // However many time coins: a flight is not watched beyond this.
 constexpr double kLongest = 3600;
 
-int scoreOnLabel(Object* canvas) {
-    Object* label = canvas && canvas->childCount() > 0 ? canvas->child(0) : nullptr;
-    Text* t = label ? label->get<Text>() : nullptr;
-    if (!t) return 0;
-    const size_t colon = t->text.find(':');
-    return colon == std::string::npos ? 0 : std::atoi(t->text.c_str() + colon + 1);
+float healthOnBar(const PlayCanvasParts& canvas) {
+    Object* fill = canvas.healthFill.get();
+    const Widget* w = fill ? fill->get<Widget>() : nullptr;
+    return w ? w->size.x : 0;
 }
 
-float healthOnBar(Object* canvas) {
-    Object* bar = canvas && canvas->childCount() > 3 ? canvas->child(3) : nullptr;
-    Widget* fill = bar && bar->childCount() > 0 ? bar->child(0)->get<Widget>() : nullptr;
-    return fill ? fill->size.x : 0;
-}
-
-bool shown(Object* canvas, int child) {
-    return canvas && canvas->childCount() > child && canvas->child(child)->activeSelf();
+bool shown(const Ref<Object>& part) {
+    const Object* o = part.get();
+    return o && o->activeSelf();
 }
 } // namespace
 
 bool planetIsBuilt(Planet p) { return Registry::instance().sceneIndex(playScene(p)) >= 0; }
 
-bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
+bool playLevel(Runtime& rt, LevelRun& run, std::string& error, FlightWatch* watch) {
     const PlanetInfo& info = planetInfo(run.planet);
     if (!planetIsBuilt(run.planet)) return error = std::string(info.name) + " has no play scene yet", false;
     if (run.ship < 1 || run.ship > 6) return error = "a ship is 1 to 6", false;
@@ -49,8 +44,10 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
     if (!StateRegistry::instance().set("Nave_Menu.selectedNave", "Nave_" + std::to_string(run.ship), error))
         return false;
     rt.loadScene(info.playScene);
+    if (watch) watch->beforeFrame();
     rt.frame(kFrame);
     if (rt.sceneLoadPending()) rt.applyPendingSceneLoad();
+    if (watch) watch->afterFrame();
     if (rt.sceneName() != info.playScene) // refused: the menu came back in its place
         return error = Phase_Controller::levelNotLoaded.empty()
                            ? std::string(info.name) + " level " + std::to_string(run.level) + " did not load"
@@ -59,8 +56,9 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
 
     Autopilot pilot(rt);
     const double start = rt.timeSinceLevelLoad();
-    Ref<Object> canvas = rt.findWithTag("canvas");
-    float health = healthOnBar(canvas.get());
+    Object* canvasObject = rt.findWithTag("canvas");
+    const PlayCanvasParts canvas = canvasObject ? findPlayCanvasParts(*canvasObject) : PlayCanvasParts{};
+    float health = healthOnBar(canvas);
     run.ending = "stopped";
     Ref<Object> clockObject = rt.findWithTag("Time_Controller");
     for (int frame = 0; frame < int(kLongest / kFrame); ++frame) {
@@ -68,20 +66,21 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error) {
         const double limit = (clock ? clock->timeLimit : 120.0) + kAfterClock;
         if (rt.timeSinceLevelLoad() - start > limit) break;
         pilot.beforeFrame();
+        if (watch) watch->beforeFrame();
         rt.frame(kFrame);
+        if (watch) watch->afterFrame();
         if (rt.sceneName() != info.playScene) break; // the level is over
-        Object* c = canvas.get();
-        const int score = scoreOnLabel(c);
+        const int score = ScoreControle::score;
         if (score > run.score) {
             run.goals++;
             if (run.firstGoal < 0) run.firstGoal = rt.timeSinceLevelLoad() - start;
         }
         run.score = score;
-        const float h = healthOnBar(c);
+        const float h = healthOnBar(canvas);
         if (h < health) run.healthLost += int(health - h + 0.5f);
         health = h;
-        if (shown(c, 4)) run.ending = "time-out";
-        else if (shown(c, 5)) run.ending = "game over";
+        if (shown(canvas.timeOutBanner)) run.ending = "time-out";
+        else if (shown(canvas.gameOverBanner)) run.ending = "game over";
         run.seconds = rt.timeSinceLevelLoad() - start;
     }
     return true;

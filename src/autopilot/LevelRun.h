@@ -27,10 +27,18 @@ struct LevelRun {
 /// True when the planet has a play scene in this build.
 bool planetIsBuilt(Planet p);
 
+/// What watches a flight frame by frame (a replay recorder): called before each frame, once the
+/// pilot has queued its touches, and after it.
+struct FlightWatch {
+    virtual ~FlightWatch() = default;
+    virtual void beforeFrame() = 0;
+    virtual void afterFrame() = 0;
+};
+
 /// Selects the level and ship as the menus would, loads the planet's play scene and flies it
 /// with the autopilot until the game leaves the scene. `rt` is a program start (scene 0).
 /// False with `error` set when the planet has no play scene or the ship is not 1-6.
-bool playLevel(Runtime& rt, LevelRun& run, std::string& error);
+bool playLevel(Runtime& rt, LevelRun& run, std::string& error, FlightWatch* watch = nullptr);
 
 /// The result as one line: "Vulcan 7 ship 3: score 15, goals 3, first goal 21.4 s, ...".
 std::string describe(const LevelRun& run);

@@ -80,6 +80,29 @@ void MeshGenerator::check(int32_t vertexIndex) {
     }
 }
 
+int64_t outlineEdgesBetweenColumns(const Grid& map, int32_t x) {
+    if (x < 0 || x + 1 >= map.width()) return 0;
+    const int32_t lastY = map.height() - 2;
+    int64_t edges = 0;
+    for (int32_t y = 0; y <= lastY; ++y) {
+        const int32_t configuration = (map.at(x, y + 1) == 1 ? 8 : 0) + (map.at(x + 1, y + 1) == 1 ? 4 : 0) +
+                                      (map.at(x + 1, y) == 1 ? 2 : 0) + (map.at(x, y) == 1 ? 1 : 0);
+        if (configuration == 0 || configuration == 15)
+            continue; // no edge crosses it; a full square's
+                      // corners are never on an outline
+        edges += configuration == 5 || configuration == 10 ? 2 : 1;
+        const int rimSides = (x == 0) + (x + 2 == map.width()) + (y == 0) + (y == lastY);
+        edges += 2 * rimSides;
+    }
+    return edges;
+}
+
+int64_t outlineEdgeBound(const Grid& map) {
+    int64_t edges = 0;
+    for (int32_t x = 0; x + 1 < map.width(); ++x) edges += outlineEdgesBetweenColumns(map, x);
+    return edges;
+}
+
 void MeshGenerator::GenerateMesh(const Grid& map, float SquareSize) {
     triangleDictionary.clear();
     outlines.clear();

@@ -189,6 +189,15 @@ public:
 /// One MeshGenerator run on a grid.
 CaveMesh buildCaveMesh(const Grid& map, float squareSize, bool is2D);
 
+/// The most outline edges the squares between grid columns x and x + 1 can give, read from the
+/// cells alone: one for a square with wall and open corners, two for a diagonal pair (it has
+/// two walls to meet), and up to two along each side that lies on the grid's rim. Every edge
+/// collider point after an outline's first is one of these edges, so the sum over all columns
+/// bounds what the physics is handed before anything is built.
+int64_t outlineEdgesBetweenColumns(const Grid& map, int32_t x);
+/// The sum of outlineEdgesBetweenColumns over the grid.
+int64_t outlineEdgeBound(const Grid& map);
+
 /// The fraction (t - a) / (b - a) clamped to 0..1; 0 when a = b.
 float InverseLerp(float a, float b, float t);
 

@@ -22,6 +22,55 @@ int lineOfOffset(std::string_view text, std::size_t offset) {
     return line;
 }
 
+// The line on which element `index` of the top-level array `key` starts, or 0 when the text
+// does not hold one. The text has been parsed already, so it is valid JSON.
+int lineOfArrayElement(std::string_view text, std::string_view key, std::size_t index) {
+    int line = 1;
+    int depth = 0;
+    bool lastKeyMatches = false; // the last string read at depth 1 was `key`
+    bool inArray = false;        // inside that key's array (depth 2 is its elements)
+    bool expectElement = false;
+    std::size_t element = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') continue;
+        if (inArray && depth == 2 && expectElement && c != ']') {
+            if (element == index) return line;
+            expectElement = false;
+        }
+        if (c == '"') {
+            const std::size_t start = i + 1;
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+                else if (text[i] == '\n') ++line; // not valid JSON, but never miscount
+            if (depth == 1) lastKeyMatches = text.substr(start, i - start) == key;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+            if (depth == 2 && c == '[' && lastKeyMatches) {
+                inArray = true;
+                expectElement = true;
+            }
+        } else if (c == '}' || c == ']') {
+            if (depth == 2 && inArray) return 0; // past the last element
+            --depth;
+        } else if (c == ',' && inArray && depth == 2) {
+            ++element;
+            expectElement = true;
+        } else if (c == ':' && depth == 1) {
+            continue;
+        } else if (depth == 1) {
+            lastKeyMatches = false;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 Vec2 templateCellCentre(const CaveTemplate& t, Coord cell) {
@@ -346,14 +395,14 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
     if (!(t.cellSize >= kMinTemplateCellSize && t.cellSize <= kMaxTemplateCellSize))
         return failField("cellSize: expected a number from " + floatText(kMinTemplateCellSize) + " to " +
                          floatText(kMaxTemplateCellSize));
-    // Checked before the grid is allocated: a cap on cells and on bytes.
-    const int64_t cells = int64_t{width} * height;
-    if (cells > kMaxGridCells || cells * 16 > kMaxTemplateBytes)
-        return failField("width, height: a grid of " + std::to_string(width) + " x " + std::to_string(height) +
-                         " cells is too large to hold");
+    // Checked before the grid is allocated: the cave's reach, then caps on cells and on bytes.
     if (static_cast<double>(std::max(width, height)) * t.cellSize / 2 > kMaxTemplateExtent)
         return failField("width, height: the cave reaches past " +
                          std::to_string(static_cast<int64_t>(kMaxTemplateExtent)) + " world units");
+    const int64_t cells = int64_t{width} * height;
+    if (cells > kMaxGridCells || cells > kMaxTemplateCells || cells * 16 > kMaxTemplateBytes)
+        return failField("width, height: a grid of " + std::to_string(width) + " x " + std::to_string(height) +
+                         " cells is too large to hold");
 
     const auto columns = doc.find("columns");
     if (columns == doc.end()) return fail("columns: missing (expected a list of " + std::to_string(width) + ")");
@@ -373,6 +422,17 @@ TemplateLoad parseCaveTemplate(std::string_view text, std::string_view fileName)
             if (c != '0' && c != '1') return fail(field + ": cell " + std::to_string(y) + ": expected '0' or '1'");
             t.grid.at(x, y) = c - '0';
         }
+    }
+    // Every outline edge becomes a collider: a grid of fine detail everywhere (a checkerboard)
+    // would take minutes to load, so such a cave is refused where its edges pass the cap.
+    int64_t edges = 0;
+    for (int32_t x = 0; x + 1 < width; ++x) {
+        edges += outlineEdgesBetweenColumns(t.grid, x);
+        if (edges > kMaxTemplateOutlineEdges)
+            return fail("columns[" + std::to_string(x + 1) + "]: the walls' outlines pass " +
+                            std::to_string(kMaxTemplateOutlineEdges) +
+                            " edges by this column (a collider each; the baked caves have about 1,200)",
+                        lineOfArrayElement(text, "columns", static_cast<std::size_t>(x + 1)));
     }
 
     if (const auto points = doc.find("points"); points != doc.end()) {

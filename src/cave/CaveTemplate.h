@@ -60,6 +60,13 @@ inline constexpr float kMaxTemplateExtent = 1e6f;
 /// Memory a template's grid (and the mesh built from it, at most 16 bytes a cell) may take.
 inline constexpr int64_t kMaxTemplateBytes = int64_t{64} << 20;
 inline constexpr std::size_t kMaxTemplatePoints = 1024;
+/// Cells a template's grid may have. The largest baked or generated cave has about 13,000, and
+/// a grid of this size still builds its mesh in a small part of a second.
+inline constexpr int64_t kMaxTemplateCells = int64_t{1} << 20;
+/// Outline edges a template may make (outlineEdgeBound): each is an edge collider of the
+/// physics. The baked and the endless caves make at most about 1,300; a checkerboard, the worst
+/// grid for its size, passes the cap beyond 222 x 222 cells (98,566 edges in 24,201 outlines).
+inline constexpr int64_t kMaxTemplateOutlineEdges = 100000;
 /// A point's clearance radius, in cells.
 inline constexpr float kMaxTemplateRadiusCells = 64.0f;
 

@@ -2,6 +2,7 @@
 
 #include "headless/Runner.h"
 #include "platform/StateRegistry.h"
+#include "start/ProgramStart.h"
 #include "state/Endless_Run.h"
 #include "state/Planet.h"
 

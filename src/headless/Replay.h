@@ -4,6 +4,7 @@
 // folder's "replays" folder.
 #pragma once
 
+#include "autopilot/LevelRun.h"
 #include "platform/Runtime.h"
 
 #include <iosfwd>
@@ -62,6 +63,14 @@ private:
     std::map<int, Vec2> fingers_; // where each recorded finger is
     Screen screen_;               // the screen the last `screen` line wrote
     std::string lastFile_;
+};
+
+/// The recorder watching an autopilot flight, as it watches the window's frames.
+struct RecorderWatch : autopilot::FlightWatch {
+    explicit RecorderWatch(ReplayRecorder& r) : recorder(r) {}
+    void beforeFrame() override { recorder.beforeFrame(); }
+    void afterFrame() override { recorder.afterFrame(); }
+    ReplayRecorder& recorder;
 };
 
 /// Plays a replay file through `runner`: "FILE:LINE: what is wrong" on `err` and false for a

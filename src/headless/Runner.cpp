@@ -1,14 +1,12 @@
 #include "headless/Runner.h"
 
-#include "state/SoundSettings.h"
-
+#include "autopilot/Autopilot.h"
 #include "autopilot/LevelRun.h"
 #include "headless/Replay.h"
 #include "platform/Portability.h"
 #include "platform/StateRegistry.h"
 #include "platform/Ui.h"
-#include "scenes/Scenes.h"
-#include "state/ClassWideState.h"
+#include "start/ProgramStart.h"
 #include "state/Endless_Run.h"
 
 #include <nlohmann/json.hpp>
@@ -143,6 +141,9 @@ void validUtf8(Json& j) {
 }
 
 } // namespace
+
+ScriptRunner::ScriptRunner(Runtime& rt) : rt_(rt) {}
+ScriptRunner::~ScriptRunner() = default;
 
 int ScriptRunner::run(std::istream& in, const std::string& sourceName, std::ostream& out) {
     std::string line;
@@ -576,31 +577,6 @@ std::optional<std::string> ScriptRunner::readScript(const std::string& file, std
     return text;
 }
 
-std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
-                                      std::string& error, int endlessSeed) {
-    registerGameScenes();
-    resetClassWideState();
-    if (endlessSeed >= 0) startEndlessRun(endlessSeed);
-    const std::string& start = scene;
-    RuntimeConfig cfg;
-    std::string note;
-    cfg.storePath = storePath.empty() ? Store::defaultPath(&note) : storePath;
-    cfg.seed = seed;
-    auto rt = std::make_unique<Runtime>(cfg);
-    if (!note.empty()) rt->log().line(note);
-    loadSoundSettings(rt->store(), rt->log());
-    if (!(start.empty() ? rt->loadScene(0) : rt->loadScene(start))) {
-        error = "no scene '" + start + "'";
-        return nullptr;
-    }
-    rt->applyPendingSceneLoad();
-    rt->store().flush(); // what the first scene wrote as it loaded is in the file from the start
-    // The run's scene loads at the end of the first frame, as the panel's button loads it, so
-    // that the window records the run from its scene's first frame.
-    if (endlessSeed >= 0) rt->loadScene(kEndlessScene);
-    return rt;
-}
-
 namespace {
 // `--autopilot`: one level played to its end, reported in one line.
 int runAutopilotLevel(const CommandLine& opts) {
@@ -616,22 +592,26 @@ int runAutopilotLevel(const CommandLine& opts) {
     run.level = opts.level;
     run.ship = opts.ship;
     std::string error;
-    // A scratch store: a flight of the autopilot never changes the player's progress.
+    // A scratch store: a flight of the autopilot never changes the player's progress. On a
+    // store of its own it is recorded beside it, as the window records an attempt.
     std::unique_ptr<Runtime> program =
         startProgram(opts.storePath.empty() ? ":memory:" : opts.storePath, "", opts.seed, error);
-    if (!program || !autopilot::playLevel(*program, run, error)) {
+    if (!program) {
         std::cerr << "tether: " << error << "\n";
         return 2;
     }
+    ReplayRecorder recorder(*program, replayFolderFor(opts.storePath));
+    RecorderWatch watch(recorder);
+    if (!autopilot::playLevel(*program, run, error, &watch)) {
+        std::cerr << "tether: " << error << "\n";
+        return 2;
+    }
+    recorder.finish();
     std::cout << autopilot::describe(run) << "\n";
+    if (!recorder.lastFile().empty()) std::cout << "replay: " << recorder.lastFile() << "\n";
     return 0;
 }
 } // namespace
-
-void startEndlessRun(int seed) {
-    Endless_Run::begin("endless", seed, 0);
-    Endless_Run::caveAttempt = -1; // its first cave is proved when the scene starts
-}
 
 int runHeadless(const CommandLine& opts) {
     if (opts.autopilot) return runAutopilotLevel(opts);

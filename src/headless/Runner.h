@@ -3,7 +3,6 @@
 // same dumps, so a script is also a replay.
 #pragma once
 
-#include "autopilot/Autopilot.h"
 #include "headless/CommandLine.h"
 #include "platform/FrameClock.h"
 #include "platform/Runtime.h"
@@ -16,6 +15,10 @@
 #include <string>
 
 namespace tether {
+
+namespace autopilot {
+class Autopilot;
+}
 
 class ScriptRunner {
 public:
@@ -32,7 +35,8 @@ public:
     /// opened without blocking. Nothing, with `error` naming the file, otherwise.
     static std::optional<std::string> readScript(const std::string& file, std::string& error);
 
-    explicit ScriptRunner(Runtime& rt) : rt_(rt) {}
+    explicit ScriptRunner(Runtime& rt);
+    ~ScriptRunner();
 
     /// Runs every command of `in`; 0 when all ran, 1 at the first bad line
     /// (reported on stderr as "SOURCE:LINE: message").
@@ -74,18 +78,6 @@ private:
 /// symbolic link out of it, and never over anything but a PNG. The full path,
 /// or nothing with `error` saying why.
 std::optional<std::string> scriptOutputPath(const std::string& folder, const std::string& file, std::string& error);
-
-/// A program start: the game's scenes registered, every class-wide field at its
-/// start value, and a runtime with the start scene (`scene`, or scene 0) loaded.
-/// nullptr, with `error` set, for an unknown scene. With `endlessSeed` (0 or more) the endless
-/// run of that seed is set up and its scene loads at the end of the first frame.
-std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
-                                      std::string& error, int endlessSeed = -1);
-
-/// The endless mode's play scene, and a run of `seed` set up to start in it (the runner's
-/// `endless SEED`, `tether --endless SEED`).
-inline constexpr const char* kEndlessScene = "Endless_Cave";
-void startEndlessRun(int seed);
 
 /// Runs `tether --headless`: a program start, then the script; the exit status.
 int runHeadless(const CommandLine& opts);

@@ -107,6 +107,16 @@ void MenuFocus::goBack() {
     if (Object* q = quitPanel.get(); q && runtime().quitAllowed()) q->setActive(true);
 }
 
+bool MenuFocus::onAppEvent(AppEvent e) {
+    if (e != AppEvent::Back) return false;
+    for (Object* o : reachable())
+        if (std::find(backNames.begin(), backNames.end(), o->name()) != backNames.end()) {
+            goBack();
+            return true;
+        }
+    return false;
+}
+
 void MenuFocus::refocus(const std::vector<Object*>& list) {
     if (Object* lost = focused.get()) {
         cameFrom.push_back(lost);

@@ -37,6 +37,9 @@ public:
     void goBack();
 
     void onFrame() override;
+    /// The back control goes back as Escape does, when there is something to go
+    /// back to (taken then); otherwise the program around the game decides.
+    bool onAppEvent(tether::AppEvent e) override;
     TETHER_BEHAVIOUR(MenuFocus)
 
 private:

@@ -62,14 +62,10 @@ void Pause_Menu::Restart() {
     runtime().loadScene(runtime().sceneName());
 }
 
-bool Pause_Menu::pauseRunningLevel(Runtime& rt) {
-    for (Object* o : rt.allObjects()) {
-        Pause_Menu* pm = o->get<Pause_Menu>();
-        if (!pm || !o->activeInHierarchy() || GameIsPaused) continue;
-        pm->Pause();
-        return true;
-    }
-    return false;
+bool Pause_Menu::onAppEvent(AppEvent e) {
+    if (GameIsPaused) return e == AppEvent::Back;
+    Pause();
+    return true;
 }
 
 TETHER_DESCRIBE(Pause_Menu, d) {

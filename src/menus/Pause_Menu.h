@@ -1,6 +1,7 @@
 // Pausing a level: Escape (a controller's Start) or the pause button stops game
 // time and shows the pause panel; Escape again, resume, restart (the same level
-// again) and exit (to the menu) set the time going again.
+// again) and exit (to the menu) set the time going again. Losing the player's
+// attention (focus, a hidden page) pauses as well.
 #pragma once
 
 #include "platform/Behaviour.h"
@@ -20,11 +21,11 @@ public:
     /// The same level from its start: the selected level is kept.
     void Restart();
 
-    /// Pauses the running level of the current scene, if there is one that is
-    /// not paused already (the window lost focus). True if it paused.
-    static bool pauseRunningLevel(tether::Runtime& rt);
-
     void onFrame() override;
+    /// A level left running where the player cannot see it would be lost: focus
+    /// loss pauses it (taken only when it paused). The back control pauses too,
+    /// and is always taken while the level shows.
+    bool onAppEvent(tether::AppEvent e) override;
     void onPhysicsStep() override;
     TETHER_BEHAVIOUR(Pause_Menu)
 

@@ -43,6 +43,9 @@ public:
     virtual void onPointerDown() {}
     virtual void onPointerUp() {}
     virtual void onPointerExit() {}
+    /// An event of the program around the game (Runtime::raise); true when this
+    /// behaviour took it, which ends its delivery.
+    virtual bool onAppEvent(AppEvent) { return false; }
 
     /// The class's description (TETHER_BEHAVIOUR / TETHER_DESCRIBE).
     virtual const BehaviourClass& behaviourClass() const = 0;

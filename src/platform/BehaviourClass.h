@@ -32,6 +32,15 @@ namespace tether {
 class Behaviour;
 struct Contact;
 
+/// What happens to the program around the game, as the front end tells it (Runtime::raise).
+enum class AppEvent {
+    /// The player cannot see or reach the game now: the window lost focus or was
+    /// minimized, the page was hidden, or the phone was turned upright under the page's note.
+    FocusLost,
+    /// The platform's back control (the browser's back button) was pressed.
+    Back,
+};
+
 /// The hooks a class overrides; the runtime visits only what asked for it.
 enum Hook : uint32_t {
     HookLoad = 1u << 0,
@@ -44,6 +53,7 @@ enum Hook : uint32_t {
     HookPointerDown = 1u << 7,
     HookPointerUp = 1u << 8,
     HookPointerExit = 1u << 9,
+    HookAppEvent = 1u << 10,
 };
 
 struct FieldInfo {
@@ -181,6 +191,7 @@ private:
         if (!std::is_same_v<decltype(&T::onPointerDown), V>) h |= HookPointerDown;
         if (!std::is_same_v<decltype(&T::onPointerUp), V>) h |= HookPointerUp;
         if (!std::is_same_v<decltype(&T::onPointerExit), V>) h |= HookPointerExit;
+        if (!std::is_same_v<decltype(&T::onAppEvent), bool (Behaviour::*)(AppEvent)>) h |= HookAppEvent;
         return h;
     }
 

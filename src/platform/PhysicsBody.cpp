@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -72,11 +73,26 @@ void PhysicsWorld::refreshMass(Object& o) {
     // not have its components searched once per collider added or removed.
     b2Body* b = o.body_;
     if (!b || b->GetType() != b2_dynamicBody) return;
-    Body* body = o.get<Body>();
-    if (!body) return;
-    b->ResetMassData();
+    if (std::find(massDue_.rbegin(), massDue_.rend(), b) == massDue_.rend()) massDue_.push_back(b);
+}
+
+void PhysicsWorld::settleMassOf(b2Body* b) {
+    auto due = std::find(massDue_.begin(), massDue_.end(), b);
+    if (due == massDue_.end()) return;
+    massDue_.erase(due);
+    resetMass(*b);
+}
+
+void PhysicsWorld::resetMass(b2Body& b) {
+    if (b.GetType() != b2_dynamicBody) return; // Box2D gives other bodies no mass
+    // Fixtures are made with no density, so that Box2D does not sum the body's fixtures once
+    // for each of them; they weigh 1 per unit of area from here on.
+    b.ResetMassData();
+    const Object* o = objectOf(&b);
+    const Body* body = o ? o->get<Body>() : nullptr;
+    if (!body) return; // a follower keeps the mass of its shapes
     b2MassData md;
-    b->GetMassData(&md);
+    b.GetMassData(&md);
     float m = body->mass() > 0 ? body->mass() : 0.01f; // the smallest mass the game carries
     if (md.mass > 0) {
         md.I *= m / md.mass;
@@ -85,7 +101,7 @@ void PhysicsWorld::refreshMass(Object& o) {
         md.I = m * 0.5f;
     }
     md.mass = m;
-    b->SetMassData(&md);
+    b.SetMassData(&md);
 }
 
 void Body::onAttach() { runtime().physics().bodyChanged(object()); }
@@ -95,7 +111,11 @@ void Body::onDetach() {
     if (b2Body* b = PhysicsWorld::bodyOf(object())) PhysicsWorld::makeColliderOnly(object(), *b);
 }
 
-static b2Body* bodyOf(const Body& b) { return PhysicsWorld::bodyOf(b.object()); }
+// The Box2D body, with its mass worked out if it was due: what follows may read or push it.
+static b2Body* bodyOf(const Body& b) {
+    b.object().runtime().physics().settleMass(b.object());
+    return PhysicsWorld::bodyOf(b.object());
+}
 
 // Box2D never returns from a step with a non-finite velocity or force in it, so
 // such a value is refused here, with its caller named in the log.

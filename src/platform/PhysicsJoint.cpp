@@ -53,6 +53,9 @@ void SpringJoint::rebuild() {
     def.minLength = 0;
     def.maxLength = std::max(maxDistance, def.length);
     def.collideConnected = false;
+    // The spring's stiffness is worked out from both masses.
+    pw.settleMass(o);
+    if (other) pw.settleMass(other->object());
     b2LinearStiffness(def.stiffness, def.damping, frequency, dampingRatio, a, b);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     joint_ = pw.world().CreateJoint(&def);

@@ -60,11 +60,15 @@ void PhysicsWorld::addFixtures(Collider& c) {
     fd.isSensor = d.isTrigger;
     fd.friction = d.friction;
     fd.restitution = d.restitution;
-    fd.density = 1;
+    // Made weightless, so that Box2D does not sum the body's fixtures once for each one added;
+    // the mass is worked out once, before the next step (refreshMass).
+    fd.density = 0;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     auto make = [&](const b2Shape& s) {
         fd.shape = &s;
-        c.fixtures_.push_back(b->CreateFixture(&fd));
+        b2Fixture* f = b->CreateFixture(&fd);
+        f->SetDensity(1);
+        c.fixtures_.push_back(f);
     };
     switch (d.shape) {
     case ShapeType::Circle: {

@@ -52,6 +52,7 @@ void PhysicsWorld::objectGone(Object& o) {
         j->joint_ = nullptr;
     }
     if (o.body_) {
+        std::erase(massDue_, o.body_);
         world_.DestroyBody(o.body_); // also its fixtures and any joint on it
         o.body_ = nullptr;
     }
@@ -66,6 +67,7 @@ void PhysicsWorld::setActive(Object& o, bool active) {
 
 void PhysicsWorld::teleport(Object& o) {
     if (!o.body_) return;
+    settleMass(o); // Box2D places the mass centre with the body
     Vec3 p = o.position();
     o.body_->SetTransform(b2Vec2(p.x, p.y), o.rotation().zDegrees() * kDegToRad);
     if (Body* b = o.get<Body>()) {
@@ -76,6 +78,7 @@ void PhysicsWorld::teleport(Object& o) {
 }
 
 void PhysicsWorld::step(float dt) {
+    for (b2Body* b : std::exchange(massDue_, {})) resetMass(*b);
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
         Object* o = objectOf(b);
         if (!o || !b->IsEnabled()) continue;
@@ -105,6 +108,24 @@ void PhysicsWorld::step(float dt) {
         b2Vec2 p = b->GetPosition();
         o->followBody({p.x, p.y, o->position().z}, Quat::fromZ(b->GetAngle() * kRadToDeg));
     }
+}
+
+namespace {
+struct NoPairs {
+    void AddPair(void*, void*) {}
+};
+} // namespace
+
+void PhysicsWorld::beforeTeardown() {
+    // Only the broad phase's list of moved proxies is emptied (its pairs are not made): the
+    // contact manager is Box2D's own, reachable read-only through the world it belongs to.
+    NoPairs none;
+    const_cast<b2ContactManager&>(world_.GetContactManager()).m_broadPhase.UpdatePairs(&none);
+}
+
+void PhysicsWorld::afterTeardown() {
+    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {

@@ -57,7 +57,20 @@ public:
     void bodyChanged(Object& o); // Body added or its type changed
     void addFixtures(Collider& c);
     void removeFixtures(Collider& c);
+    /// The body's mass is due again (a collider, its Body or its mass changed). Box2D sums every
+    /// fixture to find it, so it is worked out once, before the next step or before anything of
+    /// the body that depends on it is read or pushed, however many colliders changed meanwhile.
     void refreshMass(Object& o);
+    /// Works out a due mass now: before the body is moved, pushed or its velocity read.
+    void settleMass(const Object& o) {
+        if (!massDue_.empty()) settleMassOf(o.body_);
+    }
+    /// A whole scene is about to go. Box2D scans its list of proxies made since the last step once
+    /// for every proxy destroyed, so a large scene taken down before its first step would cost the
+    /// square of its size: the list is emptied first. What is left afterwards (objects that live
+    /// on) is looked at again in the next step (afterTeardown).
+    void beforeTeardown();
+    void afterTeardown();
     void objectGone(Object& o);
     void setActive(Object& o, bool active);
     /// The object was moved by code: move its body along.
@@ -83,11 +96,14 @@ private:
     // A follower never touches the rest of its own hierarchy.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void dropOverlapsOf(Collider& c);
+    void settleMassOf(b2Body* b);
+    void resetMass(b2Body& b);
 
     b2World world_;
     b2Body* ground_;
     std::vector<Event> events_;
     std::vector<Overlap> overlaps_;
+    std::vector<b2Body*> massDue_; // dynamic bodies whose mass waits for the next step
 };
 
 } // namespace tether

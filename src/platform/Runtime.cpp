@@ -51,6 +51,7 @@ Runtime::~Runtime() {
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
+    physics_->beforeTeardown();
     for (Object* r : roots()) destroyNow(*r);
     physics_.reset();
     setAssertLog({});
@@ -160,6 +161,21 @@ bool Runtime::sendMessage(Object& o, std::string_view method, const Arg& arg) {
     return found;
 }
 
+bool Runtime::raise(AppEvent e) {
+    for (Object* o : allObjects()) {
+        if (!o->activeInHierarchy() || o->destroying_) continue;
+        Ref<Object> keep(o);
+        for (size_t i = 0; i < o->components_.size() && keep; ++i) {
+            Behaviour* b = o->components_[i]->asBehaviour();
+            if (!b || b->removed_ || b->hooksOff_ || !b->awake_ || !b->behaviourClass().has(HookAppEvent)) continue;
+            bool taken = false;
+            fenced(*b, "onAppEvent", [&] { taken = b->onAppEvent(e); });
+            if (taken) return true;
+        }
+    }
+    return false;
+}
+
 // ------------------------------------------------------------------ scenes
 
 bool Runtime::loadScene(std::string_view name) {
@@ -195,8 +211,10 @@ void Runtime::loadPendingScene() {
     const SceneDef* def = Registry::instance().scene(pendingScene_);
     sceneIndex_ = pendingScene_;
     pendingScene_ = -1;
+    physics_->beforeTeardown();
     for (Object* r : roots())
         if (!r->survives_) destroyNow(*r);
+    physics_->afterTeardown();
     // The old scene's pending destroys would otherwise wait out their delay.
     std::erase_if(destroys_, [this](const PendingDestroy& d) { return !resolve(d.id); });
     pointers_.clear();

@@ -125,6 +125,9 @@ public:
     // --- messages and calls by name ----------------------------------------------
     /// Calls `method` on every behaviour of `o` that has it; false if none has.
     bool sendMessage(Object& o, std::string_view method, const Arg& arg = {});
+    /// Offers `e` to the active behaviours that listen for it, in hierarchy order,
+    /// until one takes it; true if one did. The front end calls it between frames.
+    bool raise(AppEvent e);
 
     // --- time -------------------------------------------------------------------
     /// Game time: scaled seconds since start. Inside a physics step, the step's time.

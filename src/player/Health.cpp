@@ -11,7 +11,7 @@ using namespace tether;
 
 void Health::onStart() {
     canvas = findWithTag("canvas");
-    Object* frame = canvas ? canvas->child(3) : nullptr;
+    Object* frame = canvas ? canvas->child(kCanvasBar) : nullptr;
     Object* bar = frame ? frame->child(0) : nullptr;
     healthBar = bar ? bar->get<Widget>() : nullptr;
     if (bar) bar->setActive(true);

@@ -8,9 +8,11 @@
 class Health : public tether::Behaviour {
 public:
     static constexpr int maxHealth = 100;
+    /// The canvas child whose child 0 is the health bar.
+    static constexpr int kCanvasBar = 3;
 
     int currentHealth = 100;
-    tether::Ref<tether::Widget> healthBar; // canvas child 3 -> child 0
+    tether::Ref<tether::Widget> healthBar; // canvas child kCanvasBar -> child 0
     tether::Ref<tether::Object> canvas;
 
     /// Takes `damage` off; there is no lower limit.

@@ -11,7 +11,7 @@ using namespace tether;
 
 void HealthShield::onStart() {
     canvas = findWithTag("canvas");
-    Object* frame = canvas ? canvas->child(14) : nullptr;
+    Object* frame = canvas ? canvas->child(kCanvasBar) : nullptr;
     foregroundBar = frame ? frame->get<Widget>() : nullptr;
     if (frame) frame->setActive(true);
     Object* bar = frame ? frame->child(0) : nullptr;

@@ -8,9 +8,11 @@
 class HealthShield : public tether::Behaviour {
 public:
     static int maxHealth;
+    /// The canvas child that is the shield bar's frame (its child 0 the bar).
+    static constexpr int kCanvasBar = 14;
 
     int currentHealth = maxHealth;             // full when the shield object is made
-    tether::Ref<tether::Widget> foregroundBar; // canvas child 14
+    tether::Ref<tether::Widget> foregroundBar; // canvas child kCanvasBar
     tether::Ref<tether::Widget> healthBar;     // its child 0
     tether::Ref<tether::Object> canvas;
 

@@ -6,6 +6,7 @@
 #include "endless/EndlessCave.h"
 #include "endless/Endless_Controller.h"
 #include "level/Phase_Controller.h"
+#include "level/PlayCanvasParts.h"
 #include "level/TimeControle.h"
 #include "platform/Physics.h"
 #include "scenes/Build.h"
@@ -43,13 +44,14 @@ void endlessCave(Runtime& rt) {
 
     Object* c = rt.findWithTag("canvas");
     if (!c) return;
-    TimeControle* timer = c->child(1)->get<TimeControle>();
+    const PlayCanvasParts parts = findPlayCanvasParts(*c);
+    TimeControle* timer = parts.clock ? parts.clock->get<TimeControle>() : nullptr;
     if (timer) timer->endsLevel = false; // the run ends itself
 
     using namespace menulook;
     Endless_Controller& run = rt.create("EndlessController").add<Endless_Controller>();
-    run.timer = c->child(1);
-    run.pauseButton = c->child(12);
+    run.timer = parts.clock;
+    run.pauseButton = parts.pauseButton;
     run.runInfo =
         &label(rt, *c, "RunInfo", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -60}, .size = {900, 32}},
                "", 22, kSoft);

@@ -69,8 +69,8 @@ Object& wall(Runtime& rt, const std::string& name, Vec2 at, Vec2 size) {
 void enemyLab(Runtime& rt) {
     Object& cam = camera(rt, 60);
     cam.setPosition(Vec3{0, 0, -10});
-    Object& canvas = playCanvas(rt);
-    canvas.child(2)->setActive(false); // no score label here to hide the goal banner
+    // No score label here to hide the goal banner.
+    if (Object* banner = playCanvas(rt).goalBanner.get()) banner->setActive(false);
 
     Object& bg = sprite(rt, "Background", "star field", {1600, 900}, Color{1, 1, 1, 1});
     bg.setPosition(Vec2{300, 60});

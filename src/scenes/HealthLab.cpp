@@ -13,8 +13,8 @@ namespace tether::build {
 void healthLab(Runtime& rt) {
     Object& cam = camera(rt, 24);
     cam.setPosition(Vec3{0, 0, -10});
-    Object& canvas = playCanvas(rt);
-    canvas.child(2)->setActive(false); // no score label here to hide the goal banner
+    // No score label here to hide the goal banner.
+    if (Object* banner = playCanvas(rt).goalBanner.get()) banner->setActive(false);
 
     Object& ship = sprite(rt, "Nave_1", "ship1", {3, 5});
     ship.setTag("Player");

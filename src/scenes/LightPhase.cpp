@@ -12,8 +12,8 @@ void lightPhase(Runtime& rt) {
     planetPlayScene<LightPhase_Controller>(
         rt, Planet::Light,
         {.music = "light_music", .background = Color{0.1f, 0.08f, 0.05f, 1}, .sky = Color{1, 0.95f, 0.7f, 1}},
-        [](LightPhase_Controller&, Object* goal) {
-            if (goal) goal->setName("Goal_Light");
+        [](LightPhase_Controller&, const PlaySceneParts& parts) {
+            if (parts.goal) parts.goal->setName("Goal_Light");
         });
 }
 

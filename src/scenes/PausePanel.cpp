@@ -1,4 +1,4 @@
-// The pause panel of the play scenes: the pause button (canvas child 12) and
+// The pause panel of the play scenes: the canvas's pause button and
 // Escape stop the clock, and Escape again starts it; the panel resumes, restarts
 // the same level or leaves for the menu. Tab and Return work the panel from the keyboard; R restarts.
 #include "menus/MenuFocus.h"
@@ -11,7 +11,8 @@ namespace tether::build {
 
 using namespace menulook;
 
-void pausePanel(Runtime& rt, Object& canvas) {
+void pausePanel(Runtime& rt, const PlayCanvasParts& parts) {
+    Object& canvas = *parts.canvas;
     Pause_Menu& pm = rt.create("PauseMenu").add<Pause_Menu>();
     Object& p = widget(rt, canvas, "PausePanel", fullScreen());
     p.add<Image>().color = Color{0, 0, 0, 0.65f};
@@ -48,7 +49,7 @@ void pausePanel(Runtime& rt, Object& canvas) {
     pm.resumeBtn = &resume;
     pm.restartBtn = &restart;
     pm.exitBtn = &exit;
-    if (canvas.childCount() > 12) pm.pauseBtn = canvas.child(12);
+    pm.pauseBtn = parts.pauseButton;
     Ref<Pause_Menu> self(&pm);
     auto bind = [&](const Ref<Object>& b, void (Pause_Menu::*fn)()) {
         if (Object* o = b.get())

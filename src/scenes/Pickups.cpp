@@ -30,9 +30,8 @@ Object& pickupSounds(Runtime& rt) {
 
 } // namespace
 
-void pickups(Runtime& rt, Phase_Controller& pc, Planet) {
+void pickups(Runtime& rt, Phase_Controller& pc, const PlayCanvasParts& canvas) {
     Object& sounds = pickupSounds(rt);
-    Object* canvas = rt.findWithTag("canvas");
 
     Object& heal = sprite(rt, "HealItem", "heal pickup", {4, 4}, Color::white());
     heal.get<SpriteRenderer>()->order = 2;
@@ -46,18 +45,18 @@ void pickups(Runtime& rt, Phase_Controller& pc, Planet) {
     coins.get<SpriteRenderer>()->order = 1;
     SpaceCoin_Controller& spawner = coins.add<SpaceCoin_Controller>();
     spawner.spaceCoins = coinTemplates();
-    if (Object* count = canvas ? canvas->child(10) : nullptr) spawner.spaceCoinText = count->get<Text>();
+    if (Object* count = canvas.coinCount.get()) spawner.spaceCoinText = count->get<Text>();
     spawner.coinSound = &pickupSource(sounds, "coin", 0.5f);
     pc.spaceCoinRespawn = &coins;
 }
 
-Object& shieldPickup(Runtime& rt) {
+Object& shieldPickup(Runtime& rt, const PlayCanvasParts& canvas) {
     Object& s = sprite(rt, "HealShieldItem", "shield pickup", {4.5f, 4.5f}, Color::white());
     s.get<SpriteRenderer>()->order = 2;
     s.add<Collider>(ColliderDef{.shape = ShapeType::Circle, .radius = 2, .isTrigger = true});
     HealShieldItem& item = s.add<HealShieldItem>();
     item.healthShield = Registry::instance().findTemplate("HealthShield");
-    if (Object* canvas = rt.findWithTag("canvas")) item.healthShieldPlayerBar = canvas->child(14);
+    item.healthShieldPlayerBar = canvas.shieldBar;
     item.pickupSound = &pickupSource(pickupSounds(rt), "shield_up", 0.7f);
     s.setActive(false);
     return s;

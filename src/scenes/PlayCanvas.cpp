@@ -1,5 +1,8 @@
 #include "scenes/PlayCanvas.h"
 
+#include "platform/Assert.h"
+#include "player/Health.h"
+#include "player/HealthShield.h"
 #include "scenes/Build.h"
 
 namespace tether::build {
@@ -13,10 +16,15 @@ constexpr Color kBanner{1, 0.85f, 0.25f, 1};
 
 // A bar: a dark frame with a filling anchored at its left edge, so that the
 // filling's width is the value in interface units.
-Object& bar(Runtime& rt, Object& parent, std::string name, RectSpec frame, Color fill, float value) {
+struct Bar {
+    Object& frame;
+    Object& fill;
+};
+Bar bar(Runtime& rt, Object& parent, std::string name, RectSpec frame, Color fill, float value) {
     Object& f = image(rt, parent, std::move(name), frame, kPanel);
-    image(rt, f, "Fill", {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {4, 0}, .size = {value, 10}}, fill);
-    return f;
+    Object& in = image(rt, f, playcanvas::kFill,
+                       {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {4, 0}, .size = {value, 10}}, fill);
+    return {f, in};
 }
 } // namespace
 
@@ -26,49 +34,72 @@ Object& bar(Runtime& rt, Object& parent, std::string name, RectSpec frame, Color
 // the clock top centre (under the top row while upright, where the row is
 // narrow), health and pause top right. Whatever a finger presses is at least
 // kTouchTarget across, with kTouchGap between neighbours.
-Object& playCanvas(Runtime& rt) {
+PlayCanvasParts playCanvas(Runtime& rt) {
+    using namespace playcanvas;
     Object& c = canvas(rt);
     const Vec2 topLeft{0, 1}, topRight{1, 1}, top{0.5f, 1}, centre{0.5f, 0.5f};
     const Vec2 bottomLeft{0, 0}, bottomRight{1, 0};
+    PlayCanvasParts parts;
+    parts.canvas = &c;
 
-    label(rt, c, "ScoreText", {.anchor = topLeft, .pivot = topLeft, .position = {24, -16}, .size = {240, 44}},
-          "Goals: 0", 34, Color::white(), TextAlign::Left); // 0
-    label(rt, c, "TimeText",
-          {.anchor = top, .pivot = top, .position = {0, -16}, .size = {260, 44}, .upright = Vec2{0, -120}},
-          "Time: 02m:00s", 34); // 1
-    c.child(1)->setTag("Time_Controller");
-    Object& goal = label(rt, c, "GoalText", {.anchor = centre, .position = {0, 120}, .size = {600, 90}}, "GOAL!", 80,
-                         kBanner); // 2
-    goal.setTag("GoalTexto");      // the score label hides it once it has found it
-    bar(rt, c, "HealthBar", {.anchor = topRight, .pivot = topRight, .position = {-148, -24}, .size = {108, 18}},
-        kHealth, 100);                                                                                             // 3
-    label(rt, c, "TimeOutText", {.anchor = centre, .size = {700, 100}}, "TIME OUT", 84, kBanner).setActive(false); // 4
-    label(rt, c, "GameOverText", {.anchor = centre, .size = {700, 100}}, "GAME OVER", 84, Color::red())
-        .setActive(false); // 5
-    button(rt, c, "ThrustButton",
-           {.anchor = bottomRight, .pivot = bottomRight, .position = {-36, 150}, .size = {120, 120}}, kButton, "UP",
-           30); // 6
-    button(rt, c, "RightButton", {.anchor = bottomLeft, .pivot = bottomLeft, .position = {176, 32}, .size = {120, 120}},
-           kButton, ">", 44); // 7
-    button(rt, c, "LeftButton", {.anchor = bottomLeft, .pivot = bottomLeft, .position = {36, 32}, .size = {120, 120}},
-           kButton, "<", 44); // 8
-    button(rt, c, "ShootButton",
-           {.anchor = bottomRight, .pivot = bottomRight, .position = {-176, 32}, .size = {120, 120}}, kButton, "SHOOT",
-           26); // 9
-    label(rt, c, "CoinCount", {.anchor = topLeft, .pivot = topLeft, .position = {72, -66}, .size = {200, 36}}, "x0", 28,
-          Color{1, 0.85f, 0.3f, 1}, TextAlign::Left); // 10
-    image(rt, c, "BallTypeImage", {.anchor = topLeft, .pivot = topLeft, .position = {272, -18}, .size = {40, 40}},
-          Color::white(), "ball"); // 11
-    button(rt, c, "PauseButton", {.anchor = topRight, .pivot = topRight, .position = {-24, -12}, .size = {100, 90}},
-           kButton, "II", 34); // 12
-    image(rt, c, "CoinIcon", {.anchor = topLeft, .pivot = topLeft, .position = {28, -66}, .size = {36, 36}},
-          Color{1, 0.85f, 0.3f, 1}, "coin"); // 13
-    Object& shield = bar(rt, c, "ShieldBar",
-                         {.anchor = topRight, .pivot = topRight, .position = {-148, -50}, .size = {108, 18}}, kShield,
-                         50); // 14
-    shield.setActive(false);
-    shield.child(0)->setActive(false);
-    return c;
+    parts.scoreLabel =
+        &label(rt, c, kScoreLabel, {.anchor = topLeft, .pivot = topLeft, .position = {24, -16}, .size = {240, 44}},
+               "Goals: 0", 34, Color::white(), TextAlign::Left);
+    Object& clock = label(
+        rt, c, kClock, {.anchor = top, .pivot = top, .position = {0, -16}, .size = {260, 44}, .upright = Vec2{0, -120}},
+        "Time: 02m:00s", 34);
+    clock.setTag("Time_Controller");
+    parts.clock = &clock;
+    Object& goal =
+        label(rt, c, kGoalBanner, {.anchor = centre, .position = {0, 120}, .size = {600, 90}}, "GOAL!", 80, kBanner);
+    goal.setTag("GoalTexto"); // the score label hides it once it has found it
+    parts.goalBanner = &goal;
+    Bar health = bar(rt, c, kHealthBar,
+                     {.anchor = topRight, .pivot = topRight, .position = {-148, -24}, .size = {108, 18}}, kHealth, 100);
+    parts.healthBar = &health.frame;
+    parts.healthFill = &health.fill;
+    Object& timeOut = label(rt, c, kTimeOutBanner, {.anchor = centre, .size = {700, 100}}, "TIME OUT", 84, kBanner);
+    timeOut.setActive(false);
+    parts.timeOutBanner = &timeOut;
+    Object& gameOver =
+        label(rt, c, kGameOverBanner, {.anchor = centre, .size = {700, 100}}, "GAME OVER", 84, Color::red());
+    gameOver.setActive(false);
+    parts.gameOverBanner = &gameOver;
+    parts.thrustButton = &button(
+        rt, c, kThrustButton, {.anchor = bottomRight, .pivot = bottomRight, .position = {-36, 150}, .size = {120, 120}},
+        kButton, "UP", 30);
+    parts.rightButton = &button(rt, c, kRightButton,
+                                {.anchor = bottomLeft, .pivot = bottomLeft, .position = {176, 32}, .size = {120, 120}},
+                                kButton, ">", 44);
+    parts.leftButton = &button(rt, c, kLeftButton,
+                               {.anchor = bottomLeft, .pivot = bottomLeft, .position = {36, 32}, .size = {120, 120}},
+                               kButton, "<", 44);
+    parts.shootButton = &button(
+        rt, c, kShootButton, {.anchor = bottomRight, .pivot = bottomRight, .position = {-176, 32}, .size = {120, 120}},
+        kButton, "SHOOT", 26);
+    parts.coinCount =
+        &label(rt, c, kCoinCount, {.anchor = topLeft, .pivot = topLeft, .position = {72, -66}, .size = {200, 36}}, "x0",
+               28, Color{1, 0.85f, 0.3f, 1}, TextAlign::Left);
+    parts.ballTypeImage =
+        &image(rt, c, kBallTypeImage, {.anchor = topLeft, .pivot = topLeft, .position = {272, -18}, .size = {40, 40}},
+               Color::white(), "ball");
+    parts.pauseButton =
+        &button(rt, c, kPauseButton, {.anchor = topRight, .pivot = topRight, .position = {-24, -12}, .size = {100, 90}},
+                kButton, "II", 34);
+    parts.coinIcon =
+        &image(rt, c, kCoinIcon, {.anchor = topLeft, .pivot = topLeft, .position = {28, -66}, .size = {36, 36}},
+               Color{1, 0.85f, 0.3f, 1}, "coin");
+    Bar shield = bar(rt, c, kShieldBar,
+                     {.anchor = topRight, .pivot = topRight, .position = {-148, -50}, .size = {108, 18}}, kShield, 50);
+    parts.shieldBar = &shield.frame;
+    parts.shieldFill = &shield.fill;
+    shield.frame.setActive(false);
+    shield.fill.setActive(false);
+
+    // The ship's health and shield take their bars by these two places.
+    TETHER_ASSERT(c.child(Health::kCanvasBar) == &health.frame && health.frame.child(0) == &health.fill);
+    TETHER_ASSERT(c.child(HealthShield::kCanvasBar) == &shield.frame && shield.frame.child(0) == &shield.fill);
+    return parts;
 }
 
 } // namespace tether::build

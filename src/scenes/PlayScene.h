@@ -2,12 +2,14 @@
 #pragma once
 
 #include "level/Phase_Controller.h"
+#include "level/PlayCanvasParts.h"
 #include "platform/Runtime.h"
 
 namespace tether::build {
 
 struct PlaySceneParts {
-    Object* canvas = nullptr;
+    PlayCanvasParts canvas;
+    Object* goal = nullptr; // tagged "Goal_Area"
 };
 
 /// Camera with music, background, play canvas with score, timer, banners and controls.
@@ -25,20 +27,20 @@ struct PlanetLook {
 
 /// The common parts in the planet's look and the controller's object tagged
 /// "PhaseController", filled by fillController.
-void planetController(Runtime& rt, Planet p, const PlanetLook& look, Phase_Controller& pc);
+PlaySceneParts planetController(Runtime& rt, Planet p, const PlanetLook& look, Phase_Controller& pc);
 /// Puts what no layout places where the planet's "scene" layout row says.
 void placeSceneRow(Runtime& rt, Phase_Controller& pc, Planet p);
 
 /// A planet's play scene with its controller class `C`: the common parts, then
-/// `own(pc, goal)` for what is the planet's own, then the scene row's places.
-template <class C, class Own = void (*)(C&, Object*)>
+/// `own(pc, parts)` for what is the planet's own, then the scene row's places.
+template <class C, class Own = void (*)(C&, const PlaySceneParts&)>
 void planetPlayScene(
-    Runtime& rt, Planet p, const PlanetLook& look, Own own = [](C&, Object*) {}) {
+    Runtime& rt, Planet p, const PlanetLook& look, Own own = [](C&, const PlaySceneParts&) {}) {
     Object& pcObject = rt.create("PhaseController");
     pcObject.setTag("PhaseController");
     C& pc = pcObject.add<C>();
-    planetController(rt, p, look, pc);
-    own(pc, rt.findWithTag("Goal_Area"));
+    const PlaySceneParts parts = planetController(rt, p, look, pc);
+    own(pc, parts);
     placeSceneRow(rt, pc, p);
 }
 

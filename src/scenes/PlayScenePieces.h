@@ -6,6 +6,7 @@
 #pragma once
 
 #include "level/Phase_Controller.h"
+#include "level/PlayCanvasParts.h"
 #include "platform/Runtime.h"
 #include "state/Planet.h"
 
@@ -14,12 +15,12 @@ namespace tether::build {
 /// Creates the planet's enemies (planetInfo(p).enemyCount of them, in layout
 /// order) and appends them to `pc.enemy`.
 void enemySet(Runtime& rt, Phase_Controller& pc, Planet p);
-/// Creates the heal pickup and the coin spawner and hands them to `pc`.
-void pickups(Runtime& rt, Phase_Controller& pc, Planet p);
+/// Creates the heal pickup and the coin spawner (its count on the canvas) and hands them to `pc`.
+void pickups(Runtime& rt, Phase_Controller& pc, const PlayCanvasParts& canvas);
 /// The Dark planet's shield pickup, hidden until its schedule shows it; the
 /// Dark scene hands it to its level controller.
-Object& shieldPickup(Runtime& rt);
-/// The pause panel of a play scene, under the play canvas.
-void pausePanel(Runtime& rt, Object& canvas);
+Object& shieldPickup(Runtime& rt, const PlayCanvasParts& canvas);
+/// The pause panel of a play scene, under the play canvas, worked by its pause button.
+void pausePanel(Runtime& rt, const PlayCanvasParts& canvas);
 
 } // namespace tether::build

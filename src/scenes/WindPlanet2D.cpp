@@ -13,7 +13,7 @@ void windPlanet2D(Runtime& rt) {
     planetPlayScene<WindPhase_Controller>(
         rt, Planet::Wind,
         {.music = "wind_music", .background = Color{0.05f, 0.08f, 0.12f, 1}, .sky = Color{0.75f, 0.9f, 1, 0.8f}},
-        [&rt](WindPhase_Controller& pc, Object*) {
+        [&rt](WindPhase_Controller& pc, const PlaySceneParts&) {
             if (pc.enemy.size() < 4) {
                 Object& e = sprite(rt, "Enemy3", "turret", {5, 5}, Color{0.7f, 0.9f, 1, 1});
                 pc.enemy.push_back(&e);

@@ -5,6 +5,7 @@
 #include "platform/StateRegistry.h"
 #include "platform/TempDir.h"
 #include "platform/Ui.h"
+#include "start/ProgramStart.h"
 #include "state/Planet.h"
 
 #include <gtest/gtest.h>

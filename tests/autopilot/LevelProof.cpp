@@ -4,8 +4,8 @@
 // difficulty runs through the planet's levels. A flight passes when its clock runs out with a
 // score of 15. Exit status 1 when a flight fails, 2 on a bad option.
 #include "autopilot/LevelRun.h"
-#include "headless/Runner.h"
 #include "platform/Options.h"
+#include "start/ProgramStart.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -2,10 +2,13 @@
 // the last 20; a damaged or foreign file stops with its file and line, and nothing else.
 #include "headless/Replay.h"
 #include "autopilot/Autopilot.h"
+#include "autopilot/LevelRun.h"
 #include "headless/Runner.h"
+#include "platform/SmallDisk.h"
 #include "platform/StateRegistry.h"
 #include "platform/TempDir.h"
 #include "platform/Ui.h"
+#include "start/ProgramStart.h"
 #include "state/Planet.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +147,46 @@ TEST(Replay, AWholeLevelEndsWithTheSameStoredSettings) {
     EXPECT_EQ(d["store"].get<Settings>(), a.store);
 }
 
+// An autopilot flight is recorded as the window records an attempt, and its replay through
+// the runner is the same flight: the dump after the level has ended (the menu, the saved best
+// score, every class-wide field) reads the same. Each is the second attempt of its program, as
+// a retry in the window is: the first has drawn random numbers and left the state behind it.
+// Light 23 with ship 1 and seed 2 once replayed to another score; Dark 16 has a shield.
+TEST(Replay, AnAutopilotFlightPlaysBackToTheSameDump) {
+    struct Case {
+        Planet planet;
+        int level, ship;
+        uint32_t seed;
+    };
+    for (const Case& c : {Case{Planet::Light, 23, 1, 2}, Case{Planet::Dark, 16, 3, 2}}) {
+        SCOPED_TRACE(std::string(planetName(c.planet)) + " " + std::to_string(c.level));
+        TempDir dir;
+        std::string error;
+        auto rt = startProgram(dir / "store.db", "", c.seed, error);
+        ASSERT_TRUE(rt) << error;
+        ReplayRecorder recorder(*rt, replayFolderFor(dir / "store.db"));
+        RecorderWatch watch(recorder);
+        autopilot::LevelRun first, run;
+        first.planet = run.planet = c.planet;
+        first.level = c.level == 1 ? 2 : 1;
+        run.level = c.level;
+        run.ship = c.ship;
+        ASSERT_TRUE(autopilot::playLevel(*rt, first, error, &watch)) << error;
+        ASSERT_TRUE(autopilot::playLevel(*rt, run, error, &watch)) << error;
+        ASSERT_EQ(run.ending, "time-out");
+        recorder.finish();
+        ASSERT_FALSE(recorder.lastFile().empty());
+        ASSERT_GT(rt->random().position().draws, 0u) << "nothing drawn: the second attempt shows nothing";
+        const nlohmann::json flown = nlohmann::json::parse(ScriptRunner(*rt).dump());
+        rt.reset(); // one runtime at a time
+        const nlohmann::json replayed = replay(recorder.lastFile(), &error);
+        ASSERT_FALSE(replayed.is_null()) << error;
+        EXPECT_EQ(replayed["state"]["ScoreControle.score"], run.score);
+        for (const char* part : {"scene", "state", "store"}) EXPECT_EQ(flown[part], replayed[part]) << part;
+        EXPECT_TRUE(flown["objects"] == replayed["objects"]) << "the objects differ";
+    }
+}
+
 TEST(Replay, TheLastTwentyAreKept) {
     TempDir dir;
     auto rt = programStart();
@@ -170,6 +213,42 @@ TEST(Replay, TheLastTwentyAreKept) {
     EXPECT_FALSE(std::filesystem::exists(files[2]));
     EXPECT_TRUE(std::filesystem::exists(files[3]));
     EXPECT_TRUE(std::filesystem::exists(files.back()));
+}
+
+// On a full disk the attempt cannot be written: no empty or cut file is left where the next
+// start would take it for a replay, and the log says which file and why.
+TEST(Replay, OnAFullDiskNoFileIsLeftAndTheLogSaysWhy) {
+    std::string skipped;
+    const std::string failures = onSmallDisk(
+        256,
+        [](const fs::path& disk) {
+            auto rt = programStart();
+            const fs::path folder = disk / "replays";
+            fs::create_directories(folder);
+            fillDisk(disk);
+            ReplayRecorder recorder(*rt, folder.string());
+            *planetInfo(Planet::Vulcan).lvlSelected = "1";
+            rt->loadScene("Phase_Cave");
+            for (int f = 0; f < 3; ++f) {
+                recorder.beforeFrame();
+                rt->frame(ScriptRunner::kFrame);
+                recorder.afterFrame();
+            }
+            recorder.finish();
+            std::string out;
+            if (!recorder.lastFile().empty()) out += "named as written: " + recorder.lastFile() + "; ";
+            for (const auto& e : fs::directory_iterator(folder))
+                out += "left " + e.path().filename().string() + " (" + std::to_string(e.file_size()) + " bytes); ";
+            bool said = false;
+            for (const std::string& l : rt->log().recent())
+                said = said || (l.find("replay: cannot write " + folder.string()) == 0 &&
+                                l.find(std::strerror(ENOSPC)) != std::string::npos);
+            if (!said) out += "the log does not say the disk is full; ";
+            return out;
+        },
+        skipped);
+    if (!skipped.empty()) GTEST_SKIP() << "no small disk can be made here: " << skipped;
+    EXPECT_EQ(failures, "");
 }
 
 TEST(Replay, ADamagedOrForeignFileNamesItsLine) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +62,64 @@ TEST(CaveTemplateBounds, NumbersPastTheirBoundsAreRefused) {
         parseCaveTemplate(templateText("100", 20, 20, "[{\"x\": 0, \"y\": 0, \"radius\": 6400}]"), "caves/edge.json");
     ASSERT_TRUE(ok.value) << ok.error->text();
     EXPECT_NO_THROW(buildTemplateMesh(*ok.value));
+}
+
+CaveTemplate checkerboard(int32_t cells) {
+    CaveTemplate t;
+    t.cellSize = 4;
+    t.grid = Grid(cells, cells, 0);
+    for (int32_t x = 0; x < cells; ++x)
+        for (int32_t y = 0; y < cells; ++y) t.grid.at(x, y) = (x + y) % 2;
+    return t;
+}
+
+int64_t edgeColliderEdges(const CaveTemplate& t) {
+    int64_t edges = 0;
+    for (const auto& outline : buildTemplateMesh(t).edgeColliders) edges += int64_t(outline.size()) - 1;
+    return edges;
+}
+
+// The cap is checked on the cells alone, so the count it is checked on must never be below what
+// the mesh then makes.
+TEST(CaveTemplateBounds, TheOutlineBoundIsNeverBelowTheMeshsEdges) {
+    uint32_t state = 12345;
+    auto draw = [&] { return (state = state * 1664525u + 1013904223u) >> 16; };
+    for (int k = 0; k < 500; ++k) {
+        CaveTemplate t;
+        t.grid = Grid(2 + int32_t(draw() % 14), 2 + int32_t(draw() % 14), 0);
+        for (int32_t& cell : t.grid.cells()) cell = draw() % 2;
+        ASSERT_LE(edgeColliderEdges(t), outlineEdgeBound(t.grid)) << "grid " << k;
+    }
+    const CaveTemplate board = checkerboard(50);
+    EXPECT_LE(edgeColliderEdges(board), outlineEdgeBound(board.grid));
+}
+
+// A checkerboard gives the most outline edges a grid of its size can: the largest one accepted
+// stays within the cap, and one cell more is refused where its outlines pass it.
+TEST(CaveTemplateBounds, OutlinesPastTheCapAreRefusedAtTheirColumn) {
+    const TemplateLoad largest = parseCaveTemplate(writeCaveTemplate(checkerboard(222)), "caves/board.json");
+    ASSERT_TRUE(largest.value) << largest.error->text();
+    const int64_t edges = edgeColliderEdges(*largest.value);
+    EXPECT_LE(edges, kMaxTemplateOutlineEdges);
+    EXPECT_GT(edges, kMaxTemplateOutlineEdges * 9 / 10);
+
+    const std::string text = writeCaveTemplate(checkerboard(223)); // one column a line
+    const TemplateLoad refused = parseCaveTemplate(text, "caves/board.json");
+    ASSERT_FALSE(refused.value);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->file, "caves/board.json");
+    const std::size_t firstColumn = text.find("\"columns\"");
+    const int columnsLine = int(std::count(text.begin(), text.begin() + long(firstColumn), '\n')) + 2;
+    const int column = refused.error->line - columnsLine;
+    EXPECT_GT(column, 200);
+    EXPECT_LT(column, 223);
+    EXPECT_EQ(refused.error->message, "columns[" + std::to_string(column) +
+                                          "]: the walls' outlines pass 100000 edges by this column (a collider "
+                                          "each; the baked caves have about 1,200)");
+    // Written on one line, the file's line is that line.
+    std::string oneLine = text;
+    std::erase(oneLine, '\n');
+    EXPECT_EQ(parseCaveTemplate(oneLine, "caves/board.json").error->line, 1);
 }
 
 class BoundedFile : public ::testing::Test {

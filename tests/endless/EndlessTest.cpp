@@ -10,6 +10,7 @@
 #include "level/TimeControle.h"
 #include "platform/SideRuntime.h"
 #include "platform/TempDir.h"
+#include "start/ProgramStart.h"
 #include "state/Endless_Run.h"
 
 #include <set>

@@ -223,11 +223,35 @@ TEST_F(Menus, EscapePausesOnceWhateverTheFrameHolds) {
     }
 }
 
-TEST_F(Menus, FocusLossPausesARunningLevelOnly) {
-    EXPECT_FALSE(Pause_Menu::pauseRunningLevel(*rt)); // the menu has no level to pause
-    startVulcanLevel("3");
-    EXPECT_TRUE(Pause_Menu::pauseRunningLevel(*rt));
-    EXPECT_FALSE(Pause_Menu::pauseRunningLevel(*rt)); // already paused
+// What the program around the game tells it: focus loss pauses a running level
+// only; the back control pauses a level too, goes back a panel on the menu and is
+// left to the program (the browser leaves the page) on the start menu.
+TEST_F(Menus, FocusLossAndBackReachThePauseAndTheMenus) {
+    run("load Menu");
+    EXPECT_FALSE(rt->raise(AppEvent::FocusLost)); // the menu has no level to pause
+    EXPECT_FALSE(rt->raise(AppEvent::Back));      // nothing to go back to
+    run("tap Canvas/StartMenu/ShipsButton\nframes 1");
+    ASSERT_TRUE(at("Canvas/NaveMenu").activeSelf());
+    EXPECT_TRUE(rt->raise(AppEvent::Back));
+    run("frames 1");
+    EXPECT_FALSE(at("Canvas/NaveMenu").activeSelf());
+    EXPECT_TRUE(at("Canvas/StartMenu").activeInHierarchy());
+
+    for (AppEvent first : {AppEvent::FocusLost, AppEvent::Back}) {
+        startVulcanLevel("3");
+        EXPECT_TRUE(rt->raise(first));
+        EXPECT_TRUE(Pause_Menu::GameIsPaused);
+        EXPECT_EQ(rt->timeScale(), 0);
+        EXPECT_TRUE(at("Canvas/PausePanel").activeSelf());
+        EXPECT_FALSE(rt->raise(AppEvent::FocusLost)); // already paused
+        EXPECT_TRUE(rt->raise(AppEvent::Back));       // still taken: back stays in the level
+        run("frames 1");
+        EXPECT_EQ(rt->sceneName(), "Phase_Cave");
+        EXPECT_TRUE(Pause_Menu::GameIsPaused);
+        run("tap Canvas/PausePanel/Box/ResumeButton\nframes 1");
+        EXPECT_FALSE(Pause_Menu::GameIsPaused);
+    }
+    EXPECT_TRUE(rt->raise(AppEvent::FocusLost));
     run("tap Canvas/PausePanel/Box/RestartButton\nframes 1");
     EXPECT_EQ(rt->sceneName(), "Phase_Cave");
     EXPECT_EQ(rt->timeScale(), 1);

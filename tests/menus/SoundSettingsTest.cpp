@@ -4,6 +4,7 @@
 #include "platform/Components.h"
 #include "platform/TempDir.h"
 #include "platform/Ui.h"
+#include "start/ProgramStart.h"
 #include "state/SharedState.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 namespace tether::levelcheck {
 
@@ -232,6 +233,33 @@ bool twins(const LevelLayout& a, const LevelLayout& b) {
         if (std::hypot(p.x - q.x, p.y - q.y) >= kTwinDistance) return false;
     }
     return true;
+}
+
+std::set<int> fixedRows(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
+    std::set<int> out;
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        number++;
+        std::istringstream words(line);
+        std::string hash, word;
+        if (!(words >> hash >> word) || hash != "#" || word != "fixed") continue;
+        while (words >> word) {
+            const size_t dash = word.find('-');
+            const std::string a = word.substr(0, dash), b = dash == std::string::npos ? a : word.substr(dash + 1);
+            auto level = [](const std::string& t) {
+                return !t.empty() && t.size() <= 2 && std::all_of(t.begin(), t.end(), ::isdigit) ? std::stoi(t) : 0;
+            };
+            const int from = level(a), to = level(b);
+            if (from < 1 || to > kLevelsPerPlanet || from > to) {
+                errors.push_back(file + ":" + std::to_string(number) + ": '" + word +
+                                 "' is not a level 1 to 30 or a range of them");
+                continue;
+            }
+            for (int n = from; n <= to; ++n) out.insert(n);
+        }
+    }
+    return out;
 }
 
 } // namespace tether::levelcheck

@@ -6,6 +6,7 @@
 #include "CaveClearance.h"
 #include "level/LevelLayout.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,10 @@ std::vector<std::string> clearwayProblems(const std::vector<cave::Segment>& wall
 /// cave's own frame, are each within this distance of the other level's.
 inline constexpr float kTwinDistance = 25.0f;
 bool twins(const LevelLayout& a, const LevelLayout& b);
+
+/// The levels a layout file keeps exactly as laid out: its "# fixed" line, level numbers and
+/// ranges ("# fixed 1 2 4", "# fixed 1-30"), which tools/layoutgen reads too. A word that is no
+/// level or range goes to `errors` as "FILE:LINE: ..." and fixes nothing.
+std::set<int> fixedRows(const std::string& text, const std::string& file, std::vector<std::string>& errors);
 
 } // namespace tether::levelcheck

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -28,18 +29,40 @@ void PrintTo(Planet p, std::ostream* out) { *out << planetName(p); }
 
 namespace {
 
-// The fixed rows: the levels each planet keeps exactly as laid out (the same list as
-// tools/layoutgen's redesign.sh and curve.py). Every other row is a designed one and is
-// held to the rules below, which a fixed row may break.
+// The fixed rows: the levels each planet keeps exactly as laid out, read from its layout file's
+// "# fixed" line (as tools/layoutgen's redesign.sh and curve.py read it). Every other row is a
+// designed one and is held to the rules below, which a fixed row may break.
 bool fixedRow(Planet p, int level) {
-    static const std::map<Planet, std::set<int>> rows = {
-        {Planet::Wind, {1, 2, 4, 6, 7, 10, 30}},
-        {Planet::Water, {1, 6, 9, 19, 30}},
-        {Planet::Light, {1, 5, 6, 9, 30}},
-        {Planet::Dark, {1, 3, 8, 10, 16, 22, 30}},
-    };
-    auto it = rows.find(p);
-    return it == rows.end() || it->second.count(level); // every Vulcan row is fixed
+    static const std::map<Planet, std::set<int>> rows = [] {
+        std::map<Planet, std::set<int>> out;
+        for (Planet planet : kPlanets) {
+            const std::string file = std::string(TETHER_ASSETS_DIR) + "/" + planetInfo(planet).layoutFile;
+            std::ifstream in(file);
+            std::ostringstream text;
+            text << in.rdbuf();
+            std::vector<std::string> errors;
+            out[planet] = levelcheck::fixedRows(text.str(), file, errors);
+            for (const std::string& e : errors) ADD_FAILURE() << e;
+        }
+        return out;
+    }();
+    return rows.at(p).count(level) > 0;
+}
+
+TEST(FixedRows, AreReadFromTheFixedLineWithItsRanges) {
+    std::vector<std::string> errors;
+    const std::string text = "# Light levels\n# fixed 1 5-7 30\n1 | L_1 | 0 | 1,1\n# fixedness 9\n";
+    EXPECT_EQ(levelcheck::fixedRows(text, "light.txt", errors), (std::set<int>{1, 5, 6, 7, 30}));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(levelcheck::fixedRows("# fixed\n", "f.txt", errors).empty());
+    EXPECT_EQ(levelcheck::fixedRows("#\n# fixed 2 31 7-3 x 1-30\n", "f.txt", errors).size(), 30u);
+    EXPECT_EQ(errors, (std::vector<std::string>{"f.txt:2: '31' is not a level 1 to 30 or a range of them",
+                                                "f.txt:2: '7-3' is not a level 1 to 30 or a range of them",
+                                                "f.txt:2: 'x' is not a level 1 to 30 or a range of them"}));
+    // Every Vulcan row is fixed; the other planets keep a few and design the rest.
+    EXPECT_TRUE(fixedRow(Planet::Vulcan, 17));
+    EXPECT_TRUE(fixedRow(Planet::Light, 9));
+    EXPECT_FALSE(fixedRow(Planet::Light, 15));
 }
 
 // The clearway rule on a cave of two rooms joined by one corridor: a gamma ray's beam across

@@ -368,7 +368,7 @@ TEST_F(Pickups, CoinCountResumesFromTheStoredTotalAndOnlyATimeOutStoresIt) {
 
 TEST_F(Pickups, ShieldPickupAttachesAShieldShowsItsBarAndSetsTheFlag) {
     level15(); // any play scene: the canvas has the shield bar at child 14
-    Object& pickup = build::shieldPickup(*rt);
+    Object& pickup = build::shieldPickup(*rt, findPlayCanvasParts(at("Canvas")));
     Object& bar = *at("Canvas").child(14);
     bar.setActive(false);
     pickup.setPosition(Vec3{65, -40, 0});
@@ -393,7 +393,7 @@ TEST_F(Pickups, ShieldPickupAttachesAShieldShowsItsBarAndSetsTheFlag) {
 TEST_F(Pickups, ShieldPickupMovesWithinItsTwoPlacesWhenAsked) {
     level15();
     HealShieldItem::positions = {Position{10, 20}, Position{-30, 40}};
-    Object& pickup = build::shieldPickup(*rt);
+    Object& pickup = build::shieldPickup(*rt, findPlayCanvasParts(at("Canvas")));
     for (int i = 0; i < 8; ++i) {
         pickup.get<HealShieldItem>()->changePositionHealShieldItem();
         Vec3 p = pickup.position();

@@ -310,6 +310,64 @@ TEST_P(MassFalls, EveryMassFallsAlike) {
 
 INSTANTIATE_TEST_SUITE_P(, MassFalls, ::testing::Values(0.0f, -1.0f, 1e-3f, 1.0f, 50.0f));
 
+// A body's mass is worked out once before the next step, however many colliders came and went;
+// a push or a velocity read in between must still meet the body as it now is.
+TEST_F(Physics, APushRightAfterAChangeMeetsTheNewMass) {
+    auto circle = [](float r, Vec2 at = {}) {
+        return ColliderDef{.shape = ShapeType::Circle, .offset = at, .radius = r};
+    };
+    struct Case {
+        const char* name;
+        bool stepFirst; // with two colliders, one step before the change
+        float mass;     // as set, after the change
+        std::function<void(Object&)> change;
+    };
+    const Case cases[] = {
+        {"colliders added", false, 2,
+         [&](Object& o) {
+             o.get<Body>()->setMass(2);
+             for (int i = 0; i < 3; ++i) o.add<Collider>(circle(0.5f, {float(i), 0}));
+         }},
+        {"mass set", true, 8, [](Object& o) { o.get<Body>()->setMass(8); }},
+        {"collider removed", true, 1, [](Object& o) { o.remove(*o.getAll<Collider>().back()); }},
+        {"collider disabled", true, 1, [](Object& o) { o.getAll<Collider>().back()->setEnabled(false); }},
+    };
+    float y = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& o = rt->create(c.name);
+        o.setPosition(Vec2{0, y += 20}); // apart from the cases before
+        o.add<Body>(BodyDef{.gravityScale = 0});
+        if (c.stepFirst) {
+            o.add<Collider>(circle(0.5f));
+            o.add<Collider>(circle(3, {4, 0})); // weighs far more than the first
+            run(1);
+        }
+        c.change(o);
+        Body& body = *o.get<Body>();
+        body.addImpulse({8, 0});
+        EXPECT_NEAR(body.velocity().x, 8 / c.mass, 1e-4f);
+        run(1);
+        EXPECT_NEAR(body.velocity().x, 8 / c.mass, 1e-4f);
+    }
+}
+
+// A scene load empties Box2D's list of proxies not yet paired; colliders that live on were
+// made just before and must still meet each other in the next scene's first step.
+TEST_F(Physics, SurvivorsMadeJustBeforeASceneLoadStillMeet) {
+    Registry::instance().addScene("Next", [](Runtime& r) { r.create("inNext"); });
+    Object& zone = makeBox(*rt, "Zone", {0, 0}, {2, 2}, true);
+    zone.keepAcrossSceneLoads();
+    Object& ball = makeBall(*rt, {0, 0}, 0.25f, {.gravityScale = 0}); // at rest inside the zone
+    ball.keepAcrossSceneLoads();
+    int enters = 0;
+    probe(ball, "ball").triggerEnter = [&](Probe&, const Contact&) { ++enters; };
+    rt->loadScene("Next");
+    rt->applyPendingSceneLoad();
+    run(1);
+    EXPECT_EQ(enters, 1);
+}
+
 struct ChainCase {
     const char* name;
     std::vector<Vec2> points;

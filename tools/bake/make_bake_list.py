@@ -101,6 +101,25 @@ def is_dash(field):
     return field in ("-", "\u2013")
 
 
+def fixed_rows(planet, path=None):
+    """The levels the planet keeps exactly as laid out: its layout file's "# fixed" line, a list
+    of level numbers and ranges ("1 2 4", "1-30"). A file without one fixes none; a bad word in
+    it stops with the file and line."""
+    path = path or os.path.join(ROOT, "assets", "layouts", planet + ".txt")
+    out = set()
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            words = line.split()
+            if words[:2] != ["#", "fixed"]:
+                continue
+            for w in words[2:]:
+                a, _, b = w.partition("-")
+                if not (a.isdigit() and (not b or b.isdigit())) or not 1 <= int(a) <= int(b or a) <= 30:
+                    sys.exit(f"{path}:{number}: '{w}' is not a level 1 to 30 or a range of them")
+                out.update(range(int(a), int(b or a) + 1))
+    return out
+
+
 def layout_rows(planet):
     """(level, template, turn, [(kind, field)]) per level row, with every object that the level
     leaves where the scene put it at the scene row's place, and the scene's extra enemies after

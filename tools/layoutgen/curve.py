@@ -30,9 +30,10 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "tools", "bake"))
 import clearway  # noqa: E402
-FIXED = {"vulcan": set(range(1, 31)), "wind": {1, 2, 4, 6, 7, 10, 30}, "water": {1, 6, 9, 19, 30},
-         "light": {1, 5, 6, 9, 30}, "dark": {1, 3, 8, 10, 16, 22, 30}}
+from make_bake_list import fixed_rows  # noqa: E402
+PLANETS = ("wind", "water", "light", "dark")  # Vulcan's rows are all fixed
 # The goal box asks 7.1 of the real walls; the cave's cells are coarser, so more is asked here.
 GOAL_ROOM = 10.0
 TWIN = 25.0  # start, ball and goal of two levels of one cave all this close: twins
@@ -263,7 +264,7 @@ def group(level):
 
 def tune(planet, write, jobs, keep):
     path, lines, rows = read(planet)
-    fixed = FIXED[planet]
+    fixed = fixed_rows(planet)
     designed = sorted(n for n in rows if n not in fixed)
     options = {n: variants(rows[n][1], planet) for n in designed}
     assets = scratch_assets(keep)
@@ -401,7 +402,7 @@ def main():
         keep = argv[argv.index("--keep") + 1]
     skip = {argv[i + 1] for i, a in enumerate(argv) if a in ("--jobs", "--keep")}
     planets = [a for a in argv if not a.startswith("--") and a not in skip]
-    if not planets or any(p not in FIXED or p == "vulcan" for p in planets):
+    if not planets or any(p not in PLANETS for p in planets):
         print(__doc__)
         return 2
     for p in planets:

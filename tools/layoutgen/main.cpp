@@ -82,10 +82,11 @@ bool readFile(const fs::path& path, std::string& text) {
     return true;
 }
 
-// Rows in level order: the file's comments and scene row first, then one row per level.
+// Rows in level order: the file's comments and scene row first, then one row per level, then
+// the comments that followed the rows (the fixed-row line).
 void writeRows(const fs::path& path, const std::string& text, const std::map<int, std::string>& rows, bool replace) {
     std::istringstream in(text);
-    std::vector<std::string> head;
+    std::vector<std::string> head, tail;
     std::map<int, std::string> levels;
     bool sceneWritten = false;
     for (std::string line; std::getline(in, line);) {
@@ -97,7 +98,7 @@ void writeRows(const fs::path& path, const std::string& text, const std::map<int
             head.push_back(rows.at(0)); // asked for by name, so it replaces the old one
             sceneWritten = true;
         } else {
-            head.push_back(line);
+            (levels.empty() ? head : tail).push_back(line);
         }
     }
     if (rows.count(0) && !sceneWritten) head.push_back(rows.at(0));
@@ -106,6 +107,7 @@ void writeRows(const fs::path& path, const std::string& text, const std::map<int
     std::ofstream out(path, std::ios::binary);
     for (const std::string& h : head) out << h << "\n";
     for (const auto& [level, r] : levels) out << r << "\n";
+    for (const std::string& t : tail) out << t << "\n";
 }
 
 } // namespace

@@ -1,23 +1,18 @@
 #!/bin/sh
 # Designs every level row that the level design leaves open, from scratch: the layout files keep
-# their fixed rows (the levels below) and lose the others, the caves are baked with the fixed
-# rows only, layoutgen proposes the other rows from them, and the caves are baked again with
-# every row. Run from the repository root after building (build/layoutgen, build/cavebake);
-# then run the level check (make test). SEED changes every proposal.
+# their fixed rows (the levels on each file's "# fixed" line) and lose the others, the caves are
+# baked with the fixed rows only, layoutgen proposes the other rows from them, and the caves are
+# baked again with every row. Run from the repository root after building (build/layoutgen,
+# build/cavebake); then run the level check (make test). SEED changes every proposal.
 set -e
-fixed() {
-    case "$1" in
-    wind) echo "1 2 4 6 7 10 30" ;;
-    water) echo "1 6 9 19 30" ;;
-    light) echo "1 5 6 9 30" ;;
-    dark) echo "1 3 8 10 16 22 30" ;;
-    esac
-}
 PLANETS=${PLANETS:-"wind water light dark"}
 for p in $PLANETS; do
-    python3 - "assets/layouts/$p.txt" $(fixed "$p") <<'PY'
-import sys
-path, keep = sys.argv[1], set(sys.argv[2:])
+    python3 - "$p" <<'PY'
+import os, sys
+sys.path.insert(0, os.path.join("tools", "bake"))
+from make_bake_list import fixed_rows
+path = os.path.join("assets", "layouts", sys.argv[1] + ".txt")
+keep = {str(n) for n in fixed_rows(sys.argv[1])}
 lines = open(path).read().splitlines()
 out = [l for l in lines if not l.strip() or l.lstrip()[0] in "#s" or l.split("|")[0].strip() in keep]
 open(path, "w").write("\n".join(out) + "\n")

@@ -87,10 +87,44 @@ test('the page installs as an app and reloads to the menu with no server at all'
   }
 });
 
-// The tap's duration at 4x is measured in every run; the bound is not met yet
-// (the sound device's opening takes most of it), so that check is a todo.
-let firstTapMs = null;
-test('the first tap starts sound and presses PLAY under it, one tap', async () => {
+// A start takes the page from the worker's copy, waiting for no network; a
+// new build is found at a start and taken at the next one.
+test('a new build served after a visit is the game at a later start', async () => {
+  const dir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'tether-update-'));
+  for (const name of fs.readdirSync(b.webDir))
+    if (fs.statSync(path.join(b.webDir, name)).isFile() && !/\.(br|gz)$/.test(name))
+      fs.copyFileSync(path.join(b.webDir, name), path.join(dir, name));
+  const own = await b.startServer(dir);
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, own.url, b.phone);
+    await t.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+    // The next build: another page and so another worker.
+    const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+    fs.writeFileSync(path.join(dir, 'index.html'), html.replace('<head>', '<head><meta name="build" content="2">'));
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const version = /const VERSION = "([^"]*)"/.exec(sw);
+    assert.ok(version, 'sw.js names no version: was it packed by web/pack.js?');
+    fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(version[0], `const VERSION = "${version[1]}-2"`));
+    await t.page.reload();
+    await t.page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    const build = () => t.page.evaluate(() => document.querySelector('meta[name=build]') !== null);
+    assert.strictEqual(await build(), false, 'the start waited for the network\'s page');
+    await t.page.waitForFunction((v) => caches.keys().then((k) => k.includes('tether-' + v + '-2') && k.length === 1),
+                                 { timeout: 20000, polling: 200 }, version[1]);
+    await t.page.reload();
+    await t.page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    assert.strictEqual(await build(), true, 'the new build was not taken');
+  } finally {
+    await browser.close();
+    own.server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The sound device opens ahead, silent: the first tap only lets it play, and
+// presses what lies under the overlay, within 50 ms at 4x CPU throttling.
+test('the first tap starts sound and presses PLAY under it, one tap, quickly', async () => {
   const browser = await b.launch(b.profileDir());
   try {
     const t = await b.open(browser, url, b.phone);
@@ -102,20 +136,15 @@ test('the first tap starts sound and presses PLAY under it, one tap', async () =
     const ms = await t.page.evaluate(() => window.tetherFirstTapMs);
     await t.touch.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     console.log(`# the first tap took ${ms.toFixed(1)} ms at 4x CPU throttling`);
-    assert.ok(await t.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext)), 'no sound after the tap');
+    await t.page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                                 Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+      .catch(() => assert.fail('the first tap did not start sound'));
     await t.page.waitForFunction(() => window.tether.dump().objects.some(
       (o) => o.path === 'Canvas/PlanetCarousel' && o.activeInHierarchy), { timeout: 5000 });
-    firstTapMs = ms;
+    assert.ok(ms < 50, `the first tap blocked the page for ${ms.toFixed(0)} ms at 4x throttling (50 ms at most)`);
   } finally {
     await browser.close();
   }
-});
-
-test('the first tap takes under 50 ms at 4x CPU throttling', { todo: 'opening the sound device in the tap takes ' +
-     'about 190 ms at 4x here (the clips are made lazily since the battery work; the device opening is what is left)' },
-() => {
-  assert.ok(firstTapMs !== null, 'the first tap was not measured');
-  assert.ok(firstTapMs < 50, `the first tap blocked the page for ${firstTapMs.toFixed(0)} ms at 4x throttling (50 ms at most)`);
 });
 
 test('back pauses a level, goes back a panel, and leaves the page only from the start menu', async () => {

@@ -12,8 +12,8 @@ const top = path.resolve(__dirname, '../..');
 const webDir = process.env.TETHER_WEB || path.join(top, 'build-web');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
-async function startServer() {
-  const server = await serve(webDir, 0);
+async function startServer(dir = webDir) {
+  const server = await serve(dir, 0);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 

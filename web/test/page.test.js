@@ -21,9 +21,12 @@ test('touches on PLAY, LEVELS and 1 start Vulcan level 1, and holding UP flies t
     const t = await b.open(browser, url);
     const firstFrame = await t.page.evaluate(() => window.tetherFirstFrameMs);
     console.log(`# first frame after ${firstFrame.toFixed(0)} ms`);
-    const sound = () => t.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+    // The sound device may be open already, but it plays only after a touch.
+    const sound = () => t.page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext &&
+                                                 Module.SDL2.audioContext.state === 'running'));
     assert.strictEqual(await sound(), false, 'sound started before a touch');
     await b.tapToStart(t);
+    await t.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 }).catch(() => {});
     assert.strictEqual(await sound(), true, 'the first touch did not start the sound');
     const menu = await b.pictureStats(t, shot('menu.png'));
     assert.ok(menu.colours > 50 && menu.lit > 0.01, `the menu looks blank: ${JSON.stringify(menu)}`);
@@ -139,6 +142,33 @@ test('a phone held sideways shows the whole screen, sharp, and PLAY answers', as
       assert.ok(c.w >= 48 && c.h >= 48, JSON.stringify(c));
     for (const x of [...menu.texts, ...level.texts]) assert.ok(x.px >= 14, JSON.stringify(x));
     assert.ok(level.controls.some((c) => c.path === 'Canvas/PauseButton'));
+  } finally {
+    await browser.close();
+  }
+});
+
+// A still menu costs no drawing: the canvas keeps the last picture, and the
+// next change is drawn at once.
+test('a still menu sends nothing to WebGL until something changes', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, url, b.phone);
+    await b.tapToStart(t);
+    await b.sleep(1500);
+    await t.page.evaluate(() => {
+      window.glCalls = 0;
+      const gl = GL.currentContext.GLctx;
+      for (const f of ['clear', 'drawArrays', 'drawElements', 'texSubImage2D', 'bufferData'])
+        gl[f] = ((real) => function (...a) { window.glCalls++; return real.apply(this, a); })(gl[f]);
+    });
+    await b.sleep(2000);
+    assert.strictEqual(await t.page.evaluate(() => window.glCalls), 0, 'a still menu was drawn again');
+    const still = await b.pictureStats(t);
+    assert.ok(still.colours > 50 && still.lit > 0.01, `the still menu's picture is gone: ${JSON.stringify(still)}`);
+    const ships = await b.widgetPoint(t, b.byPath('Canvas/StartMenu/ShipsButton'));
+    await b.tap(t, ships.x, ships.y);
+    await t.page.waitForFunction(() => window.glCalls > 0, { timeout: 5000 })
+      .catch(() => assert.fail('the ships panel was not drawn'));
   } finally {
     await browser.close();
   }
