@@ -9,8 +9,8 @@
     dummy driver, as a real device would be);
   * private memory in a level (smaps_rollup, after 5 s of the replay);
   * the peer, Debian's supertransball2 (an SDL 1.2 cave flyer), when it is
-    installed: its title and its demos at 1280 x 960 (its 400 % zoom) under an
-    Xvfb of that size, a key pressed through XTest to leave its intro;
+    installed: its first screen and its demos in a 1280 x 960 window (its 400 % zoom),
+    a key pressed through XTest to reach its title, which plays them;
   * headless: every planet's level 27 with every enemy active, left alone for
     120 s of game time, and the autopilot flying it, as times real time: 120 s
     over the CPU seconds the run took beyond loading the level (CPU, not wall
@@ -153,23 +153,30 @@ def press_key(display, keysym):
 
 
 def peer_cpu(work, display):
-    """The peer's CPU % of one core on its title (4-10 s) and in its demos (18-26 s)."""
+    """The peer's CPU % of one core on its first screen (4-10 s after start, before any key)
+    and in its demos (which its title plays some seconds after a key: 22-30 s); nan for a
+    figure it did not live to give (a key at the wrong moment may end it)."""
     home = tempfile.mkdtemp(prefix="peer-", dir=work)
     os.makedirs(os.path.join(home, ".supertransball2"))
     with open(os.path.join(home, ".supertransball2", "transball.cfg"), "w") as f:
         f.write("113 97 111 112 32 13 282\n0 4\n")  # its keys as it writes them, windowed, 400 % zoom
     env = dict(os.environ, HOME=home, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     p = subprocess.Popen([PEER], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    start = time.time()
+    marks = {}
+
+    def mark(at):
+        time.sleep(max(0.0, start + at - time.time()))
+        marks[at] = (cpu_seconds(p.pid) if p.poll() is None else float("nan"), time.time())
+
+    pct = lambda a, b: 100 * (marks[b][0] - marks[a][0]) / (marks[b][1] - marks[a][1])
     try:
-        time.sleep(3)
-        press_key(display, "space")  # past the intro to the title, whose demos start after a few seconds
-        marks = {}
-        start = time.time()
-        for at in (4, 10, 18, 26):
-            time.sleep(max(0.0, start + at - 3 - time.time()))
-            marks[at] = (cpu_seconds(p.pid), time.time())
-        pct = lambda a, b: 100 * (marks[b][0] - marks[a][0]) / (marks[b][1] - marks[a][1])
-        return pct(4, 10), pct(18, 26)
+        mark(4)
+        mark(10)
+        press_key(display, "space")  # past its first screen to the title
+        mark(22)
+        mark(30)
+        return pct(4, 10), pct(22, 30)
     finally:
         p.kill()
         p.wait()
@@ -231,7 +238,8 @@ def main():
         row("private memory in a level, MB", lambda x: med(lambda: b.memory(x, ["--replay", level])), "%.1f")
         if os.path.exists(PEER):
             peer_display = f":{600 + os.getpid() % 300}"
-            peer_x = subprocess.Popen(["Xvfb", peer_display, "-screen", "0", "1280x960x24", "-nolisten", "tcp"],
+            # A screen larger than its window: on one just its size the peer sits idle.
+            peer_x = subprocess.Popen(["Xvfb", peer_display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.5)
             try:
@@ -239,8 +247,9 @@ def main():
             finally:
                 peer_x.kill()
                 peer_x.wait()
-            for i, name in enumerate(("title", "demos")):
-                v = "%.1f" % statistics.median(r[i] for r in runs_peer)
+            for i, name in enumerate(("first screen", "demos")):
+                alive = [r[i] for r in runs_peer if r[i] == r[i]]
+                v = "%.1f" % statistics.median(alive) if alive else "-"
                 print(f"{'peer ' + name + ' (1280 x 960), % of a core':44s} {'':>12s} {v:>12s}", flush=True)
         if "--no-headless" in sys.argv:
             return
