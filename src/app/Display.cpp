@@ -50,7 +50,7 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(d->window_, 320, 180);
+    d->setMinimumSize(kLeastWindowW, kLeastWindowH);
     chooseRasterThreads(d->window_);
     // The GL renderer's shaders only stand in for the fixed pipeline here (the
     // same pixels), and making a dozen of them at start-up holds about 5 MB of
@@ -95,8 +95,10 @@ float Display::dpi() const {
     int index = SDL_GetWindowDisplayIndex(window_);
     if (index >= 0 && SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0 && horizontal > 1)
         return horizontal;
-    return kFallbackDpi;
+    return 0;
 }
+
+void Display::setMinimumSize(int w, int h) { SDL_SetWindowMinimumSize(window_, w, h); }
 
 int Display::refreshRate() const {
     SDL_DisplayMode mode;
