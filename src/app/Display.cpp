@@ -22,7 +22,7 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(d->window_, 320, 180);
+    d->setMinimumSize(kLeastWindowW, kLeastWindowH);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->sdl_ = SDL_CreateRenderer(d->window_, -1, rflags);
     if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -62,8 +62,10 @@ float Display::dpi() const {
     int index = SDL_GetWindowDisplayIndex(window_);
     if (index >= 0 && SDL_GetDisplayDPI(index, &diagonal, &horizontal, &vertical) == 0 && horizontal > 1)
         return horizontal;
-    return kFallbackDpi;
+    return 0;
 }
+
+void Display::setMinimumSize(int w, int h) { SDL_SetWindowMinimumSize(window_, w, h); }
 
 int Display::refreshRate() const {
     SDL_DisplayMode mode;

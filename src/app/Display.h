@@ -35,9 +35,12 @@ public:
     /// The refresh rate of the window's display, 60 when unknown.
     int refreshRate() const;
     /// The dots per inch of the window's display as SDL reports them (per window
-    /// point), kFallbackDpi when it reports none.
+    /// point), 0 when it reports none (believedDpi() says what to make of it).
     float dpi() const;
-    static constexpr float kFallbackDpi = 96;
+    /// The least window (points each way) the player may shrink it to.
+    void setMinimumSize(int w, int h);
+    /// The least window at any DPI.
+    static constexpr int kLeastWindowW = 320, kLeastWindowH = 180;
 
 private:
     Display() = default;

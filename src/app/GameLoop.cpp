@@ -7,6 +7,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace tether::app {
 
 namespace {
@@ -15,8 +19,10 @@ namespace {
 constexpr double kAudioWork = 0.003;
 } // namespace
 
-GameLoop::GameLoop(Runtime& rt, Display& d, Audio& audio, std::function<double()> now, std::string replayFolder)
-    : rt_(rt), d_(d), audio_(audio), demo_(rt), recorder_(rt, std::move(replayFolder)), clock_(std::move(now)) {
+GameLoop::GameLoop(Runtime& rt, Display& d, Audio& audio, std::function<double()> now, std::string replayFolder,
+                   float dpi)
+    : rt_(rt), d_(d), audio_(audio), demo_(rt), recorder_(rt, std::move(replayFolder)), clock_(std::move(now)),
+      dpiOverride_(dpi) {
     const char* driver = SDL_GetCurrentVideoDriver();
     waitForFrames_ = driver && std::string(driver) == "offscreen";
     updateGeometry();
@@ -104,9 +110,37 @@ void GameLoop::show(double fraction) {
 }
 
 void GameLoop::updateGeometry() {
+    // A window moved to another display may find other dots per inch there.
+    const int display = SDL_GetWindowDisplayIndex(d_.window());
+    if (display != lastDisplay_) {
+        lastDisplay_ = display;
+#ifdef __EMSCRIPTEN__
+        dpi_ = 0; // a page's sizes are CSS pixels, whatever the phone's pixels
+#else
+        std::string why;
+        const float dpi = believedDpi(dpiOverride_ > 0 ? dpiOverride_ : d_.dpi(), why);
+        if (!why.empty() && why != dpiNote_) rt_.log().line("screen: " + why);
+        dpiNote_ = why;
+        dpi_ = dpi;
+#endif
+    }
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(d_.window(), &ww, &wh);
     SDL_GetRendererOutputSize(d_.sdlRenderer(), &ow, &oh);
+#ifndef __EMSCRIPTEN__
+    // Smaller than this, the controls could not keep their size: the short side
+    // holds the least, the long side the least 4:3 round it (a squarer window
+    // is fitted by its long side).
+    const int least = leastWindowSide(dpi_), leastLong = int(std::ceil(float(least) * kMinScreenAspect));
+    const bool upright = wh > ww;
+    const int minW = std::max(upright ? least : leastLong, Display::kLeastWindowW);
+    const int minH = std::max(upright ? leastLong : least, Display::kLeastWindowH);
+    if (minW != minW_ || minH != minH_) {
+        minW_ = minW;
+        minH_ = minH;
+        d_.setMinimumSize(minW, minH);
+    }
+#endif
     if (ow != lastOutW_ || oh != lastOutH_ || ww != lastWindowW_ || insetsChanged_) {
         lastOutW_ = ow;
         lastOutH_ = oh;

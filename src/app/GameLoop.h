@@ -28,7 +28,9 @@ public:
     static constexpr double kFrame = FrameClock::kStep;
 
     /// `now`: the front end's clock in seconds. Replays go to `replayFolder`.
-    GameLoop(Runtime& rt, Display& d, Audio& audio, std::function<double()> now, std::string replayFolder);
+    /// `dpi`: as setDpi().
+    GameLoop(Runtime& rt, Display& d, Audio& audio, std::function<double()> now, std::string replayFolder,
+             float dpi = 0);
     ~GameLoop();
 
     /// One display frame: events, the frames due, drawing and presenting.
@@ -61,6 +63,17 @@ public:
         updateGeometry();
     }
 
+    /// The display's dots per inch, for one that reports none or a wrong figure
+    /// (0: as the display reports). The window keeps at least the size on which
+    /// the controls are a fingertip's at that DPI (leastWindowSide).
+    void setDpi(float dpi) {
+        dpiOverride_ = dpi;
+        lastDisplay_ = kNoDisplay;
+        updateGeometry();
+    }
+    /// The DPI the sizes are worked out at (0 in a page, where they are CSS pixels).
+    float dpi() const { return dpi_; }
+
     Demo& demo() { return demo_; }
     ReplayRecorder& recorder() { return recorder_; }
     EventTranslator& translator() { return translator_; }
@@ -86,6 +99,11 @@ private:
     float margin_ = kDesktopMargin;
     bool insetsChanged_ = false;
     int lastOutW_ = -1, lastOutH_ = -1, lastWindowW_ = -1;
+    static constexpr int kNoDisplay = -2;
+    int lastDisplay_ = kNoDisplay; // the display the DPI was read from
+    float dpiOverride_ = 0, dpi_ = 0;
+    std::string dpiNote_;     // why the DPI in use is not the display's, as last logged
+    int minW_ = 0, minH_ = 0; // the window's least size as last set
 };
 
 } // namespace tether::app

@@ -9,6 +9,8 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace tether::app {
 
@@ -43,6 +45,23 @@ struct Viewport {
 /// rounded corners and a little air between the controls and the frame.
 constexpr float kDesktopMargin = 8;
 
+/// The dots per inch that are believed: a display reporting less or more has
+/// its figure replaced by kFallbackDpi (a projector's missing size, a wrong EDID).
+constexpr float kLeastDpi = 50, kMostDpi = 800, kFallbackDpi = 96;
+
+/// The DPI the sizes are worked out at: `reported` when it is believable, else
+/// kFallbackDpi, with `why` saying what was wrong with it (empty when nothing).
+inline float believedDpi(float reported, std::string& why) {
+    why.clear();
+    if (reported >= kLeastDpi && reported <= kMostDpi) return reported;
+    if (!(reported > 0)) why = "no DPI reported";
+    else
+        why = std::to_string(int(std::lround(reported))) + " DPI is beyond " + std::to_string(int(kLeastDpi)) + " to " +
+              std::to_string(int(kMostDpi));
+    why += "; sizes are worked out at " + std::to_string(int(kFallbackDpi));
+    return kFallbackDpi;
+}
+
 /// The logical screen of a window `windowW` points wide drawn in `outW` x
 /// `outH` pixels; `insetPoints` (a page's safe-area insets, in points)
 /// widen the `margin` that every edge keeps.
@@ -55,6 +74,17 @@ inline Screen screenForWindow(int windowW, int outW, int outH, Insets insetPoint
     s.safe = {margin + insetPoints.left * unitsPerPoint, margin + insetPoints.right * unitsPerPoint,
               margin + insetPoints.bottom * unitsPerPoint, margin + insetPoints.top * unitsPerPoint};
     return s;
+}
+
+/// The least short side of a window, in points at `dpi` dots per point, on
+/// which kTouchTarget units are kTouchMillimetres: the screen's short side
+/// holds kScreenShortSide units. (Every menu fills those 720 units, so the
+/// controls cannot grow instead: a window stops shrinking here.) A squarer
+/// window than 4:3 is fitted by its long side, which then needs
+/// kMinScreenAspect times as much.
+inline int leastWindowSide(float dpi) {
+    const float mm = kScreenShortSide * kTouchMillimetres / kTouchTarget;
+    return int(std::ceil(mm / 25.4f * dpi));
 }
 
 } // namespace tether::app

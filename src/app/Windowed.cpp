@@ -28,8 +28,8 @@ double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPe
 // display does not, sleeps while minimized, and runs scripts and screenshots.
 class Game {
 public:
-    Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun, const std::string& replayFolder)
-        : rt_(rt), d_(d), loop_(rt, d, audio, seconds, replayFolder), screenshotRun_(screenshotRun) {
+    Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun, const std::string& replayFolder, float dpi)
+        : rt_(rt), d_(d), loop_(rt, d, audio, seconds, replayFolder, dpi), screenshotRun_(screenshotRun) {
         period_ = 1.0 / d.refreshRate();
         // Pads are welcome, not needed: without the subsystem the keys still work.
         if (!screenshotRun_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -157,7 +157,7 @@ int runWindowed(const CommandLine& opts) {
     Audio audio;
     if (!screenshotRun) audio.open(rt.log());
 
-    Game game(rt, *display, audio, screenshotRun, replayFolderFor(rt.store().path()));
+    Game game(rt, *display, audio, screenshotRun, replayFolderFor(rt.store().path()), opts.dpi);
     int result = 0;
     if (replayRun) {
         ScriptRunner runner(rt);

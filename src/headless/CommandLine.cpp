@@ -75,6 +75,14 @@ bool parseCommandLine(int argc, char** argv, CommandLine& o, std::string& error)
             o.windowWidth = w;
             o.windowHeight = h;
             windowOnly = "--window";
+        } else if (a == "--dpi") {
+            // For a display that reports no DPI or a wrong one: the controls are sized by it.
+            if (!value(v)) return false;
+            long long n = 0;
+            if (!options::whole(v, 1, 10000, n))
+                return error = "--dpi needs a whole number of dots per inch from 1 to 10000, not '" + v + "'", false;
+            o.dpi = float(n);
+            windowOnly = "--dpi";
         } else if (a == "--debug-view") {
             o.debugView = true;
             windowOnly = "--debug-view";

@@ -28,6 +28,7 @@ struct CommandLine {
     std::string replay;                         // a recorded attempt to play back
     int endlessSeed = -1;                       // --endless SEED: that endless run; -1 none
     int windowWidth = 1280, windowHeight = 720; // window points (--window WxH)
+    float dpi = 0;                              // --dpi N: the display's DPI instead of what it reports
 };
 
 /// Parses argv[1..]; false with `error` set on a bad, unknown or misplaced option
@@ -40,7 +41,7 @@ bool parseSeed(std::string_view text, uint32_t& seed, std::string& error);
 
 inline constexpr const char* kCommandLineUsage =
     "usage: tether [--scene NAME] [--store PATH] [--seed N] [--fullscreen] [--debug-view] [--window WxH]\n"
-    "              [--script FILE] [--out DIR] [--screenshot FILE.png [--after SECONDS]]\n"
+    "              [--dpi N] [--script FILE] [--out DIR] [--screenshot FILE.png [--after SECONDS]]\n"
     "              [--replay FILE] [--endless SEED]\n"
     "       tether --headless [--script FILE|-] [--seed N] [--store PATH] [--scene NAME] [--out DIR]\n"
     "                         [--endless SEED]\n"

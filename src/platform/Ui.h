@@ -24,6 +24,10 @@ constexpr Vec2 kDefaultScreen{1280, 720};
 /// of them, in units: on a phone held sideways whose short side is 390 CSS
 /// pixels (a common one), 90 units are 48.75 CSS pixels and 16 are 8.7.
 constexpr float kTouchTarget = 90, kTouchGap = 16;
+/// The least size of a control on a desktop window, in millimetres at the
+/// display's DPI: the window may not be made smaller than where kTouchTarget
+/// units are that much.
+constexpr float kTouchMillimetres = 9;
 /// The least font size, in units: 14 CSS pixels on that phone.
 constexpr float kLeastFontSize = 26;
 /// The shapes that are filled edge to edge (long side over short side); a window

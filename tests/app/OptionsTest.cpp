@@ -18,7 +18,8 @@ TEST(CommandLine, ScreenshotRun) {
     CommandLine o;
     std::string error;
     ASSERT_TRUE(parse({"--screenshot", "a.png", "--after", "1.5", "--scene", "Health_Lab", "--seed", "7", "--store",
-                       "/tmp/x.db", "--script", "s.txt", "--fullscreen", "--debug-view", "--window", "720x1280"},
+                       "/tmp/x.db", "--script", "s.txt", "--fullscreen", "--debug-view", "--window", "720x1280",
+                       "--dpi", "300"},
                       o, error))
         << error;
     EXPECT_FALSE(o.headless);
@@ -32,6 +33,7 @@ TEST(CommandLine, ScreenshotRun) {
     EXPECT_TRUE(o.debugView);
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_EQ(o.dpi, 300);
 }
 
 TEST(CommandLine, HeadlessTakesTheSameOptionsWhereverItStands) {
@@ -113,6 +115,9 @@ TEST(CommandLine, BadLinesAreRefusedWithAReason) {
         {{"--window", "720x-5"}, "--window needs WIDTHxHEIGHT, each from 160 to 8192, not '720x-5'"},
         {{"--window", "99999x720"}, "--window needs WIDTHxHEIGHT, each from 160 to 8192, not '99999x720'"},
         {{"--headless", "--window", "720x1280"}, "--window needs the window, not --headless"},
+        {{"--dpi", "0"}, "--dpi needs a whole number of dots per inch from 1 to 10000, not '0'"},
+        {{"--dpi", "96.5"}, "--dpi needs a whole number of dots per inch from 1 to 10000, not '96.5'"},
+        {{"--headless", "--dpi", "300"}, "--dpi needs the window, not --headless"},
     };
     for (const Case& c : cases) {
         CommandLine o;

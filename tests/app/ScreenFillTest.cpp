@@ -49,6 +49,8 @@ TEST(ScreenFill, NoLetterboxAtAnyCommonShape) {
             cfg.assetsRoot = TETHER_ASSETS_DIR;
             Runtime rt(cfg);
             ScriptRunner runner(rt);
+            std::string dpiNote;
+            const float dpi = believedDpi(display->dpi(), dpiNote);
             rt.setScreen(screenForWindow(ow, ow, oh, {}, kDesktopMargin));
             std::istringstream in(script);
             std::ostringstream out;
@@ -72,7 +74,7 @@ TEST(ScreenFill, NoLetterboxAtAnyCommonShape) {
             int pw = 0, ph = 0;
             SDL_GetWindowSize(display->window(), &pw, &ph);
             const Viewport vp = display->renderer().viewport();
-            const float mmPerUnit = vp.scale * float(pw) / float(ow) / display->dpi() * 25.4f;
+            const float mmPerUnit = vp.scale * float(pw) / float(ow) / dpi * 25.4f;
             for (Object* o : rt.allObjects()) {
                 const Widget* w = o->get<Widget>();
                 if (!w || !o->get<Button>() || !o->activeInHierarchy()) continue;

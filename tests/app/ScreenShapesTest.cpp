@@ -1,6 +1,7 @@
 // The screens a player really has: a desktop window at 16:9, two phone shapes,
-// 4:3, upright, and a phone page in the browser (844 x 390 CSS pixels at 3
-// pixels each, with a notch's safe-area insets). On each, every view of the game
+// 4:3, upright, a phone page in the browser (844 x 390 CSS pixels at 3 pixels
+// each, with a notch's safe-area insets), and the least windows a dense display
+// allows. On each, every view of the game
 // keeps its widgets on the screen (controls inside the safe area), its touch
 // controls apart and big enough for a thumb, its text readable, the edge
 // arrows off the controls, and no letterbox at the edges.
@@ -28,12 +29,27 @@ struct Shape {
     int pointsW;       // the window's width in points (CSS pixels in a page)
     Insets insets;     // safe-area insets in points
     bool page = false; // a phone page: sizes in CSS pixels rather than millimetres
+    float dpi = kFallbackDpi;
 };
 
+// The least window the game allows at 300 DPI (a dense laptop screen at 100 %)
+// and at the fallback DPI, each way round; a smaller one is refused by the
+// window's minimum size.
+const int kLeast300 = leastWindowSide(300), kLeast96 = leastWindowSide(kFallbackDpi);
+const int kLong300 = int(std::ceil(float(kLeast300) * kMinScreenAspect));
+
 const Shape kShapes[] = {
-    {"16:9", 1280, 720, 1280, {}},    {"2340x1080", 2340, 1080, 2340, {}},
-    {"19.5:9", 2532, 1170, 2532, {}}, {"4:3", 1024, 768, 1024, {}},
-    {"upright", 720, 1280, 720, {}},  {"phone page", 2532, 1170, 844, {47, 47, 21, 0}, true},
+    {"16:9", 1280, 720, 1280, {}},
+    {"2340x1080", 2340, 1080, 2340, {}},
+    {"19.5:9", 2532, 1170, 2532, {}},
+    {"4:3", 1024, 768, 1024, {}},
+    {"upright", 720, 1280, 720, {}},
+    {"phone page", 2532, 1170, 844, {47, 47, 21, 0}, true, 0},
+    {"least 16:9 at 300 dpi", kLeast300 * 16 / 9, kLeast300, kLeast300 * 16 / 9, {}, false, 300},
+    {"least square at 300 dpi", kLong300, kLong300, kLong300, {}, false, 300},
+    {"least upright at 300 dpi", kLeast300, kLeast300 * 16 / 9, kLeast300, {}, false, 300},
+    {"least 22:9 at 96 dpi", kLeast96 * 22 / 9, kLeast96, kLeast96 * 22 / 9, {}, false, kFallbackDpi},
+    {"2560x1440 at 200 dpi", 2560, 1440, 1280, {}, false, 200}, // two pixels a point
 };
 
 Screen screenOf(const Shape& s) {
@@ -96,20 +112,20 @@ protected:
         run(v.script);
     }
 
-    // Millimetres (desktop, at the fallback DPI: the offscreen driver reports none)
-    // or CSS pixels (phone page) that `units` take on this shape.
+    // Millimetres (desktop, at the shape's DPI) or CSS pixels (phone page) that `units` take on this shape.
     float measure(float units) const {
         const Shape& s = GetParam();
         Viewport vp = Viewport::fit(s.outW, s.outH, screenOf(s).size);
         float points = units * vp.scale * float(s.pointsW) / float(s.outW);
-        return s.page ? points : points / Display::kFallbackDpi * 25.4f;
+        return s.page ? points : points / s.dpi * 25.4f;
     }
 };
 
 TEST_P(ScreenShapes, EveryViewFitsTheScreenWithControlsAThumbCanHit) {
     const Shape& shape = GetParam();
     const Screen screen = screenOf(shape);
-    const float least = shape.page ? 48.0f : 9.0f;
+    // (A hair less, for a least window whose 90 units are 9 mm to the float.)
+    const float least = shape.page ? 48.0f : kTouchMillimetres - 1e-3f;
     for (const View& v : kViews) {
         SCOPED_TRACE(std::string(shape.name) + ", " + v.name);
         open(v);
@@ -170,6 +186,30 @@ TEST_P(ScreenShapes, EdgeArrowsKeepOffTheControls) {
         ASSERT_TRUE(inside(box, {vp.x, vp.y, vp.pixelW(), vp.pixelH()})) << text(box);
     }
     EXPECT_GT(app::detail::kArrowLength, 2 * app::detail::kArrowHalfWidth);
+}
+
+// What a display says of its DPI is believed within reason; otherwise the
+// sizes are worked out at 96, and the reason is logged.
+TEST(ScreenDpi, ANonsenseFigureFallsBackAndSaysWhy) {
+    struct Case {
+        float reported, believed;
+        const char* says;
+    } cases[] = {
+        {300, 300, ""},
+        {kLeastDpi, kLeastDpi, ""},
+        {0, kFallbackDpi, "no DPI reported; sizes are worked out at 96"},
+        {-4, kFallbackDpi, "no DPI reported; sizes are worked out at 96"},
+        {std::nanf(""), kFallbackDpi, "no DPI reported; sizes are worked out at 96"},
+        {10, kFallbackDpi, "10 DPI is beyond 50 to 800; sizes are worked out at 96"},
+        {5000, kFallbackDpi, "5000 DPI is beyond 50 to 800; sizes are worked out at 96"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(believedDpi(c.reported, why), c.believed) << c.reported;
+        EXPECT_EQ(why, c.says);
+    }
+    // 800 x 450 points at 300 DPI would make 90 units 4.8 mm: no such window.
+    EXPECT_GT(leastWindowSide(300), 450);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes), [](const auto& info) {

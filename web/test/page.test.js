@@ -175,6 +175,79 @@ test('the context the page makes ahead is the one the game asks for', async () =
   }
 });
 
+// Every drawn widget's rectangle on the logical screen (units, y up), but the
+// full-screen panels and the canvas itself.
+async function widgetRects(t) {
+  const [d, vp] = await Promise.all([b.dump(t), t.page.evaluate(() => window.tether.viewport())]);
+  const rects = new Map();
+  for (const o of d.objects) {
+    const c = o.components || {};
+    if (!o.activeInHierarchy || !c.Widget || c.Widget.shown === false || o.tag === 'canvas') continue;
+    const [x, y, w, h] = c.Widget.screenRect;
+    if (w <= 0 || h <= 0 || (w >= vp.w - 1 && h >= vp.h - 1)) continue;
+    rects.set(o.path, { x, y, w, h, control: !!(c.Button || c.Toggle) });
+  }
+  return { rects, vp };
+}
+
+// Headless chromium has no notch: the page's safe-area element is given the
+// insets a notched phone reports, and the page passes them on as it would.
+test('a notched phone keeps the controls and labels inside its safe area', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const t = await b.open(browser, url, b.phone);
+    await b.tapToStart(t);
+    await b.playVulcanLevel1(t);
+    await b.sleep(300);
+    const before = await widgetRects(t);
+    const inset = { left: 47, right: 47, bottom: 21, top: 0 }; // CSS pixels, as a notched phone sideways
+    await t.page.evaluate((i) => {
+      const style = document.createElement('style');
+      style.textContent = `#safe { padding: ${i.top}px ${i.right}px ${i.bottom}px ${i.left}px !important; }`;
+      document.head.appendChild(style);
+      window.dispatchEvent(new Event('resize'));
+    }, inset);
+    await t.page.waitForFunction((x) => window.tether.dump().objects.some((o) => o.path === 'Canvas/LeftButton' &&
+                                   o.components.Widget.screenRect[0] > x + 1), { timeout: 5000 },
+                                 before.rects.get('Canvas/LeftButton').x);
+    await b.pictureStats(t, shot('phone-notch-level.png'));
+    const check = async (where) => {
+      const { rects, vp } = await widgetRects(t);
+      const units = (vp.outW / vp.windowW) / vp.scale; // units per CSS pixel
+      const margin = 8;
+      const safe = { x0: margin + inset.left * units, x1: vp.w - margin - inset.right * units,
+                     y0: margin + inset.bottom * units, y1: vp.h - margin - inset.top * units };
+      assert.ok(rects.size > 5, where);
+      for (const [path, r] of rects) {
+        const inside = r.x >= safe.x0 - 0.5 && r.x + r.w <= safe.x1 + 0.5 && r.y >= safe.y0 - 0.5 &&
+                       r.y + r.h <= safe.y1 + 0.5;
+        assert.ok(inside, `${where}: ${path} ${JSON.stringify(r)} leaves the safe area ${JSON.stringify(safe)}`);
+      }
+      return { rects, units };
+    };
+    const level = await check('level');
+    // The corners' controls moved in by the insets, each by its own edge's.
+    const moved = (p) => level.rects.get(p).x - before.rects.get(p).x;
+    assert.ok(Math.abs(moved('Canvas/LeftButton') - inset.left * level.units) < 1, moved('Canvas/LeftButton'));
+    assert.ok(Math.abs(moved('Canvas/ThrustButton') + inset.right * level.units) < 1, moved('Canvas/ThrustButton'));
+    assert.ok(Math.abs(moved('Canvas/ScoreText') - inset.left * level.units) < 1, moved('Canvas/ScoreText'));
+    const rose = level.rects.get('Canvas/LeftButton').y - before.rects.get('Canvas/LeftButton').y;
+    assert.ok(Math.abs(rose - inset.bottom * level.units) < 1, rose);
+    // The pause panel and the menu keep inside it too.
+    const pause = await b.widgetPoint(t, b.byPath('Canvas/PauseButton'));
+    await b.tap(t, pause.x, pause.y);
+    await t.page.waitForFunction(() => window.tether.dump().timeScale === 0, { timeout: 5000 });
+    await check('paused');
+    const exit = await b.widgetPoint(t, b.byPath('Canvas/PausePanel/Box/ExitButton'));
+    await b.tap(t, exit.x, exit.y);
+    await t.page.waitForFunction(() => window.tether.dump().scene === 'Menu', { timeout: 5000 });
+    await b.sleep(300);
+    await check('menu');
+  } finally {
+    await browser.close();
+  }
+});
+
 // A still menu costs no drawing: the canvas keeps the last picture, and the
 // next change is drawn at once.
 test('a still menu sends nothing to WebGL until something changes', async () => {
