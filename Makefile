@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core \
-	libbox2d-dev libsqlite3-dev nlohmann-json3-dev \
+	libsqlite3-dev nlohmann-json3-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth clang-format
 

@@ -1,5 +1,6 @@
 // One frame of a busy scene: 1,000 objects with a behaviour that has frame and
-// physics-step hooks, and 200 dynamic bodies in a closed box of static walls.
+// physics-step hooks, and 200 dynamic bodies in a closed box of static walls; and one dynamic
+// body given many colliders.
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
 
@@ -73,6 +74,29 @@ void BM_Frame_Bouncing(benchmark::State& s) { frame(s, Bodies::Bouncing); }
 BENCHMARK(BM_Frame_BehavioursOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Settled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Bouncing)->Unit(benchmark::kMicrosecond);
+
+// One dynamic body given N colliders and then stepped: its mass is worked out once, not once
+// per collider (which made this quadratic: 4,000 colliders took about a quarter of a second).
+void BM_DynamicBodyColliders(benchmark::State& s) {
+    RuntimeConfig cfg;
+    cfg.echoLog = false;
+    Runtime rt(cfg);
+    const int n = int(s.range(0));
+    for (auto _ : s) {
+        Object& o = rt.create("Many");
+        o.add<Body>();
+        for (int i = 0; i < n; ++i)
+            o.add<Collider>(
+                ColliderDef{.shape = ShapeType::Circle, .offset = {float(i % 50), float(i / 50)}, .radius = 0.4f});
+        rt.frame(1.0 / 60);
+        rt.frame(1.0 / 60);
+        s.PauseTiming();
+        rt.destroy(o);
+        rt.frame(1.0 / 60);
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DynamicBodyColliders)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tether

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+#include <utility>
+#include <vector>
 
 namespace tether::autopilot {
 
@@ -20,6 +21,65 @@ float dist(Vec2 a, Vec2 b) {
 }
 // Cost settled beyond the ship's own, so that a ship blown off its way still finds the field.
 constexpr float kMargin = 60.0f;
+
+// The samples still open, cheapest first (ties by index), each held once at its best cost: a
+// sample whose cost falls moves up instead of being queued again. It hands them out in the
+// order a queue of every (cost, index) pair would, without the pairs left behind.
+class OpenSet {
+public:
+    explicit OpenSet(size_t samples) : slot_(samples, -1) {}
+    bool empty() const { return heap_.empty(); }
+    std::pair<float, int32_t> top() const { return heap_.front(); }
+    void pop() {
+        slot_[size_t(heap_.front().second)] = -2; // taken: never queued again
+        heap_.front() = heap_.back();
+        heap_.pop_back();
+        if (!heap_.empty()) down(0);
+    }
+    // Queues a sample at `cost`, or lowers its cost if it is queued already.
+    void push(float cost, int32_t k) {
+        int32_t& at = slot_[size_t(k)];
+        if (at == -2) return;
+        if (at < 0) {
+            at = int32_t(heap_.size());
+            heap_.emplace_back(cost, k);
+        } else {
+            heap_[size_t(at)].first = cost;
+        }
+        up(size_t(at));
+    }
+
+private:
+    static bool before(const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+        return a.first < b.first || (a.first == b.first && a.second < b.second);
+    }
+    void place(size_t i, std::pair<float, int32_t> item) {
+        heap_[i] = item;
+        slot_[size_t(item.second)] = int32_t(i);
+    }
+    void up(size_t i) {
+        const std::pair<float, int32_t> item = heap_[i];
+        while (i > 0 && before(item, heap_[(i - 1) / 2])) {
+            place(i, heap_[(i - 1) / 2]);
+            i = (i - 1) / 2;
+        }
+        place(i, item);
+    }
+    void down(size_t i) {
+        const std::pair<float, int32_t> item = heap_[i];
+        for (;;) {
+            size_t c = 2 * i + 1;
+            if (c >= heap_.size()) break;
+            if (c + 1 < heap_.size() && before(heap_[c + 1], heap_[c])) ++c;
+            if (!before(heap_[c], item)) break;
+            place(i, heap_[c]);
+            i = c;
+        }
+        place(i, item);
+    }
+    std::vector<std::pair<float, int32_t>> heap_;
+    std::vector<int32_t> slot_; // where each sample sits in heap_; -1 never queued, -2 taken
+};
 } // namespace
 
 NavMap::NavMap(std::vector<cave::Segment> walls) {
@@ -58,8 +118,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     f.target = target;
     if (empty()) return f;
     f.cost.assign(room_.size(), kInf);
-    using Item = std::pair<float, int32_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    OpenSet open(room_.size());
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
         int32_t ci, cj;
         cellOf(target, ci, cj);
@@ -76,7 +135,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
                 const Vec2 nearTarget{target.x + (p.x - target.x) * t, target.y + (p.y - target.y) * t};
                 if (!clearLine(p, nearTarget, 1.2f)) continue;
                 f.cost[size_t(k)] = d;
-                open.emplace(d, k);
+                open.push(d, k);
             }
         if (!open.empty()) break;
     }
@@ -133,7 +192,6 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     while (!open.empty()) {
         auto [c, k] = open.top();
         open.pop();
-        if (c > f.cost[size_t(k)]) continue;
         if (c > limit) break;
         const int32_t i = k % columns_, j = k / columns_;
         if (limit == kInf && std::abs(i - fi) <= 2 && std::abs(j - fj) <= 2) limit = c + kMargin;
@@ -147,7 +205,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             if (!penalty.empty()) w += penalty[size_t(nk)];
             if (c + w < f.cost[size_t(nk)]) {
                 f.cost[size_t(nk)] = c + w;
-                open.emplace(c + w, nk);
+                open.push(c + w, nk);
             }
         }
     }

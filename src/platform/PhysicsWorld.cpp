@@ -65,12 +65,32 @@ void PhysicsWorld::setActive(Object& o, bool active) {
     }
 }
 
+namespace {
+// Every shape of the body is a circle round its origin: turning it changes nothing Box2D
+// computes (its bounds, contacts, overlaps and ray hits read the centre alone).
+bool turnsFreely(const b2Body& b) {
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape* s = f->GetShape();
+        if (s->GetType() != b2Shape::e_circle || static_cast<const b2CircleShape*>(s)->m_p != b2Vec2_zero) return false;
+    }
+    return true;
+}
+} // namespace
+
 void PhysicsWorld::teleport(Object& o) {
     if (!o.body_) return;
     settleMass(o); // Box2D places the mass centre with the body
     Vec3 p = o.position();
+    Body* b = o.get<Body>();
+    // A still collider that only turns (a black hole spinning in place) is left where it is;
+    // Box2D is still told to look for new contacts at the next step, as a move would tell it.
+    if (!b && o.body_->GetType() == b2_staticBody && o.body_->GetPosition() == b2Vec2(p.x, p.y) &&
+        turnsFreely(*o.body_)) {
+        ground_->SetTransform(ground_->GetPosition(), ground_->GetAngle());
+        return;
+    }
     o.body_->SetTransform(b2Vec2(p.x, p.y), o.rotation().zDegrees() * kDegToRad);
-    if (Body* b = o.get<Body>()) {
+    if (b) {
         b->prevPosition_ = {p.x, p.y};
         b->prevAngle_ = o.rotation().zDegrees();
     }
