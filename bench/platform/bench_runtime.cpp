@@ -1,11 +1,13 @@
 // One frame of a busy scene: 1,000 objects with a behaviour that has frame and
 // physics-step hooks, and 200 dynamic bodies in a closed box of static walls; and one dynamic
-// body given many colliders.
+// body given many colliders. And the teardown of a big scene when the next one loads:
+// 10,000 objects, as roots or as the children of one, untagged or each with a tag.
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -74,6 +76,39 @@ void BM_Frame_Bouncing(benchmark::State& s) { frame(s, Bodies::Bouncing); }
 BENCHMARK(BM_Frame_BehavioursOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Settled)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_Bouncing)->Unit(benchmark::kMicrosecond);
+
+enum class Shape { Roots, Children };
+
+// Only the load of the empty scene is timed: its end of frame destroys the big one.
+void teardown(benchmark::State& state, Shape shape, bool tagged) {
+    const int count = int(state.range(0));
+    Registry::instance().clear();
+    Registry::instance().addScene("Empty", [](Runtime&) {});
+    Registry::instance().addScene("Big", [=](Runtime& rt) {
+        Object* parent = shape == Shape::Children ? &rt.create("Holder") : nullptr;
+        for (int i = 0; i < count; ++i) {
+            Object& o = rt.create("Thing");
+            if (tagged) o.setTag("Thing" + std::to_string(i % 100));
+            if (parent) o.setParent(parent, false);
+        }
+    });
+    Runtime rt(RuntimeConfig{.echoLog = false});
+    for (auto _ : state) {
+        rt.loadScene("Big");
+        rt.applyPendingSceneLoad();
+        auto t0 = std::chrono::steady_clock::now();
+        rt.loadScene("Empty");
+        rt.applyPendingSceneLoad();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+}
+
+void BM_Teardown_UntaggedRoots(benchmark::State& s) { teardown(s, Shape::Roots, false); }
+void BM_Teardown_TaggedRoots(benchmark::State& s) { teardown(s, Shape::Roots, true); }
+void BM_Teardown_UntaggedChildren(benchmark::State& s) { teardown(s, Shape::Children, false); }
+BENCHMARK(BM_Teardown_UntaggedRoots)->Arg(10000)->Arg(32000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Teardown_TaggedRoots)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Teardown_UntaggedChildren)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One dynamic body given N colliders and then stepped: its mass is worked out once, not once
 // per collider (which made this quadratic: 4,000 colliders took about a quarter of a second).

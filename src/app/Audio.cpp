@@ -134,39 +134,39 @@ void Audio::halt(const Key& k, Voice& v) {
 void Audio::update(Runtime& rt) {
     if (!open_) return;
     for (auto& [k, v] : voices_) v.seen = false;
-    for (Object* o : rt.allObjects()) {
+    for (Component* listed : rt.listed(Runtime::Listed::AudioSources)) {
+        Object* o = &listed->object();
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        for (AudioSource* src : o->getAll<AudioSource>()) {
-            Key k{o->id().index, o->id().generation, src};
-            Voice& v = voices_[k];
-            v.seen = true;
-            if (v.channel >= 0 && (owners_[size_t(v.channel)] != k || !Mix_Playing(v.channel))) v.channel = -1;
-            bool playing = src->isPlaying();
-            if (src->playSerial() != v.serial) {
-                v.serial = src->playSerial();
-                v.waiting = false;
-                halt(k, v);
-                if (!playing) continue;
-                v.waiting = true;
-            } else if (!playing) {
-                v.waiting = false;
-                halt(k, v);
-            }
-            if (v.waiting) {
-                bool ready = false;
-                Mix_Chunk* c = chunk(src->clip, ready);
-                if (ready) {
-                    if (c) { // an unknown clip is silence
-                        if (src->loop) dropIdleMusic(src->clip);
-                        start(k, v, *src, c);
-                    }
-                    v.waiting = false;
+        AudioSource* src = static_cast<AudioSource*>(listed);
+        Key k{o->id().index, o->id().generation, src};
+        Voice& v = voices_[k];
+        v.seen = true;
+        if (v.channel >= 0 && (owners_[size_t(v.channel)] != k || !Mix_Playing(v.channel))) v.channel = -1;
+        bool playing = src->isPlaying();
+        if (src->playSerial() != v.serial) {
+            v.serial = src->playSerial();
+            v.waiting = false;
+            halt(k, v);
+            if (!playing) continue;
+            v.waiting = true;
+        } else if (!playing) {
+            v.waiting = false;
+            halt(k, v);
+        }
+        if (v.waiting) {
+            bool ready = false;
+            Mix_Chunk* c = chunk(src->clip, ready);
+            if (ready) {
+                if (c) { // an unknown clip is silence
+                    if (src->loop) dropIdleMusic(src->clip);
+                    start(k, v, *src, c);
                 }
+                v.waiting = false;
             }
-            if (v.channel >= 0) {
-                float vol = src->mute ? 0 : std::clamp(src->volume, 0.0f, 1.0f);
-                Mix_Volume(v.channel, int(vol * MIX_MAX_VOLUME + 0.5f));
-            }
+        }
+        if (v.channel >= 0) {
+            float vol = src->mute ? 0 : std::clamp(src->volume, 0.0f, 1.0f);
+            Mix_Volume(v.channel, int(vol * MIX_MAX_VOLUME + 0.5f));
         }
     }
     for (auto it = voices_.begin(); it != voices_.end();) {

@@ -56,7 +56,7 @@ void Demo::start() {
     *planetInfo(planet).lvlSelected = std::to_string(level);
     std::string error;
     if (!StateRegistry::instance().has("Nave_Menu.selectedNave") ||
-        StateRegistry::instance().dump()["Nave_Menu.selectedNave"].is_null())
+        StateRegistry::instance().value("Nave_Menu.selectedNave").is_null())
         StateRegistry::instance().set("Nave_Menu.selectedNave", "Nave_1", error);
     scene_ = playScene(planet);
     rt_.loadScene(scene_);

@@ -92,10 +92,10 @@ Pose shownPose(const Frame& f, const Object& o) {
 
 const Camera* sceneCamera(const Runtime& rt) {
     const Camera* first = nullptr;
-    for (Object* o : rt.allObjects()) {
+    for (const Component* listed : rt.listed(Runtime::Listed::Cameras)) {
+        const Object* o = &listed->object();
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        const Camera* c = o->get<Camera>();
-        if (!c) continue;
+        const Camera* c = static_cast<const Camera*>(listed);
         if (o->compareTag("MainCamera")) return c;
         if (!first) first = c;
     }

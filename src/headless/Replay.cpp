@@ -36,23 +36,6 @@ std::string number(double v) {
     return buf;
 }
 
-// The runner's text for a class-wide value, or false when a `set` line cannot carry it
-// (object references, texts a line would change).
-bool asText(const Json& v, std::string& out) {
-    if (v.is_boolean()) out = v.get<bool>() ? "true" : "false";
-    else if (v.is_number_integer()) out = std::to_string(v.get<long long>());
-    else if (v.is_number_float()) out = number(v.get<double>());
-    else if (v.is_null()) out = "null";
-    else if (v.is_array()) out = v.dump();
-    else if (v.is_string()) {
-        out = v.get<std::string>();
-        if (out.empty() || out.find_first_of("\n\r#") != std::string::npos ||
-            std::isspace((unsigned char)out.front()) || std::isspace((unsigned char)out.back()))
-            return false;
-    } else return false;
-    return true;
-}
-
 std::string eventLine(const InputEvent& e) {
     switch (e.kind) {
     case InputEvent::Kind::TouchDown:
@@ -90,17 +73,23 @@ bool writeWhole(const fs::path& file, const std::string& text, std::string& why)
 
 } // namespace
 
+bool classWideText(const Json& v, std::string& out) {
+    if (v.is_boolean()) out = v.get<bool>() ? "true" : "false";
+    else if (v.is_number_integer()) out = std::to_string(v.get<long long>());
+    else if (v.is_number_float()) out = number(v.get<double>());
+    else if (v.is_null()) out = "null";
+    else if (v.is_array()) out = v.dump();
+    else if (v.is_string()) {
+        out = v.get<std::string>();
+        if (out.empty() || out.find_first_of("\n\r#") != std::string::npos ||
+            std::isspace((unsigned char)out.front()) || std::isspace((unsigned char)out.back()))
+            return false;
+    } else return false;
+    return true;
+}
+
 std::vector<std::pair<std::string, std::string>> settableState() {
-    std::vector<std::pair<std::string, std::string>> out;
-    StateRegistry& state = StateRegistry::instance();
-    const Json all = state.dump();
-    for (const auto& [name, value] : all.items()) {
-        std::string text, error;
-        // Setting the value it has now must leave it unchanged.
-        if (!asText(value, text) || !state.set(name, text, error) || state.dump()[name] != value) continue;
-        out.emplace_back(name, text);
-    }
-    return out;
+    return StateRegistry::instance().settable(classWideText);
 }
 
 std::string replayFolderFor(const std::string& storePath) {

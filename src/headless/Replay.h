@@ -21,6 +21,10 @@ class ScriptRunner;
 inline constexpr const char* kReplayHeader = "# tether replay 1";
 inline constexpr int kReplaysKept = 20;
 
+/// The runner's `set` text for a class-wide value as the dump writes it, or false when a line
+/// cannot carry it (object references, texts a line would change).
+bool classWideText(const Json& value, std::string& text);
+
 /// Every class-wide field that a runner `set` line can give back its present value, with that
 /// line's text (object references and texts a line would change are left out).
 std::vector<std::pair<std::string, std::string>> settableState();

@@ -34,9 +34,10 @@ float overlap(Vec2 p, float r, const Rect& z) {
 
 std::vector<Rect> controlRects(const Runtime& rt) {
     std::vector<Rect> out;
-    for (Object* o : rt.allObjects()) {
+    for (const Component* c : rt.listed(Runtime::Listed::Widgets)) {
+        const Object* o = &c->object();
         if (!o->activeInHierarchy() || o->isDestroying() || !o->get<Button>() || !underCanvas(*o)) continue;
-        if (const Widget* w = o->get<Widget>()) out.push_back(w->screenRect());
+        out.push_back(static_cast<const Widget*>(c)->screenRect());
     }
     return out;
 }

@@ -27,11 +27,12 @@ std::vector<Object*> MenuFocus::reachable() const {
     const Runtime& rt = runtime();
     const Object* root = within.get();
     if (!within.id().isNull() && !root) return out; // its panel is gone
-    for (Object* o : rt.allObjects()) {
+    for (Component* c : rt.listed(Runtime::Listed::Widgets)) {
+        Object* o = &c->object();
         if (!o->activeInHierarchy() || o->isDestroying() || !pressable(*o)) continue;
         if (root && !under(*o, root)) continue;
-        const Widget* w = o->get<Widget>();
-        if (!w || rt.hitTest(w->screenRect().center()) != o) continue;
+        const Widget* w = static_cast<const Widget*>(c);
+        if (rt.hitTest(w->screenRect().center()) != o) continue;
         out.push_back(o);
     }
     // Rows from the top, left to right within a row.

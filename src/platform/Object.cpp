@@ -78,6 +78,8 @@ void Object::remove(Component& c) {
     if (c.removed_ || c.object_ != this) return;
     c.onDetach();
     c.removed_ = true;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (components_[i].get() == &c) runtime_->componentDetached(*this, i);
 }
 
 void Object::setActive(bool active) {
@@ -115,6 +117,7 @@ void Object::setParent(Object* parent, bool keepWorldPlacement) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    runtime_->hierarchyChanged();
     if (keepWorldPlacement) {
         setPosition(wp);
         setRotation(wr);

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -50,6 +51,9 @@ template <class T> constexpr bool describesItself() {
     else return true; // not a behaviour
 }
 } // namespace detail
+
+/// The tag every object has until it is given one.
+inline constexpr std::string_view kUntagged = "Untagged";
 
 class Object {
 public:
@@ -183,7 +187,7 @@ private:
     Runtime* runtime_;
     ObjectId id_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
     bool active_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

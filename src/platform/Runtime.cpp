@@ -52,7 +52,9 @@ Runtime::~Runtime() {
         if (s.handle) s.handle.destroy();
     sequences_.clear();
     physics_->beforeTeardown();
+    tearingDown_ = true;
     for (Object* r : roots()) destroyNow(*r);
+    tagIndex_.clear();
     physics_.reset();
     setAssertLog({});
     g_current = nullptr;
@@ -61,6 +63,7 @@ Runtime::~Runtime() {
 // ------------------------------------------------------------------ behaviours
 
 void Runtime::componentAttached(Component& c) {
+    keepListed(c);
     if (Behaviour* b = c.asBehaviour()) {
         const BehaviourClass& k = b->behaviourClass();
         BRef r{b, c.object().id()};
@@ -212,8 +215,7 @@ void Runtime::loadPendingScene() {
     sceneIndex_ = pendingScene_;
     pendingScene_ = -1;
     physics_->beforeTeardown();
-    for (Object* r : roots())
-        if (!r->survives_) destroyNow(*r);
+    destroyScene();
     physics_->afterTeardown();
     // The old scene's pending destroys would otherwise wait out their delay.
     std::erase_if(destroys_, [this](const PendingDestroy& d) { return !resolve(d.id); });

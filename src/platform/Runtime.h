@@ -42,6 +42,7 @@
 #include "platform/Store.h"
 #include "platform/Ui.h"
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -118,6 +119,20 @@ public:
     std::vector<Object*> roots() const;
     /// Every live object, parents before children, in creation order.
     std::vector<Object*> allObjects() const;
+
+    /// What the front end walks every drawn frame, kept as components are attached and
+    /// detached and objects move in the hierarchy, so that no pass walks every object.
+    enum class Listed : uint8_t {
+        Drawables,    // sprites, meshes, particles, lines, and spring joints (the cord)
+        AudioSources, // every one
+        Widgets,      // an object's first Widget
+        Cameras,      // an object's first Camera
+        Bodies,       // an object's first Body
+    };
+    static constexpr size_t kListedKinds = 5;
+    /// The live components of that kind, those of inactive and destroying objects too, in
+    /// the order a walk over allObjects() and each one's components() meets them.
+    const std::vector<Component*>& listed(Listed kind) const;
     /// Resolves "a/b/c" from a root, or "tag:NAME[/child...]".
     Object* findPath(std::string_view path) const;
     Object* resolve(ObjectId id) const;
@@ -275,12 +290,29 @@ private:
     void runCalls();
     void endOfFrame();
     void destroyNow(Object& o);
+    /// Destroys every object but those that survive scene loads.
+    void destroyScene();
     void stopSequencesOf(Object& o);
     void objectActivated(Object& o);
     void checkRequired(Behaviour& b);
     bool alive(const BRef& r) const;
     bool hookable(const BRef& r) const;
     void componentAttached(Component& c);
+    void componentDetached(const Object& o, size_t index);
+    void keepListed(Component& c);
+
+    // The kept lists: members as attached, put in hierarchy order when first asked for
+    // after a change (an attach, a detach, a move in the hierarchy).
+    struct KeptList {
+        std::vector<std::pair<Component*, ObjectId>> members;
+        std::vector<Component*> ordered;
+        bool dirty = false;
+    };
+    mutable std::array<KeptList, kListedKinds> lists_;
+    void hierarchyChanged();
+    void orderList(Listed kind) const;
+    // While a scene (or the whole runtime) is torn down, its objects leave the tag index at once, at the end.
+    bool tearingDown_ = false;
 
     Log log_;
     Random random_;

@@ -26,9 +26,10 @@ void Runtime::keysToTouches() {
         if (isKey && e.kind == InputEvent::Kind::KeyDown) {
             if (held != keyTouches_.end()) continue; // already down
             Object* bound = nullptr;
-            for (Object* o : allObjects()) {
-                Widget* w = o->get<Widget>();
-                if (w && !w->keys.empty() && o->activeInHierarchy() && !o->isDestroying() &&
+            for (Component* c : listed(Listed::Widgets)) {
+                Object* o = &c->object();
+                Widget* w = static_cast<Widget*>(c);
+                if (!w->keys.empty() && o->activeInHierarchy() && !o->isDestroying() &&
                     std::find(w->keys.begin(), w->keys.end(), key) != w->keys.end()) {
                     bound = o;
                     break;
@@ -74,10 +75,11 @@ static bool handlesPointer(const Object& o) {
 
 Object* Runtime::hitTest(Vec2 screen) const {
     Object* top = nullptr;
-    for (Object* o : allObjects()) { // drawing order: later is on top
+    for (Component* c : listed(Listed::Widgets)) { // drawing order: later is on top
+        Object* o = &c->object();
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        Widget* w = o->get<Widget>();
-        if (!w || !takesPointer(*o)) continue;
+        Widget* w = static_cast<Widget*>(c);
+        if (!takesPointer(*o)) continue;
         if (w->screenRect().contains(screen)) top = o;
     }
     for (Object* o = top; o; o = o->parent())

@@ -28,7 +28,6 @@ Object& Runtime::create(std::string name) {
     Slot& s = slots_[index];
     s.object.reset(new Object(*this, ObjectId{index, s.generation, epoch_}, std::move(name)));
     s.object->serial_ = nextSerial_++;
-    indexTag(*s.object, {});
     return *s.object;
 }
 
@@ -87,20 +86,28 @@ void Runtime::destroy(Object& o, float delay) {
 }
 
 void Runtime::destroyNow(Object& o) {
-    auto kids = o.children_;
-    for (Object* c : kids) destroyNow(*c);
+    // A subtree goes as a whole: the children leave with their parent, not one by one
+    // from the front of its list (a parent of thousands would take quadratic time).
+    const std::vector<Object*> kids = std::move(o.children_);
+    o.children_.clear();
+    for (Object* c : kids) {
+        c->parent_ = nullptr;
+        destroyNow(*c);
+    }
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
     stopSequencesOf(o);
     for (auto& c : calls_)
         if (c.ownerId == o.id()) c.cancelled = true;
     physics_->objectGone(o);
-    unindexTag(o);
-    for (auto it = o.components_.rbegin(); it != o.components_.rend(); ++it)
-        if (!(*it)->removed_) {
-            (*it)->onDetach();
-            (*it)->removed_ = true;
-        }
+    if (!tearingDown_) unindexTag(o);
+    for (size_t i = o.components_.size(); i-- > 0;) {
+        Component& c = *o.components_[i];
+        if (c.removed_) continue;
+        c.onDetach();
+        c.removed_ = true;
+        componentDetached(o, i);
+    }
     for (auto& p : pointers_) {
         if (p.pressed == o.id()) p.pressed = {};
         if (p.hover == o.id()) p.hover = {};
@@ -112,15 +119,30 @@ void Runtime::destroyNow(Object& o) {
     freeSlots_.push_back(index);
 }
 
+void Runtime::destroyScene() {
+    // The tag index forgets the torn-down objects at the end, in one sweep.
+    tearingDown_ = true;
+    for (Object* r : roots())
+        if (!r->survives_) destroyNow(*r);
+    tearingDown_ = false;
+    for (auto it = tagIndex_.begin(); it != tagIndex_.end();) {
+        std::erase_if(it->second, [this](ObjectId id) { return !resolve(id); });
+        it = it->second.empty() ? tagIndex_.erase(it) : std::next(it);
+    }
+}
+
+// Objects keep the default tag unindexed: a scene of thousands of untagged objects
+// would otherwise pay for each one's removal from one long list.
 void Runtime::indexTag(Object& o, const std::string& oldTag) {
-    if (!oldTag.empty()) {
+    if (oldTag != kUntagged) {
         auto it = tagIndex_.find(oldTag);
         if (it != tagIndex_.end()) std::erase(it->second, o.id());
     }
-    tagIndex_[o.tag()].push_back(o.id());
+    if (o.tag() != kUntagged) tagIndex_[o.tag()].push_back(o.id());
 }
 
 void Runtime::unindexTag(Object& o) {
+    if (o.tag() == kUntagged) return;
     auto it = tagIndex_.find(o.tag());
     if (it != tagIndex_.end()) std::erase(it->second, o.id());
 }
@@ -146,6 +168,14 @@ uint64_t Runtime::serialOf(const Object& o) { return o.serial_; }
 
 std::vector<Object*> Runtime::taggedInOrder(std::string_view tag, bool firstOnly) const {
     std::vector<Object*> out;
+    if (tag == kUntagged) { // not indexed: a walk, for a script or a test that asks
+        for (Object* o : allObjects())
+            if (o->activeInHierarchy() && o->tag() == kUntagged) {
+                out.push_back(o);
+                if (firstOnly) break;
+            }
+        return out;
+    }
     auto it = tagIndex_.find(std::string(tag));
     if (it == tagIndex_.end()) return out;
     for (ObjectId id : it->second)

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -33,6 +34,42 @@ void StateRegistry::restore(const Snapshot& values) {
 Json StateRegistry::dump() const {
     Json out = Json::object();
     for (auto& f : fields_) f.get(out[f.name]);
+    return out;
+}
+
+Json StateRegistry::value(const std::string& name) const {
+    Json out;
+    for (auto& f : fields_)
+        if (f.name == name) {
+            f.get(out);
+            break;
+        }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> StateRegistry::settable(const ToText& toText) {
+    // By name, as the dump orders them; where two fields share a name the dump shows the
+    // last one's value and set() writes the first, so only the first is tried.
+    std::vector<const Field*> byName;
+    byName.reserve(fields_.size());
+    for (auto& f : fields_) byName.push_back(&f);
+    std::stable_sort(byName.begin(), byName.end(), [](const Field* a, const Field* b) { return a->name < b->name; });
+    byName.erase(
+        std::unique(byName.begin(), byName.end(), [](const Field* a, const Field* b) { return a->name == b->name; }),
+        byName.end());
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const Field* f : byName) {
+        Json now, back;
+        f->get(now);
+        std::string text, error;
+        if (!toText(now, text)) continue;
+        const std::any kept = f->save();
+        const bool read = f->set(text, error);
+        if (read) f->get(back);
+        // A text that reads back as something else must not leave the field changed.
+        f->restore(kept);
+        if (read && back == now) out.emplace_back(f->name, std::move(text));
+    }
     return out;
 }
 

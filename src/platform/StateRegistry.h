@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tether {
@@ -42,6 +43,13 @@ public:
     /// Puts back the values of an earlier save().
     void restore(const Snapshot& values);
     Json dump() const;
+    /// One field's value as the dump writes it (null for an unknown name).
+    Json value(const std::string& name) const;
+    /// Every field whose value `toText` writes as a text that set() reads back as
+    /// exactly that value, with that text, in name order (the dump's). One pass:
+    /// each field is tried once, alone, and left as it was.
+    using ToText = std::function<bool(const Json& value, std::string& text)>;
+    std::vector<std::pair<std::string, std::string>> settable(const ToText& toText);
     /// Parses `text` by the field's type; false with `error` set when it can't.
     bool set(const std::string& name, const std::string& text, std::string& error);
     bool has(const std::string& name) const;

@@ -61,8 +61,15 @@ Rect Widget::screenRect() const {
     Vec2 ps = p ? p->screenScale() : Vec2{1, 1};
     Vec3 ls = object().localScale();
     Vec2 scale{ps.x * ls.x, ps.y * ls.y};
+    const bool upright = screen.size.y > screen.size.x;
+    if (const std::optional<Insets>& f = upright && uprightFill ? uprightFill : fill) {
+        const float w = parent.w - (f->left + f->right) * std::fabs(ps.x);
+        const float h = parent.h - (f->bottom + f->top) * std::fabs(ps.y);
+        return {parent.x + f->left * std::fabs(ps.x), parent.y + f->bottom * std::fabs(ps.y), std::max(w, 1.0f),
+                std::max(h, 1.0f)};
+    }
     Vec2 at = anchoredPosition;
-    if (uprightPosition && screen.size.y > screen.size.x) at = *uprightPosition;
+    if (uprightPosition && upright) at = *uprightPosition;
     Vec2 pivotAt{parent.x + anchor.x * parent.w + at.x * ps.x, parent.y + anchor.y * parent.h + at.y * ps.y};
     bool sized = true;
     if (const Flow* flow = p ? p->object().get<Flow>() : nullptr) {
@@ -97,6 +104,8 @@ void Widget::setScreenRect(const Rect& r) {
     flowCell = -1;
     belowFlow = false;
     uprightPosition.reset();
+    fill.reset();
+    uprightFill.reset();
     anchor = {0, 0};
     pivot = {0, 0};
     anchoredPosition = {(r.x - parent.x) / (ps.x != 0 ? ps.x : 1), (r.y - parent.y) / (ps.y != 0 ? ps.y : 1)};

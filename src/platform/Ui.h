@@ -97,6 +97,10 @@ public:
     float fitMargin = 0;
     /// Where the widget sits instead while the screen is upright (taller than wide).
     std::optional<Vec2> uprightPosition;
+    /// Fills the parent's rectangle less these margins (anchor, position and size
+    /// are not used): a long text that takes whatever room the screen has.
+    /// `uprightFill` holds instead while the screen is upright.
+    std::optional<Insets> fill, uprightFill;
     /// A hint for keys or a controller is drawn only while the player's last
     /// press was on that device (nobody on a phone needs "Tab moves").
     enum class ShownTo { Everyone, KeyboardUsers, ControllerUsers } shownTo = ShownTo::Everyone;

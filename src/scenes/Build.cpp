@@ -24,6 +24,8 @@ Object& widget(Runtime& rt, Object& parent, std::string name, RectSpec rect) {
     w.belowFlow = rect.belowFlow;
     w.fitMargin = rect.fit;
     w.uprightPosition = rect.upright;
+    w.fill = rect.fill;
+    w.uprightFill = rect.uprightFill;
     return o;
 }
 

@@ -23,6 +23,7 @@ struct RectSpec {
     bool belowFlow = false;
     float fit = 0; // Widget::fitMargin
     std::optional<Vec2> upright{};
+    std::optional<Insets> fill{}, uprightFill{}; // Widget::fill, Widget::uprightFill
 };
 
 /// A widget under `parent`.

@@ -52,10 +52,15 @@ void endlessCave(Runtime& rt) {
     Endless_Controller& run = rt.create("EndlessController").add<Endless_Controller>();
     run.timer = parts.clock;
     run.pauseButton = parts.pauseButton;
-    run.runInfo =
-        &label(rt, *c, "RunInfo", {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -60}, .size = {900, 32}},
-               "", 22, kSoft);
-    Object& banner = label(rt, *c, "CaveBanner", {.position = {0, 40}, .size = {1000, 200}}, "", 60, kGold);
+    run.runInfo = &label(rt, *c, "RunInfo",
+                         {.anchor = {0.5f, 1},
+                          .pivot = {0.5f, 1},
+                          .position = {0, -60},
+                          .size = {900, 32},
+                          .fit = 24,
+                          .upright = Vec2{0, -164}},
+                         "", 26, kSoft);
+    Object& banner = label(rt, *c, "CaveBanner", {.position = {0, 40}, .size = {1000, 200}, .fit = 24}, "", 60, kGold);
     banner.setActive(false);
     run.banner = &banner;
     // The results card, filled in by the run's controller when the run ends.

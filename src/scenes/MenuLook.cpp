@@ -45,9 +45,12 @@ Object& textPanel(Runtime& rt, Object& parent, std::string name, std::string tit
     Object& p = panel(rt, parent, std::move(name));
     BackBtn_Menu& back = p.add<BackBtn_Menu>();
     Ref<BackBtn_Menu> ref(&back);
-    label(rt, p, "Title", {.position = {0, 280}, .size = {560, 70}}, std::move(title), 50, kGold);
-    label(rt, p, "Body", {.position = {0, -40}, .size = {1100, 540}, .fit = 24}, std::move(body), 26, kText,
-          TextAlign::Left);
+    // The title beside BACK (under it while upright), the body in all the room below.
+    label(rt, p, "Title",
+          {.anchor = {0.5f, 1}, .pivot = {0.5f, 1}, .position = {0, -34}, .size = {560, 70}, .upright = Vec2{0, -134}},
+          std::move(title), 44, kGold);
+    label(rt, p, "Body", {.fill = Insets{24, 24, 16, 124}, .uprightFill = Insets{24, 24, 16, 224}}, std::move(body), 26,
+          kText, TextAlign::Left);
     backButton(rt, p, "BackButton", [ref] {
         if (ref) ref->backOptionsMenu();
     });
@@ -67,20 +70,16 @@ std::string historyText() {
 }
 
 std::string howToPlayText() {
-    return "Flying: hold UP (or W / Up) to fly where the nose points. While thrust is held the ship "
-           "keeps its heading: the turn buttons (< >, A / D, Left / Right) wait until you let go. Touch the "
-           "ball to catch it on your line.\n\n"
-           "Shooting: SHOOT (or Space) lets the ball go with a push: forward, to the ship's right or east, "
-           "as each ship's card says. It fires only as the first finger on the screen, so let go of UP "
-           "first. A ball just shot is caught again only once it has flown out of the line's reach.\n\n"
-           "Goals: shoot or carry the ball into the goal. A normal ball scores 5, a moon ball 10, a sun "
-           "ball 15. A level lasts 120 seconds. II, Escape or a controller's Start pauses; the same "
-           "again goes on.\n\n"
-           "Coins and pickups: hearts heal the ship. Space coins give 5 more seconds, more speed, a ball "
-           "worth more, or health when the ship is weak; every coin counts toward your ranking. On Dark a "
-           "shield takes the black holes' hits. Enemies and hazards wear your health down.\n\n"
-           "Unlocks: score 15 on a level to open the next one; 15 on every level of a page opens the next "
-           "page. Finishing whole planets with high totals opens new ships.";
+    return "Flying: hold UP (or W / Up) to fly where the nose points. While thrust is held the ship keeps its "
+           "heading; < and > (A / D, Left / Right) turn it once you let go. Touch the ball to catch it.\n\n"
+           "Shooting: SHOOT (or Space) lets the ball go, the way your ship's card says. It fires only as the first "
+           "finger on the screen: let go of UP first.\n\n"
+           "Goals: shoot or carry the ball into the goal. A normal ball scores 5, a moon ball 10, a sun ball 15. A "
+           "level lasts 120 seconds; II, Escape or Start pauses.\n\n"
+           "Pickups: hearts heal the ship; space coins give time, speed, a ball worth more, or health when the "
+           "ship is weak. On Dark a shield takes the black holes' hits.\n\n"
+           "Unlocks: 15 on a level opens the next; 15 on every level of a page, the next page. High planet "
+           "totals open new ships.";
 }
 
 } // namespace tether::build::menulook

@@ -236,7 +236,7 @@ void menuScene(Runtime& rt) {
     cardRows.rowStep = 270;
     cardRows.origin = {0, 75};
     label(rt, naves, "Title", {.position = {0, 285}, .size = {560, 70}, .upright = Vec2{0, 330}}, "CHOOSE YOUR SHIP",
-          44, kGold);
+          40, kGold);
     Nave_Menu& nm = ships.add<Nave_Menu>();
     nm.naveMenu = &naves;
     Ref<Object>* cards[6] = {&nm.panel1, &nm.panel2, &nm.panel3, &nm.panel4, &nm.panel5, &nm.panel6};
@@ -332,7 +332,7 @@ void menuScene(Runtime& rt) {
     confirm.add<Image>().color = Color{0, 0, 0, 0.7f};
     Object& box = image(rt, confirm, "Box", {.size = {640, 300}}, kPanel);
     label(rt, box, "Question", {.position = {0, 80}, .size = {600, 60}}, "Erase all progress?", 44, kGold);
-    label(rt, box, "Detail", {.position = {0, 20}, .size = {600, 40}},
+    label(rt, box, "Detail", {.position = {0, 20}, .size = {620, 40}},
           "Best scores, ranking and coins are lost for good.", 26, kSoft);
     Object& no = button(rt, box, "NoButton", {.position = {-140, -80}, .size = {220, 90}}, kButton, "NO", 34);
     Object& yes = button(rt, box, "YesButton", {.position = {140, -80}, .size = {220, 90}}, kDanger, "YES, ERASE", 28);
@@ -353,21 +353,30 @@ void menuScene(Runtime& rt) {
     // Single mode: endless caves, and the cave of the day.
     Object& single = panel(rt, c, "SingleModeMenu");
     Endless_Menu& em = single.add<Endless_Menu>();
-    label(rt, single, "Title", {.position = {0, 265}, .size = {900, 80}}, "SINGLE MODE", 56, kGold);
-    label(rt, single, "Hint", {.position = {0, 200}, .size = {1100, 40}},
-          "Cave after cave, each one flown by the autopilot before you see it. Two goals open the next.", 24, kSoft);
-    label(rt, single, "ClockHint", {.position = {0, 165}, .size = {1100, 40}},
-          "The clock starts at 2 minutes; every goal adds 20 seconds.", 24, kSoft);
-    em.endlessButton =
-        &button(rt, single, "EndlessButton", {.position = {-260, 40}, .size = {420, 110}}, kPlay, "ENDLESS", 48);
-    label(rt, single, "EndlessHint", {.position = {-260, -40}, .size = {460, 36}}, "a new run, a new seed", 24, kSoft);
-    em.endlessBestText =
-        &label(rt, single, "EndlessBest", {.position = {-260, -85}, .size = {460, 40}}, "best run: none yet", 28);
-    em.dailyButton =
-        &button(rt, single, "DailyButton", {.position = {260, 40}, .size = {420, 110}}, kButton, "DAILY", 48);
-    em.dailyDateText = &label(rt, single, "DailyDate", {.position = {260, -40}, .size = {460, 36}}, "", 24, kSoft);
-    em.dailyBestText =
-        &label(rt, single, "DailyBest", {.position = {260, -85}, .size = {460, 40}}, "best run: none yet", 28);
+    label(rt, single, "Title", {.position = {0, 275}, .size = {900, 80}, .fit = 24}, "SINGLE MODE", 56, kGold);
+    label(rt, single, "Hint", {.position = {0, 170}, .size = {1100, 120}, .fit = 24},
+          "Cave after cave, each one flown by the autopilot before you see it. Two goals open the next.\n"
+          "The clock starts at 2 minutes; every goal adds 20 seconds.",
+          26, kSoft);
+    // The two runs side by side, one over the other where the screen is narrow.
+    Flow& runs = single.add<Flow>();
+    runs.cells = 2;
+    runs.cellSize = {420, 230};
+    runs.spacing = 520;
+    runs.rowStep = 270;
+    runs.origin = {0, 0};
+    auto run = [&](float cell, const char* name, Color color, const char* text) {
+        return &button(rt, single, name, {.position = {0, 40}, .size = {420, 110}, .flowCell = cell}, color, text, 48);
+    };
+    auto note = [&](float cell, const char* name, float y, Vec2 size, const char* text, float fontSize, Color color) {
+        return &label(rt, single, name, {.position = {0, y}, .size = size, .flowCell = cell}, text, fontSize, color);
+    };
+    em.endlessButton = run(0, "EndlessButton", kPlay, "ENDLESS");
+    note(0, "EndlessHint", -40, {420, 36}, "a new run, a new seed", 26, kSoft);
+    em.endlessBestText = note(0, "EndlessBest", -85, {420, 40}, "best run: none yet", 28, Color::white());
+    em.dailyButton = run(1, "DailyButton", kButton, "DAILY");
+    em.dailyDateText = note(1, "DailyDate", -40, {420, 36}, "", 26, kSoft);
+    em.dailyBestText = note(1, "DailyBest", -85, {420, 40}, "best run: none yet", 28, Color::white());
     em.backButton = &backButton(rt, single, "BackButton", {});
     single.setActive(false);
     sm.singleModeMenu = &single;

@@ -27,7 +27,8 @@ Object& resultsCard(Runtime& rt, Object& parent, const ResultsCardTexts& t,
     Object& opened =
         label(rt, box, "Opened", {.position = {0, -110}, .size = {820, 44}, .fit = 20}, t.opened, 32, kGold);
     opened.setActive(!t.opened.empty());
-    const float width = 190, gap = 16;
+    // Four buttons in one row still fit an upright screen's card.
+    const float gap = 16, width = buttons.size() >= 4 ? 150 : 190;
     float x = -(float(buttons.size()) * width + float(buttons.size() - 1) * gap) / 2 + width / 2;
     for (const ResultsCardButton& b : buttons) {
         Color c = b.primary ? kPlay : kButton;

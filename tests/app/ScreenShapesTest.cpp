@@ -8,13 +8,17 @@
 #include "../GameFixture.h"
 #include "app/Display.h"
 #include "app/Viewport.h"
+#include "app/render/Batch.h"
 #include "app/render/Overlays.h"
+#include "app/render/TextCache.h"
 #include "platform/Ui.h"
 #include "state/Planet.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,12 @@ const View kViews[] = {
                      "set LevelResult.levelOpened 2\nload Menu"},
     {"level", "load Menu\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave"},
     {"paused", "load Menu\nset VulcanLoad_Phase.lvlSelected 1\nload Phase_Cave\ntap Canvas/PauseButton"},
+    {"history", "load Menu\nactivate Canvas/HistoryMenu"},
+    {"single mode", "load Menu\nactivate Canvas/SingleModeMenu"},
+    {"results card, next open", "set LevelResult.pending true\nset LevelResult.planet Vulcan\nset LevelResult.level 1\n"
+                                "set LevelResult.levelOpened 2\nset LevelResult.nextOpen true\nload Menu"},
+    {"endless cave", "set Endless_Run.mode endless\nset Endless_Run.runSeed 12345\nset Endless_Run.caveNumber 1\n"
+                     "set Endless_Run.caveAttempt -1\nload Endless_Cave"},
 };
 
 bool pressable(const Object& o) { return o.get<Button>() || o.get<Toggle>(); }
@@ -94,6 +104,41 @@ std::string text(const Rect& r) {
     return "[" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.w)) + " x " +
            std::to_string(int(r.h)) + "]";
 }
+
+// The renderer's own text layout, on a software renderer (no display needed):
+// how tall each text comes out at the shape's pixels, wrapped as it is drawn.
+class TextMeasure {
+public:
+    TextMeasure() {
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) return;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!sdl_) return;
+        batch_ = std::make_unique<app::detail::Batch>(sdl_);
+        texts_ = std::make_unique<app::detail::TextCache>(sdl_, *batch_, "/usr/share/fonts/truetype/dejavu");
+    }
+    ~TextMeasure() {
+        texts_.reset();
+        batch_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool ok() const { return texts_ && texts_->hasFont(); }
+    /// The drawn text's height in logical units.
+    float height(const Object& o, const Viewport& vp) {
+        app::detail::Frame f;
+        f.sdl = sdl_;
+        f.vp = vp;
+        const Widget& w = *o.get<Widget>();
+        return texts_->extent(*o.get<Text>(), w.screenRect(), w.screenScale(), f).y / vp.scale;
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<app::detail::Batch> batch_;
+    std::unique_ptr<app::detail::TextCache> texts_;
+};
 
 class ScreenShapes : public tether::test::GameFixture, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -126,6 +171,9 @@ TEST_P(ScreenShapes, EveryViewFitsTheScreenWithControlsAThumbCanHit) {
     const Screen screen = screenOf(shape);
     // (A hair less, for a least window whose 90 units are 9 mm to the float.)
     const float least = shape.page ? 48.0f : kTouchMillimetres - 1e-3f;
+    static TextMeasure measureText;
+    ASSERT_TRUE(measureText.ok()) << "no DejaVu fonts to measure text with";
+    const Viewport vp = Viewport::fit(shape.outW, shape.outH, screen.size);
     for (const View& v : kViews) {
         SCOPED_TRACE(std::string(shape.name) + ", " + v.name);
         open(v);
@@ -138,8 +186,16 @@ TEST_P(ScreenShapes, EveryViewFitsTheScreenWithControlsAThumbCanHit) {
             if (r.w <= 0 || r.h <= 0) continue;
             EXPECT_TRUE(inside(r, screen.safeRect()))
                 << o->path() << " " << text(r) << " leaves the safe area " << text(screen.safeRect());
-            if (const Text* t = o->get<Text>(); t && !t->text.empty() && shape.page) {
-                EXPECT_GE(t->fontSize * w->screenScale().y * measure(1), 14.0f) << o->path() << " '" << t->text << "'";
+            if (const Text* t = o->get<Text>(); t && !t->text.empty()) {
+                if (shape.page) {
+                    EXPECT_GE(t->fontSize * w->screenScale().y * measure(1), 14.0f)
+                        << o->path() << " '" << t->text << "'";
+                }
+                // Wrapped into more lines than its box holds, a text runs over its neighbours.
+                const float tall = measureText.height(*o, vp);
+                EXPECT_LE(tall, r.h + t->fontSize * w->screenScale().y * 0.5f)
+                    << o->path() << " " << text(r) << " '" << t->text.substr(0, 40) << "' runs out of its box (" << tall
+                    << " tall)";
             }
             // A control counts where a touch on its centre reaches it (not under another panel).
             if (pressable(*o) && rt->hitTest(r.center()) == o) controls.push_back(o);

@@ -334,5 +334,50 @@ TEST(Replay, OneWrittenWithCrLfLineEndsPlaysAlike) {
     EXPECT_EQ(a.dump(), b.dump());
 }
 
+// The replay's head as it was first found: each field set from its text, then the whole
+// state dumped to see whether it read back.
+std::vector<std::pair<std::string, std::string>> settableByWholeDumps() {
+    StateRegistry& state = StateRegistry::instance();
+    std::vector<std::pair<std::string, std::string>> out;
+    const nlohmann::json all = state.dump();
+    for (const auto& [name, value] : all.items()) {
+        std::string text, error;
+        if (!classWideText(value, text) || !state.set(name, text, error) || state.dump()[name] != value) continue;
+        out.emplace_back(name, text);
+    }
+    return out;
+}
+
+TEST(Replay, TheHeadListsWhatSettingEachFieldAndDumpingAllFindsAndChangesNothing) {
+    std::vector<std::optional<Planet>> scenes{std::nullopt};
+    for (Planet p : kPlanets) scenes.push_back(p);
+    for (const std::optional<Planet>& planet : scenes) {
+        auto rt = programStart();
+        rt->loadScene("Menu");
+        rt->frame(ScriptRunner::kFrame);
+        if (planet) {
+            *planetInfo(*planet).lvlSelected = "4";
+            rt->loadScene(playScene(*planet));
+        }
+        for (int f = 0; f < 90; ++f) rt->frame(ScriptRunner::kFrame); // fields set while playing
+        SCOPED_TRACE(rt->sceneName());
+        const nlohmann::json before = StateRegistry::instance().dump();
+        const auto head = settableState();
+        EXPECT_EQ(StateRegistry::instance().dump(), before);
+        EXPECT_GT(head.size(), 150u);
+        EXPECT_EQ(head, settableByWholeDumps());
+    }
+}
+
+TEST(Replay, AFieldWhoseTextReadsBackOtherwiseIsLeftOutAndKept) {
+    auto rt = programStart();
+    std::optional<std::string>& level = *planetInfo(Planet::Vulcan).lvlSelected;
+    level = "null"; // a `set` line would read that as no level at all
+    const auto head = settableState();
+    for (const auto& [name, text] : head) EXPECT_NE(name, "VulcanLoad_Phase.lvlSelected");
+    EXPECT_EQ(level, std::optional<std::string>("null"));
+    level.reset();
+}
+
 } // namespace
 } // namespace tether::test

@@ -88,10 +88,10 @@ Vec2 placeEdgeArrow(const Rect& edge, Vec2 centre, Vec2 dir, const std::vector<R
 
 std::vector<Rect> controlZones(Runtime& rt, const Viewport& vp) {
     std::vector<Rect> zones;
-    for (Object* o : rt.allObjects()) {
+    for (const Component* listed : rt.listed(Runtime::Listed::Widgets)) {
+        const Object* o = &listed->object();
         if (!o->activeInHierarchy() || o->isDestroying() || !o->get<Button>()) continue;
-        const Widget* w = o->get<Widget>();
-        if (!w) continue;
+        const Widget* w = static_cast<const Widget*>(listed);
         Rect r = toPixels(vp, w->screenRect());
         const float pad = kTouchGap / 2 * vp.scale;
         zones.push_back({r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad});

@@ -89,11 +89,11 @@ TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixe
     return &(texts_[k] = t);
 }
 
-void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
-    if (t.text.empty() || t.color.a <= 0 || !regular_) return;
+TextCache::TextTexture* TextCache::prepare(const Text& t, const Rect& r, Vec2 scale, const Frame& f, int& pixels) {
+    if (t.text.empty() || t.color.a <= 0 || !regular_) return nullptr;
     float logical = t.fontSize * std::fabs(scale.y);
-    int pixels = int(std::lround(logical * f.vp.scale));
-    if (pixels < 4) return;
+    pixels = int(std::lround(logical * f.vp.scale));
+    if (pixels < 4) return nullptr;
     pixels = std::min(pixels, 600);
     bool bold = logical >= 40; // banners and titles
     int boxW = int(r.w * std::fabs(scale.x) > 0 ? r.w * f.vp.scale : 0);
@@ -109,7 +109,18 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
             tw = 0;
         if (tw > boxW * 1.05f) wrap = boxW; // too wide for its box: break it into lines
     }
-    TextTexture* tex = textTexture(t.text, pixels, bold, wrap, t.align, f.number);
+    return textTexture(t.text, pixels, bold, wrap, t.align, f.number);
+}
+
+Vec2 TextCache::extent(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
+    int pixels = 0;
+    TextTexture* tex = prepare(t, r, scale, f, pixels);
+    return tex ? Vec2{float(tex->w), float(tex->h)} : Vec2{};
+}
+
+void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
+    int pixels = 0;
+    TextTexture* tex = prepare(t, r, scale, f, pixels);
     if (!tex) return;
     Vec2 tl = f.vp.toPixel({r.x, r.y + r.h});
     float pw = r.w * f.vp.scale, ph = r.h * f.vp.scale;

@@ -26,6 +26,8 @@ public:
     bool hasFont() const { return regular_ != nullptr; }
     /// Queues `t` in the rectangle `r` (logical points), its widget scaled by `scale`.
     void draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f);
+    /// The size in pixels that draw() gives `t`, wrapped or not (0 x 0 when nothing is drawn).
+    Vec2 extent(const Text& t, const Rect& r, Vec2 scale, const Frame& f);
     /// Call before batching geometry over the pixel rectangle: queued text it
     /// would cover goes out first.
     void beforeGeometry(float x, float y, float w, float h);
@@ -49,6 +51,8 @@ private:
     };
 
     TTF_Font* font(int pixels, bool bold);
+    /// The texture for `t` as draw() places it, its size in `pixels`; nullptr when nothing is drawn.
+    TextTexture* prepare(const Text& t, const Rect& r, Vec2 scale, const Frame& f, int& pixels);
     /// Wrapped text (`wrap` > 0) is rendered with its lines aligned as `align` says.
     static std::string key(const std::string& text, int pixels, bool bold, int wrap, TextAlign align);
     TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, TextAlign align, uint64_t frame);

@@ -88,8 +88,9 @@ void WidgetPlan::make(Runtime& rt, const Frame& f) {
         bool opaque = false;
     };
     std::vector<Item> items;
-    for (Object* o : rt.allObjects()) {
-        if (!o->activeInHierarchy() || o->isDestroying() || !o->get<Widget>()) continue;
+    for (const Component* w : rt.listed(Runtime::Listed::Widgets)) {
+        Object* o = &w->object();
+        if (!o->activeInHierarchy() || o->isDestroying()) continue;
         if (o->get<Canvas>()) continue; // the root only holds the others
         if (!underCanvas(*o)) continue;
         // A hint for keys or a pad is not drawn for a player who uses neither.

@@ -78,9 +78,10 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
         // A camera that follows a body (it stands on it each frame) is drawn where
         // that body is drawn, between its steps; otherwise the body would judder.
         Vec2 at = cam->object().position().xy();
-        for (Object* o : rt.allObjects()) {
-            const Body* body = o->get<Body>();
-            if (!body || body->type() == BodyType::Static || !o->activeInHierarchy()) continue;
+        for (const Component* c : rt.listed(Runtime::Listed::Bodies)) {
+            Object* o = &c->object();
+            const Body* body = static_cast<const Body*>(c);
+            if (body->type() == BodyType::Static || !o->activeInHierarchy()) continue;
             if ((o->position().xy() - at).length() > 1e-4f) continue;
             cp.position = shownPose(f, *o).position;
             break;
@@ -119,41 +120,39 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
 void WorldPass::collect(Runtime& rt) {
     items_.clear();
     size_t seq = 0;
-    for (Object* o : rt.allObjects()) {
+    for (const Component* comp : rt.listed(Runtime::Listed::Drawables)) {
+        Object* o = &comp->object();
         if (!o->activeInHierarchy() || o->isDestroying()) continue;
-        for (auto& comp : o->components()) {
-            if (comp->isRemoved()) continue;
-            const Component& c = *comp;
-            const KindOfType* k = kindOf(c);
-            if (!k) continue;
-            int order = 0;
-            switch (k->kind) {
-            case DrawableKind::Sprite: {
-                auto& s = static_cast<const SpriteRenderer&>(c);
-                if (!s.enabled) continue;
-                order = s.order;
-                break;
-            }
-            case DrawableKind::Mesh: {
-                auto& m = static_cast<const MeshRenderer&>(c);
-                if (!m.enabled || !o->get<MeshHolder>()) continue;
-                order = m.order;
-                break;
-            }
-            case DrawableKind::Particles: order = -1; break;
-            case DrawableKind::Line:
-                if (!static_cast<const LineRenderer&>(c).enabled) continue;
-                order = -1;
-                break;
-            case DrawableKind::Tether: {
-                auto& j = static_cast<const SpringJoint&>(c);
-                if (!j.isActive() || !j.connectedBody()) continue;
-                order = 3;
-                break;
-            }
-            }
-            items_.push_back({order, seq++, o, &c, k->kind});
+        const Component& c = *comp;
+        const KindOfType* k = kindOf(c);
+        if (!k) continue;
+        int order = 0;
+        switch (k->kind) {
+        case DrawableKind::Sprite: {
+            auto& s = static_cast<const SpriteRenderer&>(c);
+            if (!s.enabled) continue;
+            order = s.order;
+            break;
         }
+        case DrawableKind::Mesh: {
+            auto& m = static_cast<const MeshRenderer&>(c);
+            if (!m.enabled || !o->get<MeshHolder>()) continue;
+            order = m.order;
+            break;
+        }
+        case DrawableKind::Particles: order = -1; break;
+        case DrawableKind::Line:
+            if (!static_cast<const LineRenderer&>(c).enabled) continue;
+            order = -1;
+            break;
+        case DrawableKind::Tether: {
+            auto& j = static_cast<const SpringJoint&>(c);
+            if (!j.isActive() || !j.connectedBody()) continue;
+            order = 3;
+            break;
+        }
+        }
+        items_.push_back({order, seq++, o, &c, k->kind});
     }
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Drawable& a, const Drawable& b) { return a.order < b.order; });
