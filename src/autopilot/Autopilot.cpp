@@ -4,6 +4,7 @@
 
 #include "level/ScoreControle.h"
 
+#include "platform/Components.h"
 #include "platform/Physics.h"
 #include "platform/Ui.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 constexpr int kTouchBase = 7100; // the pilot's own finger ids
 constexpr float kPi = 3.14159265f;
-constexpr int kEnoughScore = 15; // what a level asks for its next one to open
+constexpr int kEnoughScore = 15;     // what a level asks for its next one to open
+constexpr float kRetreatHealth = 40; // with the level won, below this it flies to safety
 
 Vec2 v2(Vec3 v) { return {v.x, v.y}; }
 float len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -102,7 +104,95 @@ void addZones(const Object& o, std::vector<Zone>& zones) {
     }
 }
 
+// How far p lies outside the zone (negative inside).
+float outside(const Zone& z, Vec2 p) {
+    const Vec2 d = sub(p, z.centre);
+    if (z.half.x <= 0 && z.half.y <= 0) return len(d) - z.radius;
+    const float u = std::fabs(dot(d, z.axis)) - z.half.x;
+    const float v = std::fabs(cross(z.axis, d)) - z.half.y;
+    if (u <= 0 || v <= 0) return std::max(u, v);
+    return std::hypot(u, v);
+}
+
+// The nearest point of the zone's edge to p, for the way away from it.
+Vec2 nearestOn(const Zone& z, Vec2 p) {
+    const Vec2 d = sub(p, z.centre);
+    if (z.half.x <= 0 && z.half.y <= 0) return add(z.centre, mul(unit(d), z.radius));
+    const Vec2 across{-z.axis.y, z.axis.x};
+    const float u = std::clamp(dot(d, z.axis), -z.half.x, z.half.x);
+    const float v = std::clamp(dot(d, across), -z.half.y, z.half.y);
+    return add(z.centre, add(mul(z.axis, u), mul(across, v)));
+}
+
 } // namespace
+
+std::vector<Zone> Autopilot::zonesNow() const {
+    std::vector<Zone> zones;
+    for (Object* o : rt_.allObjects())
+        if (o->activeInHierarchy() && hurts(*o) && !o->get<Body>()) {
+            const size_t first = zones.size();
+            addZones(*o, zones);
+            // A gamma ray is known by its look: it burns 5 health a step.
+            const SpriteRenderer* look = o->get<SpriteRenderer>();
+            if (look && look->shape == "gamma_ray")
+                for (size_t k = first; k < zones.size(); ++k) zones[k].lethal = true;
+        }
+    return zones;
+}
+
+bool Autopilot::dodge(Vec2 ship, Vec2 velocity, bool lethalOnly, Vec2& away) const {
+    // Where the ship drifts in the next half second if nothing changes: a player who sees a
+    // beam coming turns and burns away from it before the hull touches it.
+    constexpr float kHull = 3.2f;
+    float worst = 0;
+    for (const Zone& z : zonesNow()) {
+        if (lethalOnly && !z.lethal) continue;
+        if (outside(z, ship) < kHull * 0.5f) continue; // inside or touching: the plan leads out
+        for (float t = 0.1f; t <= 0.55f; t += 0.09f) {
+            const Vec2 q = add(ship, mul(velocity, t));
+            const float gap = outside(z, q);
+            if (gap >= kHull) continue;
+            const float urgency = (kHull - gap) / t;
+            if (urgency > worst) {
+                worst = urgency;
+                away = unit(sub(ship, nearestOn(z, ship)));
+            }
+            break;
+        }
+    }
+    return worst > 0;
+}
+
+bool Autopilot::findHaven(Vec2 ship, Vec2& out) const {
+    // Every place the ship can fly to from here, and what could hurt it: the enemies where they
+    // stand (hidden ones too: they come out by score) and the zones that hurt.
+    const DistanceField reach = map_->field(ship, 3.6f, {}, Vec2{1e9f, 1e9f}, 5);
+    std::vector<Vec2> enemies;
+    for (Object* o : rt_.allObjects())
+        if (o->parent() == nullptr && (isEnemy(*o) || (hurts(*o) && o->get<Body>())))
+            enemies.push_back(v2(o->position()));
+    for (Vec2 p : hitAt_) enemies.push_back(p);
+    const std::vector<Zone> zones = zonesNow();
+    float best = -1e9f;
+    for (int32_t j = 1; j < map_->rows(); ++j)
+        for (int32_t i = 0; i < map_->columns(); ++i) {
+            const int32_t k = map_->index(i, j);
+            const float cost = reach.cost[size_t(k)];
+            // A place on the floor, where the ship comes to rest with its engine off.
+            if (!std::isfinite(cost) || map_->sampleRoom(k) < 3.6f || map_->sampleRoom(map_->index(i, j - 1)) >= 3.6f)
+                continue;
+            const Vec2 p = map_->position(i, j);
+            float safety = 60;
+            for (Vec2 e : enemies) safety = std::min(safety, len(sub(p, e)));
+            for (const Zone& z : zones) safety = std::min(safety, outside(z, p) + 8);
+            const float value = safety - 0.02f * cost;
+            if (value > best) {
+                best = value;
+                out = p;
+            }
+        }
+    return best > -1e9f;
+}
 
 bool Autopilot::findScene() {
     if (ship_ && ball_ && goal_ && canvas_.canvas && map_) return true;
@@ -123,6 +213,8 @@ bool Autopilot::findScene() {
     turnStep_ = specOf(ship_->name()).turn;
     for (bool& h : held_) h = false; // a new scene starts with no touches of ours
     shootStep_ = 0;
+    havenFound_ = false;
+    hitAt_.clear();
     shotInFlight_ = false;
     wasHolding_ = false;
     turning_ = false;
@@ -159,13 +251,10 @@ void Autopilot::releaseAll() {
 
 void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     std::vector<Vec2> avoid;
-    std::vector<Zone> zones;
-    for (Object* o : rt_.allObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
-        // Shots fly by faster than a plan lasts: only what stands or turns in place.
-        if (hurts(*o) && !o->get<Body>()) addZones(*o, zones);
-    }
+    for (Object* o : rt_.allObjects())
+        if (o->activeInHierarchy() && o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
+    // Shots fly by faster than a plan lasts: only what stands or turns in place.
+    const std::vector<Zone> zones = zonesNow();
     hazards_ = !zones.empty();
     // Narrower passages only when the wide ones do not reach the ship; a wider way in when
     // the target lies in a pocket.
@@ -230,6 +319,7 @@ void Autopilot::beforeFrame() {
     const Vec2 ball = v2(ball_->position());
     const Vec2 goal = v2(goal_->position());
     const Body* ballBody = ball_->get<Body>();
+    const Body* shipBody = shipObject.get<Body>();
     const Vec2 ballVelocity = ballBody ? Vec2{ballBody->velocity().x, ballBody->velocity().y} : Vec2{};
     const SpringJoint* joint = shipObject.get<SpringJoint>();
     const bool holding =
@@ -273,10 +363,35 @@ void Autopilot::beforeFrame() {
         wantHeal = false;
     }
 
+    // With the level's 15 scored and little health left, living on is all: a player who knows
+    // the map flies to the quietest place on the floor, far from every enemy, and waits there.
+    // Hit where it waits (a tornado came by, a shot found it), it marks the place and finds
+    // another.
+    const bool retreat = score >= kEnoughScore && health <= kRetreatHealth;
+    const bool hitThere = retreat && havenFound_ && health < healthAtHaven_ && len(sub(haven_, ship)) < 12;
+    if (hitThere) hitAt_.push_back(ship);
+    if (retreat && (!havenFound_ || hitThere || frame_ >= havenAt_ + 300)) {
+        havenFound_ = findHaven(ship, haven_);
+        havenAt_ = frame_;
+    }
+    healthAtHaven_ = health;
     Vec2 target = ball;
     float room = 3.6f;
     std::string intent = "ball";
-    if (wantHeal) {
+    if (retreat && havenFound_) {
+        target = haven_;
+        intent = "retreat";
+        room = holding ? 5.0f : 3.6f;
+        if (len(sub(haven_, ship)) < 4) {
+            Vec2 away;
+            const Vec2 v = shipBody ? Vec2{shipBody->velocity().x, shipBody->velocity().y} : Vec2{};
+            if (!dodge(ship, v, false, away)) {
+                for (Button b : {Thrust, Left, Right}) hold(b, false);
+                intent_ = "parked";
+                return;
+            }
+        }
+    } else if (wantHeal) {
         target = v2(heal->position());
         intent = "heal";
         room = holding ? 5.0f : 3.6f;
@@ -337,7 +452,22 @@ void Autopilot::beforeFrame() {
     }
 
     Vec2 waypoint = target;
-    if (frame_ < unstickUntil_) {
+    Vec2 away;
+    const Vec2 shipVelocity = shipBody ? Vec2{shipBody->velocity().x, shipBody->velocity().y} : Vec2{};
+    // A beam that stands across the only way is crossed at last: after many dodges in a short
+    // while the ship goes through, as the plan leads, and dodges again later.
+    if (frame_ >= dodgeWindowAt_ + 240) {
+        dodgeWindowAt_ = frame_;
+        dodgeFrames_ = 0;
+    }
+    if (dodge(ship, shipVelocity, frame_ < dodgePauseUntil_, away)) {
+        waypoint = add(ship, mul(away, 10));
+        intent_ = "dodge";
+        if (++dodgeFrames_ > 90) {
+            dodgePauseUntil_ = frame_ + 150;
+            dodgeFrames_ = 0;
+        }
+    } else if (frame_ < unstickUntil_) {
         waypoint = unstickTo_;
         intent_ = "unstick";
     } else if (intent == "goal" && len(sub(goal, ship)) < 14) {

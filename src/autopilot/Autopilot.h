@@ -3,7 +3,8 @@
 // scene (the ship, the ball, the goal, the heal pickup, enemies, the score and the health bar),
 // plans a way through the cave and queues touch downs and ups on the play canvas's thrust, turn
 // and shoot buttons. What it remembers besides is what a player would (a shot on its way, a
-// heart chased for nothing), so the same level, seed and ship give the same flight.
+// heart chased for nothing, where it was hit while waiting), so the same level, seed and ship
+// give the same flight.
 #pragma once
 
 #include "autopilot/NavMap.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tether::autopilot {
 
@@ -36,6 +38,12 @@ private:
     void steer(Vec2 ship, Vec2 up, Vec2 waypoint);
     bool shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const;
     void plan(Vec2 target, float minRoom, Vec2 ship);
+    std::vector<Zone> zonesNow() const;
+    /// A zone that hurts (only the lethal ones, if asked) lies in the ship's way within the
+    /// next half second: `away` is the way out of it.
+    bool dodge(Vec2 ship, Vec2 velocity, bool lethalOnly, Vec2& away) const;
+    /// The place on the cave floor, reachable from the ship, farthest from what hurts.
+    bool findHaven(Vec2 ship, Vec2& out) const;
 
     Runtime& rt_;
     Ref<Object> ship_, ball_, goal_;
@@ -67,6 +75,16 @@ private:
     uint64_t healChaseSince_ = 0;
     uint64_t healPauseUntil_ = 0;
     float healthAtChase_ = 100;
+    // Where the ship waits out the clock once the level is won and its health runs low.
+    bool havenFound_ = false;
+    Vec2 haven_{};
+    uint64_t havenAt_ = 0;
+    float healthAtHaven_ = 100;
+    std::vector<Vec2> hitAt_; // where it was hit while waiting
+    // Dodges counted over a few seconds, and until when the ship flies through instead.
+    uint64_t dodgeWindowAt_ = 0;
+    int dodgeFrames_ = 0;
+    uint64_t dodgePauseUntil_ = 0;
 };
 
 } // namespace tether::autopilot

@@ -157,8 +157,10 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     // A zone that hurts, and the ship's reach around it, costs as much as a long way round.
     if (!zones.empty()) {
         if (penalty.empty()) penalty.assign(room_.size(), 0.0f);
-        constexpr float kReach = 3.5f;
         for (const Zone& z : zones) {
+            // A beam that kills in a blink is given a wider berth, and crossing it costs as much
+            // as a very long way round.
+            const float kReach = z.lethal ? 4.5f : 3.5f;
             const float extent = (z.half.x > 0 || z.half.y > 0 ? std::hypot(z.half.x, z.half.y) : z.radius) + kReach;
             int32_t ci, cj;
             cellOf(z.centre, ci, cj);
@@ -176,7 +178,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
                         inside = dx * dx + dy * dy <= (z.radius + kReach) * (z.radius + kReach);
                     }
                     if (inside) {
-                        penalty[size_t(index(i, j))] += kStep * 30;
+                        penalty[size_t(index(i, j))] += kStep * (z.lethal ? 120 : 30);
                         if (f.hurts.empty()) f.hurts.assign(room_.size(), 0);
                         f.hurts[size_t(index(i, j))] = 1;
                     }

@@ -19,6 +19,7 @@ struct Zone {
     Vec2 axis{1, 0};
     Vec2 half{};
     float radius = 0;
+    bool lethal = false; ///< takes a full health bar in well under a second (a gamma ray)
 };
 
 /// Distances (world units, weighted towards passage centres) from every sample to one target.

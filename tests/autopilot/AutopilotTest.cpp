@@ -88,6 +88,33 @@ TEST_F(Autopilot, TheSameStartGivesTheSameFlight) {
     }
 }
 
+// Fixed rows whose hazards once ended these flights: the ship drifting into the end of a gamma
+// ray on Light 30, a turning laser's bar beside the goal of Vulcan 8, and on Vulcan 30 a drop
+// turret's shots while hearts were chased with the level already won. The ship turns away from
+// a beam it is about to touch, and with 15 scored and its health low it waits out the clock on
+// the cave floor, far from every enemy.
+TEST_F(Autopilot, LivesThroughTheBeamsAndTurretsOfFixedRows) {
+    struct Case {
+        Planet planet;
+        int level, ship;
+        uint32_t seed;
+    };
+    for (const Case& c :
+         {Case{Planet::Light, 30, 6, 0}, Case{Planet::Vulcan, 8, 5, 2}, Case{Planet::Vulcan, 30, 6, 0}}) {
+        TearDown();
+        SetUp();
+        run("load Menu\nseed " + std::to_string(c.seed));
+        autopilot::LevelRun r;
+        r.planet = c.planet;
+        r.level = c.level;
+        r.ship = c.ship;
+        std::string error;
+        ASSERT_TRUE(autopilot::playLevel(*rt, r, error)) << error;
+        EXPECT_EQ(r.ending, "time-out") << autopilot::describe(r);
+        EXPECT_TRUE(r.passed()) << autopilot::describe(r);
+    }
+}
+
 TEST_F(Autopilot, RefusesWhatTheMenusCouldNotChoose) {
     run("load Menu");
     std::string error;

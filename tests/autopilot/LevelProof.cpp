@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -199,25 +200,29 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
-    size_t next = 0, running = 0, done = 0;
+    size_t next = 0, done = 0;
+    // The flights under way by process id, each taken off when it is reaped: the system hands a
+    // finished flight's id out again, and a busy machine does so within one proof.
+    std::map<pid_t, size_t> running;
     auto collect = [&] {
         int status = 0;
         const pid_t pid = wait(&status);
         if (pid < 0) return false;
-        for (Flight& f : all)
-            if (f.pid == pid) {
-                char buf[256];
-                ssize_t n;
-                while ((n = read(f.fd, buf, sizeof buf)) > 0) f.out.append(buf, size_t(n));
-                close(f.fd);
-                f.parsed = WIFEXITED(status) && WEXITSTATUS(status) == 0 && readResult(f);
-                running--;
-                done++;
-            }
+        const auto it = running.find(pid);
+        if (it == running.end()) return true;
+        Flight& f = all[it->second];
+        running.erase(it);
+        char buf[256];
+        ssize_t n;
+        while ((n = read(f.fd, buf, sizeof buf)) > 0) f.out.append(buf, size_t(n));
+        close(f.fd);
+        f.fd = -1;
+        f.parsed = WIFEXITED(status) && WEXITSTATUS(status) == 0 && readResult(f);
+        done++;
         return true;
     };
     while (done < all.size()) {
-        while (running < size_t(jobs) && next < all.size()) {
+        while (running.size() < size_t(jobs) && next < all.size()) {
             int fds[2];
             if (pipe(fds) != 0) return 2;
             const pid_t pid = fork();
@@ -226,10 +231,16 @@ int main(int argc, char** argv) {
                 fly(all[next].run, all[next].seed, fds[1]);
             }
             close(fds[1]);
+            if (pid < 0) { // no process for it: the flight counts as failed, with the reason
+                close(fds[0]);
+                all[next].out = std::string("cannot start a process: ") + std::strerror(errno);
+                next++;
+                done++;
+                continue;
+            }
             all[next].pid = pid;
             all[next].fd = fds[0];
-            next++;
-            running++;
+            running[pid] = next++;
         }
         if (!collect()) break;
     }

@@ -243,9 +243,6 @@ TEST_P(LevelCheck, NothingStartsUnderTheControls) {
             const std::string where = std::string(planetName(planet)) + " level " + std::to_string(level) + " at " +
                                       std::to_string(int(size.x)) + " x " + std::to_string(int(size.y));
             ASSERT_NE(loadLevel(planet, layout), nullptr) << where;
-            // Light 15's new row has what must be seen on both sides of the ship at the start: no
-            // framing clears it at 16:9, so its row has to move (reported, not yet done).
-            if (planet == Planet::Light && level == 15 && size.x == 1280) continue;
             Object* controller = rt->findWithTag("PhaseController");
             Object* camObject = rt->findWithTag("MainCamera");
             ASSERT_TRUE(controller && controller->get<Phase_Controller>() && camObject) << where;
