@@ -29,7 +29,7 @@ void BM_AutopilotLevel(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        *planetInfo(Planet::Vulcan).lvlSelected = std::to_string(level);
+        *planetDef(Planet::Vulcan).lvlSelected = std::to_string(level);
         rt->loadScene("Phase_Cave");
         rt->frame(ScriptRunner::kFrame);
         if (rt->sceneLoadPending()) rt->applyPendingSceneLoad();

@@ -41,7 +41,7 @@ std::unique_ptr<Runtime> loadLevel27(Planet p) {
     std::string error;
     std::unique_ptr<Runtime> rt = startProgram(":memory:", "", 0, error);
     if (!rt) throw std::runtime_error(error);
-    *planetInfo(p).lvlSelected = "27";
+    *planetDef(p).lvlSelected = "27";
     rt->loadScene(playScene(p));
     rt->frame(ScriptRunner::kFrame);
     if (rt->sceneLoadPending()) rt->applyPendingSceneLoad();

@@ -8,6 +8,9 @@
     present, and the CPU milliseconds spent until then (sound opened on SDL's
     dummy driver, as a real device would be);
   * private memory in a level (smaps_rollup, after 5 s of the replay);
+  * the peer, Debian's supertransball2 (an SDL 1.2 cave flyer), when it is
+    installed: its first screen and its demos in a 1280 x 960 window (its 400 % zoom),
+    a key pressed through XTest to reach its title, which plays them;
   * headless: every planet's level 27 with every enemy active, left alone for
     120 s of game time, and the autopilot flying it, as times real time: 120 s
     over the CPU seconds the run took beyond loading the level (CPU, not wall
@@ -15,9 +18,10 @@
 
 The medians of a few runs are printed, never judged: the machine may be busy.
 
-usage: bench/scripts/cpu-per-scene.py [OLD/tether] [NEW/tether] [--runs N]
+usage: bench/scripts/cpu-per-scene.py [OLD/tether] [NEW/tether] [--runs N] [--no-headless]
        (defaults: /work/baseline/build/tether and build/tether)
 """
+import ctypes
 import json
 import os
 import resource
@@ -129,6 +133,55 @@ class Bench:
         return 120 / (cpu - loading)
 
 
+PEER = "/usr/games/supertransball2"
+
+
+def press_key(display, keysym):
+    # One key down and up through XTest, as a player's finger would.
+    x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    d = ctypes.c_void_p(x11.XOpenDisplay(display.encode()))
+    if not d.value:
+        return
+    code = x11.XKeysymToKeycode(d, ctypes.c_ulong(x11.XStringToKeysym(keysym.encode())))
+    for down in (1, 0):
+        xtst.XTestFakeKeyEvent(d, code, down, 0)
+        x11.XFlush(d)
+        time.sleep(0.1)
+    x11.XCloseDisplay(d)
+
+
+def peer_cpu(work, display):
+    """The peer's CPU % of one core on its first screen (4-10 s after start, before any key)
+    and in its demos (which its title plays some seconds after a key: 22-30 s); nan for a
+    figure it did not live to give (a key at the wrong moment may end it)."""
+    home = tempfile.mkdtemp(prefix="peer-", dir=work)
+    os.makedirs(os.path.join(home, ".supertransball2"))
+    with open(os.path.join(home, ".supertransball2", "transball.cfg"), "w") as f:
+        f.write("113 97 111 112 32 13 282\n0 4\n")  # its keys as it writes them, windowed, 400 % zoom
+    env = dict(os.environ, HOME=home, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    p = subprocess.Popen([PEER], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    start = time.time()
+    marks = {}
+
+    def mark(at):
+        time.sleep(max(0.0, start + at - time.time()))
+        marks[at] = (cpu_seconds(p.pid) if p.poll() is None else float("nan"), time.time())
+
+    pct = lambda a, b: 100 * (marks[b][0] - marks[a][0]) / (marks[b][1] - marks[a][1])
+    try:
+        mark(4)
+        mark(10)
+        press_key(display, "space")  # past its first screen to the title
+        mark(22)
+        mark(30)
+        return pct(4, 10), pct(22, 30)
+    finally:
+        p.kill()
+        p.wait()
+
+
 def write_replays(work):
     # Vulcan level 1 flown by hand in a fixed pattern, and the same level paused.
     lines = ["# tether replay 1", "set VulcanLoad_Phase.lvlSelected 1", "load Phase_Cave"]
@@ -183,6 +236,23 @@ def main():
         row("first frame, CPU ms until then", lambda x: statistics.median(b.first_frame(x)[1] for _ in range(runs + 2)),
             "%.0f")
         row("private memory in a level, MB", lambda x: med(lambda: b.memory(x, ["--replay", level])), "%.1f")
+        if os.path.exists(PEER):
+            peer_display = f":{600 + os.getpid() % 300}"
+            # A screen larger than its window: on one just its size the peer sits idle.
+            peer_x = subprocess.Popen(["Xvfb", peer_display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.5)
+            try:
+                runs_peer = [peer_cpu(work, peer_display) for _ in range(runs)]
+            finally:
+                peer_x.kill()
+                peer_x.wait()
+            for i, name in enumerate(("first screen", "demos")):
+                alive = [r[i] for r in runs_peer if r[i] == r[i]]
+                v = "%.1f" % statistics.median(alive) if alive else "-"
+                print(f"{'peer ' + name + ' (1280 x 960), % of a core':44s} {'':>12s} {v:>12s}", flush=True)
+        if "--no-headless" in sys.argv:
+            return
         for planet, scene in PLANETS:
             row(f"{planet} 27 left alone, x real time", lambda x: med(lambda: b.level27(x, planet, scene)), "%.0f")
         for planet, _ in PLANETS:

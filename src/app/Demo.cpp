@@ -53,7 +53,7 @@ void Demo::start() {
     auto scratch = std::make_unique<Store>(":memory:");
     for (const auto& [key, value] : rt_.store().all()) scratch->setInt(key, value);
     playerStore_ = rt_.replaceStore(std::move(scratch));
-    *planetInfo(planet).lvlSelected = std::to_string(level);
+    *planetDef(planet).lvlSelected = std::to_string(level);
     std::string error;
     if (!StateRegistry::instance().has("Nave_Menu.selectedNave") ||
         StateRegistry::instance().value("Nave_Menu.selectedNave").is_null())

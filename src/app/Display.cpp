@@ -2,7 +2,35 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace tether::app {
+
+namespace {
+
+// Mesa's software rasterizer (llvmpipe, what GL is on machines without a GPU)
+// wakes a thread per core for every frame, and at this game's sizes waking them
+// costs more than the drawing they share: a 1280 x 720 level spends a fifth
+// less CPU with two than with fifteen. One thread per half a million pixels of
+// the larger of the desktop and the window keeps 60 frames a second at
+// 2532 x 1170 too. Read once, when the renderer is made; a value the player set
+// wins, and other drivers ignore it.
+void chooseRasterThreads(SDL_Window* window) {
+    if (SDL_getenv("LP_NUM_THREADS")) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    double pixels = double(w) * double(h);
+    SDL_DisplayMode desktop;
+    int index = SDL_GetWindowDisplayIndex(window);
+    if (index >= 0 && SDL_GetDesktopDisplayMode(index, &desktop) == 0)
+        pixels = std::max(pixels, double(desktop.w) * double(desktop.h));
+    const int threads = std::clamp(int(std::ceil(pixels / 500000)), 2, std::max(2, SDL_GetCPUCount()));
+    SDL_setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+} // namespace
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error) {
     // Touches must not arrive twice, once as a finger and once as a mouse.
@@ -23,6 +51,11 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         return nullptr;
     }
     d->setMinimumSize(kLeastWindowW, kLeastWindowH);
+    chooseRasterThreads(d->window_);
+    // The GL renderer's shaders only stand in for the fixed pipeline here (the
+    // same pixels), and making a dozen of them at start-up holds about 5 MB of
+    // a software GL's compiler state for the whole game.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->sdl_ = SDL_CreateRenderer(d->window_, -1, rflags);
     if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);

@@ -35,7 +35,7 @@ bool shown(const Ref<Object>& part) {
 bool planetIsBuilt(Planet p) { return Registry::instance().sceneIndex(playScene(p)) >= 0; }
 
 bool playLevel(Runtime& rt, LevelRun& run, std::string& error, FlightWatch* watch) {
-    const PlanetInfo& info = planetInfo(run.planet);
+    const PlanetDef& info = planetDef(run.planet);
     if (!planetIsBuilt(run.planet)) return error = std::string(info.name) + " has no play scene yet", false;
     if (run.ship < 1 || run.ship > 6) return error = "a ship is 1 to 6", false;
     if (run.level < 1 || run.level > kLevelsPerPlanet) return error = "a level is 1 to 30", false;

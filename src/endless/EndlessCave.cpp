@@ -31,16 +31,8 @@ constexpr float kTravel = 6.5f;
 
 } // namespace
 
-int sceneEnemies(Planet p) {
-    switch (p) {
-    case Planet::Vulcan: return 7;
-    case Planet::Wind: return 4; // the scene's fourth, which no level places, is placed here
-    case Planet::Water: return 11;
-    case Planet::Light: return 6;
-    case Planet::Dark: return 5;
-    }
-    return 0;
-}
+// All the scene holds: Wind's fourth, which no level places, is placed here too.
+int sceneEnemies(Planet p) { return int(planetDef(p).enemies.size()); }
 
 CavePlan planCave(int runSeed, int number, int attempt) {
     CavePlan p;

@@ -168,7 +168,7 @@ void ReplayRecorder::start() {
 
     const std::optional<Planet> planet = planetOfScene(sceneName_);
     const std::optional<std::string> level =
-        planet ? *planetInfo(*planet).lvlSelected : "run " + std::to_string(Endless_Run::runSeed);
+        planet ? *planetDef(*planet).lvlSelected : "run " + std::to_string(Endless_Run::runSeed);
     Object* ship = rt_.findWithTag("Player");
     script_ << kReplayHeader << "\n# " << sceneName_ << ", level " << (level ? *level : "none") << ", ship "
             << (ship ? ship->name() : "none") << "\n";

@@ -253,7 +253,7 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
 
     // Enemies: on the way, between a fifth and nine tenths of the farthest flight, never on
     // the start; Dark puts its last two on the far left.
-    const int count = options_.enemies > 0 ? options_.enemies : planetInfo(planet).enemyCount;
+    const int count = options_.enemies > 0 ? options_.enemies : planetDef(planet).enemyCount;
     std::vector<Sample> guards = placesFor(kEnemy, size_t(count) * 3);
     std::erase_if(guards, [&](const Sample& s) {
         return s.flight < 0.2f * far || s.flight > 0.9f * far || kit_.distance(s.at.x - start.x, s.at.y - start.y) < 30;
@@ -318,7 +318,7 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     for (size_t i = 0; i < 5; ++i) l.coinList[i] = pos(coins[i]);
     for (Vec2 v : coins) taken_.push_back(v);
     l.coinSpawn = l.coinList[0];
-    if (planet == Planet::Dark) {
+    if (planetDef(planet).shieldPickup) {
         std::vector<Vec2> shield = spread(pickups, 2, {}, 25);
         l.shieldList = PositionList<2>{pos(shield[0]), pos(shield[1])};
     }
@@ -331,14 +331,9 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
 namespace tether {
 
 PlanetDesignBounds designBoundsOf(Planet p) {
-    switch (p) {
-    case Planet::Vulcan: return {{-165, 145, -140, 145}, {-120, 130, -100, 105}};
-    case Planet::Wind: return {{-220, 170, -160, 148}, {-107, 104, -100, 100}};
-    case Planet::Water: return {{-195, 160, -115, 125}, {-105, 105, -100, 100}};
-    case Planet::Light: return {{-160, 172, -180, 195}, {-108, 118, -105, 95}};
-    case Planet::Dark: return {{-195, 165, -195, 190}, {-160, 108, -104, 100}};
-    }
-    return {};
+    const PlanetDef& d = planetDef(p);
+    auto bounds = [](const Area& a) { return DesignBounds{a.x0, a.x1, a.y0, a.y1}; };
+    return {bounds(d.ownCaveArea), bounds(d.sharedCaveArea)};
 }
 
 bool designLayout(std::vector<cave::Segment> walls, DesignBounds bounds, uint32_t seed, Planet planet,

@@ -11,7 +11,7 @@
 
 namespace tether {
 
-int enemyCount(Planet p) { return planetInfo(p).enemyCount; }
+int enemyCount(Planet p) { return planetDef(p).enemyCount; }
 
 namespace {
 
@@ -211,8 +211,8 @@ LayoutTable parseLayouts(const std::string& text, const std::string& fileName, P
         if (!t.empty() && t.back() == '|') fields.push_back("");
         std::string error;
         std::string where = fileName + ":" + std::to_string(n) + ": ";
-        // Dark rows end with the shield pickup's list.
-        const size_t expected = planet == Planet::Dark ? 13 : 12;
+        // The rows of a planet with a shield pickup end with its list.
+        const size_t expected = planetDef(planet).shieldPickup ? 13 : 12;
         if (fields.size() != expected) {
             table.errors.push_back(where + "expected " + std::to_string(expected) + " fields separated by '|', found " +
                                    std::to_string(fields.size()));
@@ -254,7 +254,7 @@ std::map<Planet, LayoutTable>& cache() {
 const LayoutTable& layouts(Planet p, const Resources& res, Log& log) {
     auto it = cache().find(p);
     if (it != cache().end()) return it->second;
-    std::string file = planetInfo(p).layoutFile;
+    std::string file = planetDef(p).layoutFile;
     std::string error;
     LayoutTable table;
     if (auto text = res.readText(file, &error)) table = parseLayouts(*text, file, p);
@@ -266,7 +266,7 @@ const LayoutTable& layouts(Planet p, const Resources& res, Log& log) {
 std::string whyNoLayout(const LayoutTable& t, Planet p, int level) {
     if (auto it = t.refused.find(level); it != t.refused.end()) return it->second;
     if (t.levels.empty() && !t.errors.empty()) return t.errors.front();
-    return std::string(planetInfo(p).layoutFile) + " has no row for level " + std::to_string(level);
+    return std::string(planetDef(p).layoutFile) + " has no row for level " + std::to_string(level);
 }
 
 int levelNumber(const std::optional<std::string>& selected) {

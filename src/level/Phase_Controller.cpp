@@ -3,6 +3,7 @@
 #include "level/FirstView.h"
 #include "level/GoalController.h"
 #include "level/PlanetLevels.h"
+#include "level/ScoreControle.h"
 #include "platform/Components.h"
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
@@ -12,6 +13,8 @@
 #include "player/Health.h"
 #include "player/PlayerCube2D.h"
 #include "state/SharedState.h"
+
+#include <span>
 
 #include "platform/StateRegistry.h"
 
@@ -37,13 +40,13 @@ void Phase_Controller::onLoad() {
     // directly) plays the scene as it was built, without a cave.
     if (givenLayout) {
         applyLayout(runtime(), *givenLayout, *this, ball.get(), goal.get());
-        *planetInfo(planet).mapa = nullptr;
+        *planetDef(planet).mapa = nullptr;
     } else if (int n = levelNumber(selectedLevel(planet))) {
         const LevelLayout* l = layout();
         if (!l) return refuseLevel(n, whyNoLayout(layouts(planet, runtime().resources(), runtime().log()), planet, n));
         const size_t logged = runtime().log().recent().size();
         Object* cave = applyLayout(runtime(), *l, *this, ball.get(), goal.get());
-        *planetInfo(planet).mapa = cave;
+        *planetDef(planet).mapa = cave;
         if (!cave) {
             const auto& lines = runtime().log().recent();
             // The cave's own reason, as its template logged it.
@@ -67,10 +70,19 @@ void Phase_Controller::refuseLevel(int level, const std::string& why) {
 void Phase_Controller::onStart() {
     setGoalPosition();
     setHealItemPosition();
+    setOwnItemPositions();
     setSpaceCoinItemPosition();
     invokeRepeating("activateHealItem", 2, 4);
+    startOwnSchedules();
     invokeRepeating("activateSpaceCoinItem", 5, 5);
     frameFirstView(runtime(), enemy);
+}
+
+void Phase_Controller::revealEnemiesByScore() {
+    const std::span<const EnemyDef> defs = planetDef(planet).enemies;
+    for (size_t i = 0; i < defs.size() && i < enemy.size(); ++i)
+        if (defs[i].revealScore > 0 && ScoreControle::score >= defs[i].revealScore)
+            if (Object* e = enemy[i].get()) e->setActive(true);
 }
 
 void Phase_Controller::setGoalPosition() {

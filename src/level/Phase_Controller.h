@@ -57,6 +57,13 @@ protected:
     /// A chosen level without a playable row or cave is not played: the menu
     /// loads in its place (before any frame of this scene) and says why.
     void refuseLevel(int level, const std::string& why);
+    /// Shows each enemy whose reveal score (the planet's definition) the level's
+    /// score has reached; repeated while it holds, never undone here.
+    void revealEnemiesByScore();
+    /// What a planet adds to the start between the heal and the coin list, and
+    /// between the heal and the coin schedule (Dark's shield pickup).
+    virtual void setOwnItemPositions() {}
+    virtual void startOwnSchedules() {}
 
     tether::Planet planet = tether::Planet::Vulcan; // set by the planet class
 

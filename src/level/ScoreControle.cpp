@@ -31,7 +31,7 @@ Sequence ScoreControle::GolUI() {
 }
 
 void ScoreControle::setScoreLevel(Planet p, int scoreLvl) {
-    Object* cave = planetInfo(p).mapa->get();
+    Object* cave = planetDef(p).mapa->get();
     if (!cave) return; // no cave of this planet: the level cannot be identified
     saveScoreLevel(p, scoreLvl, cave->name(), selectedLevel(p));
 }
@@ -58,7 +58,7 @@ void ScoreControle::saveScoreLevel(Planet p, int scoreLvl, const std::string& ca
 }
 
 int ScoreControle::identifiedLevel(Planet p) {
-    Object* cave = planetInfo(p).mapa->get();
+    Object* cave = planetDef(p).mapa->get();
     if (!cave) return 0;
     const std::optional<std::string>& selected = selectedLevel(p);
     for (int n = 1; n <= kLevelsPerPlanet; ++n)

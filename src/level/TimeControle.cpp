@@ -116,7 +116,7 @@ Sequence TimeControle::timeWaitLvl() {
         // The body runs again when the file is written, after this scene is gone:
         // it holds everything it needs by value.
         const std::optional<Planet> planet = planetOfScene(runtime().sceneName());
-        Object* cave = planet ? planetInfo(*planet).mapa->get() : nullptr;
+        Object* cave = planet ? planetDef(*planet).mapa->get() : nullptr;
         const std::string caveName = cave ? cave->name() : "";
         const std::optional<std::string> selected = planet ? selectedLevel(*planet) : std::nullopt;
         const int score = ScoreControle::score;

@@ -1,6 +1,5 @@
 #include "planets/DarkPhase_Controller.h"
 
-#include "level/FirstView.h"
 #include "planets/HealShieldItem.h"
 #include "platform/StateRegistry.h"
 #include "player/Health.h"
@@ -17,16 +16,8 @@ void DarkPhase_Controller::onLoad() {
 
 // The shield list is built between the heal and the coin list, and its
 // schedule is started between theirs.
-void DarkPhase_Controller::onStart() {
-    setGoalPosition();
-    setHealItemPosition();
-    setHealthShieldItemPosition();
-    setSpaceCoinItemPosition();
-    invokeRepeating("activateHealItem", 2, 4);
-    invokeRepeating("activateHealShieldItem", 2, 4);
-    invokeRepeating("activateSpaceCoinItem", 5, 5);
-    frameFirstView(runtime(), enemy);
-}
+void DarkPhase_Controller::setOwnItemPositions() { setHealthShieldItemPosition(); }
+void DarkPhase_Controller::startOwnSchedules() { invokeRepeating("activateHealShieldItem", 2, 4); }
 
 void DarkPhase_Controller::setHealthShieldItemPosition() {
     healShieldItemPositions = {};

@@ -27,6 +27,9 @@ public:
     void activateHealShieldItem();
 
     void onLoad() override;
-    void onStart() override;
     TETHER_BEHAVIOUR(DarkPhase_Controller)
+
+protected:
+    void setOwnItemPositions() override;
+    void startOwnSchedules() override;
 };

@@ -15,6 +15,12 @@ std::vector<const BehaviourClass*>& classes() {
 
 const std::vector<const BehaviourClass*>& behaviourClasses() { return classes(); }
 
+const BehaviourClass* findBehaviourClass(std::string_view name) {
+    for (const BehaviourClass* k : classes())
+        if (k->name == name) return k;
+    return nullptr;
+}
+
 void registerBehaviourClass(const BehaviourClass& c) {
     for (const BehaviourClass* k : classes())
         if (k == &c) return;

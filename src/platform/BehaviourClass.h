@@ -75,6 +75,9 @@ public:
     uint32_t hooks = 0;
     std::vector<FieldInfo> fields; // this class's own, after the base's
     std::vector<MethodInfo> methods;
+    /// Makes a behaviour of this class, for Object::addBehaviour; nullptr for an
+    /// abstract class.
+    Behaviour* (*create)() = nullptr;
 
     bool has(Hook h) const { return (hooks & h) != 0; }
     /// Searches this class, then its bases.
@@ -87,6 +90,8 @@ public:
 
 /// Every described class, in registration order (tests walk them).
 const std::vector<const BehaviourClass*>& behaviourClasses();
+/// The described class of that name, or nullptr.
+const BehaviourClass* findBehaviourClass(std::string_view name);
 void registerBehaviourClass(const BehaviourClass& c);
 
 namespace detail {
@@ -122,6 +127,8 @@ public:
     static BehaviourClass make(const char* name) {
         BehaviourClass out;
         out.name = name;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            out.create = []() -> Behaviour* { return new T(); };
         Describe builder(out);
         T::describe(builder);
         return out;

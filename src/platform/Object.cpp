@@ -1,5 +1,6 @@
 #include "platform/Object.h"
 
+#include "platform/Behaviour.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Runtime.h"
 
@@ -72,6 +73,14 @@ void Object::attach(std::unique_ptr<Component> c) {
     componentTypes_.push_back(type);
     raw->onAttach();
     runtime_->componentAttached(*raw);
+}
+
+Behaviour* Object::addBehaviour(std::string_view className) {
+    const BehaviourClass* k = findBehaviourClass(className);
+    if (!k || !k->create) return nullptr;
+    Behaviour* b = k->create();
+    attach(std::unique_ptr<Component>(b));
+    return b;
 }
 
 void Object::remove(Component& c) {

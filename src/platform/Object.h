@@ -137,6 +137,9 @@ public:
         attach(std::move(c));
         return ref;
     }
+    /// Adds a behaviour of the class that TETHER_DESCRIBE names `className`; nullptr
+    /// (and nothing added) when no concrete class has that name.
+    Behaviour* addBehaviour(std::string_view className);
     /// First live component of type T (or derived from T), or nullptr.
     template <class T> T* get() const {
         for (size_t i = 0; i < components_.size(); ++i)

@@ -7,23 +7,9 @@
 
 namespace tether::build {
 
-Color caveColor(Planet p) {
-    static const Color rock[] = {{0.36f, 0.13f, 0.09f, 1},
-                                 {0.22f, 0.3f, 0.38f, 1},
-                                 {0.08f, 0.22f, 0.36f, 1},
-                                 {0.55f, 0.5f, 0.32f, 1},
-                                 {0.16f, 0.1f, 0.24f, 1}};
-    return rock[int(p)];
-}
+Color caveColor(Planet p) { return planetDef(p).look.rock; }
 
-Color caveRimColor(Planet p) {
-    static const Color rim[] = {{1.0f, 0.45f, 0.12f, 1},
-                                {0.7f, 0.9f, 1.0f, 1},
-                                {0.3f, 0.8f, 1.0f, 1},
-                                {1.0f, 0.95f, 0.6f, 1},
-                                {0.65f, 0.35f, 1.0f, 1}};
-    return rim[int(p)];
-}
+Color caveRimColor(Planet p) { return planetDef(p).look.rim; }
 
 namespace {
 

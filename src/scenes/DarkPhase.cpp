@@ -10,13 +10,10 @@
 namespace tether::build {
 
 void darkPhase(Runtime& rt) {
-    planetPlayScene<DarkPhase_Controller>(
-        rt, Planet::Dark,
-        {.music = "dark_music", .background = Color{0.02f, 0.0f, 0.04f, 1}, .sky = Color{0.7f, 0.5f, 1, 0.7f}},
-        [&rt](DarkPhase_Controller& pc, const PlaySceneParts& parts) {
-            if (parts.goal) parts.goal->setName("Goal_DarkHole");
-            pc.healthShieldItem = &shieldPickup(rt, parts.canvas);
-        });
+    planetPlayScene<DarkPhase_Controller>(rt, Planet::Dark,
+                                          [&rt](DarkPhase_Controller& pc, const PlaySceneParts& parts) {
+                                              pc.healthShieldItem = &shieldPickup(rt, parts.canvas);
+                                          });
 }
 
 TETHER_SCENE("Dark_Phase", sceneOrder::playScenes + int(Planet::Dark), darkPhase);

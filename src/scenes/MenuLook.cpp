@@ -4,16 +4,7 @@
 
 namespace tether::build::menulook {
 
-Color planetColor(Planet p) {
-    switch (p) {
-    case Planet::Vulcan: return {0.9f, 0.38f, 0.15f, 1};
-    case Planet::Wind: return {0.3f, 0.65f, 0.62f, 1};
-    case Planet::Water: return {0.2f, 0.45f, 0.9f, 1};
-    case Planet::Light: return {0.8f, 0.66f, 0.2f, 1};
-    case Planet::Dark: return {0.45f, 0.28f, 0.7f, 1};
-    }
-    return kButton;
-}
+Color planetColor(Planet p) { return planetDef(p).look.menu; }
 
 RectSpec fullScreen() { return {.stretch = true}; }
 

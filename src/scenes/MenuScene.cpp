@@ -12,6 +12,7 @@
 #include "menus/Phases_Menu.h"
 #include "menus/SavesNotice.h"
 #include "menus/Start_Menu.h"
+#include "platform/Assert.h"
 #include "scenes/Build.h"
 #include "scenes/MenuLook.h"
 #include "scenes/QuitConfirm.h"
@@ -25,26 +26,11 @@ namespace {
 
 using namespace menulook;
 
+// The planet's level-page class, made by the name its definition gives.
 Load_Phase& addLevelPage(Object& o, Planet p) {
-    switch (p) {
-    case Planet::Vulcan: return o.add<VulcanLoad_Phase>();
-    case Planet::Wind: return o.add<WindLoad_Phase>();
-    case Planet::Water: return o.add<WaterLoad_Phase>();
-    case Planet::Light: return o.add<LightLoad_Phase>();
-    case Planet::Dark: return o.add<DarkLoad_Phase>();
-    }
-    return o.add<VulcanLoad_Phase>();
-}
-
-const char* planetBlurb(Planet p) {
-    switch (p) {
-    case Planet::Vulcan: return "Lava caves and turrets that never sleep. Learn to carry the ball here.";
-    case Planet::Wind: return "Storm caves. Tornadoes throw the ship aside and hurt; gusts and wind turrets sting.";
-    case Planet::Water: return "Flooded tunnels full of guards. Tight turns, long carries.";
-    case Planet::Light: return "Bright crystal halls crossed by gamma rays and sweeping lasers.";
-    case Planet::Dark: return "The last planet. Black holes fire sweeping shots; a shield takes their hits.";
-    }
-    return "";
+    Load_Phase* page = dynamic_cast<Load_Phase*>(o.addBehaviour(planetDef(p).levelPageClass));
+    TETHER_ASSERT(page);
+    return page ? *page : o.add<Load_Phase>();
 }
 
 // A planet's level page: a row of five level buttons joined by lines, with a
@@ -132,6 +118,7 @@ void menuScene(Runtime& rt) {
     Object& carousel = widget(rt, c, "PlanetCarousel", fullScreen());
     Phases_Menu& phases = carousel.add<Phases_Menu>();
     std::vector<Object*> pages;
+    std::vector<std::pair<Planet, Object*>> levelsButtons;
     for (Planet p : kPlanets) {
         std::string name = planetName(p);
         Object& pp = panel(rt, carousel, "Planet" + name);
@@ -147,12 +134,14 @@ void menuScene(Runtime& rt) {
         label(rt, pp, "Name", {.position = {0, 150}, .size = {420, 90}, .flowCell = 1}, name, 76, planetColor(p));
         label(rt, pp, "Count", {.position = {0, 85}, .size = {420, 40}, .flowCell = 1},
               "planet " + std::to_string(int(p) + 1) + " of 5  -  30 levels", 26, kSoft);
-        label(rt, pp, "About", {.position = {0, 0}, .size = {420, 130}, .flowCell = 1}, planetBlurb(p), 28, kText);
+        label(rt, pp, "About", {.position = {0, 0}, .size = {420, 130}, .flowCell = 1}, planetDef(p).look.blurb, 28,
+              kText);
         // It opens the planet's level page, made below after every panel so that it covers the carousel.
-        button(rt, pp, "LevelsButton", {.position = {0, -130}, .size = {320, 90}, .flowCell = 1}, planetColor(p),
-               "LEVELS", 40);
+        Object& levels = button(rt, pp, "LevelsButton", {.position = {0, -130}, .size = {320, 90}, .flowCell = 1},
+                                planetColor(p), "LEVELS", 40);
+        levelsButtons.emplace_back(p, &levels);
         phases.selectedPhase.push_back(&pp);
-        if (p != Planet::Vulcan) pp.setActive(false);
+        if (p != kPlanets.front()) pp.setActive(false);
     }
     phases.previousButton =
         &button(rt, carousel, "PreviousButton",
@@ -173,10 +162,8 @@ void menuScene(Runtime& rt) {
     label(rt, *phases.nextButton.get(), "More", {.position = {-151, 0}, .size = {150, 90}}, "more >", 26, kSoft,
           TextAlign::Right);
 
-    for (Planet p : kPlanets) {
+    for (auto [p, open] : levelsButtons) {
         Object& page = levelPage(rt, c, p);
-        Object* panelOfPlanet = phases.selectedPhase[size_t(int(p))].get();
-        Object* open = panelOfPlanet->findChild("LevelsButton");
         Ref<Object> pageRef(&page);
         open->get<Button>()->onClick.push_back([pageRef] {
             if (Object* o = pageRef.get()) o->setActive(true);
@@ -315,17 +302,16 @@ void menuScene(Runtime& rt) {
                                "Score Total: 0", 40);
     ranking.spaceCoinText = &label(rt, rankingPanel, "SpaceCoinText",
                                    {.position = {0, 50}, .size = {800, 56}, .fit = 24}, "Space Coins: 0", 40);
-    std::vector<Ref<Object>>* lists[5] = {&ranking.scoreVulcanLst, &ranking.scoreWindLst, &ranking.scoreWaterLst,
-                                          &ranking.scoreLightLst, &ranking.scoreDarkLst};
     for (Planet p : kPlanets) {
         const float cellOf = float(int(p));
         label(rt, rankingPanel, std::string(planetName(p)) + "Name", {.size = {160, 40}, .flowCell = cellOf},
               planetName(p), 30, planetColor(p));
         int64_t sum = 0;
         for (int n = 1; n <= kLevelsPerPlanet; ++n) sum += rt.store().getInt(scoreKey(p, n));
-        lists[int(p)]->push_back(&label(rt, rankingPanel, std::string(planetName(p)) + "Total",
-                                        {.position = {0, -50}, .size = {160, 44}, .flowCell = cellOf},
-                                        std::to_string(clampToStored(sum)), 34));
+        (ranking.*planetDef(p).rankingTexts)
+            .push_back(&label(rt, rankingPanel, std::string(planetName(p)) + "Total",
+                              {.position = {0, -50}, .size = {160, 44}, .flowCell = cellOf},
+                              std::to_string(clampToStored(sum)), 34));
     }
     Object& reset =
         button(rt, rankingPanel, "ResetButton", {.position = {0, -210}, .size = {340, 90}, .belowFlow = true}, kDanger,

@@ -1,12 +1,12 @@
 // "Phase_Cave", the Vulcan play scene: the shared play scene with everything
-// a Vulcan layout moves, to the level music.
+// a Vulcan layout moves.
 #include "planets/VulcanPhase_Controller.h"
 #include "scenes/Build.h"
 #include "scenes/PlayScene.h"
 
 namespace tether::build {
 
-void phaseCave(Runtime& rt) { planetPlayScene<VulcanPhase_Controller>(rt, Planet::Vulcan, {.music = "level_music"}); }
+void phaseCave(Runtime& rt) { planetPlayScene<VulcanPhase_Controller>(rt, Planet::Vulcan); }
 
 TETHER_SCENE("Phase_Cave", sceneOrder::playScenes + int(Planet::Vulcan), phaseCave);
 

@@ -86,11 +86,13 @@ void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, Pl
     enemySet(rt, pc, planet);
 }
 
-PlaySceneParts planetController(Runtime& rt, Planet p, const PlanetLook& look, Phase_Controller& pc) {
+PlaySceneParts planetController(Runtime& rt, Planet p, Phase_Controller& pc) {
+    const PlanetLook& look = planetDef(p).look;
     PlaySceneParts parts = playSceneCommon(rt, look.music);
     if (Object* cam = rt.findWithTag("MainCamera")) cam->get<Camera>()->background = look.background;
     if (Object* sky = rt.find("Background")) sky->get<SpriteRenderer>()->color = look.sky;
     fillController(rt, pc, parts, p);
+    if (parts.goal) parts.goal->setName(look.goalName);
     return parts;
 }
 

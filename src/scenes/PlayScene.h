@@ -18,28 +18,22 @@ PlaySceneParts playSceneCommon(Runtime& rt, const char* music);
 /// all handed to the level controller.
 void fillController(Runtime& rt, Phase_Controller& pc, PlaySceneParts& parts, Planet planet);
 
-/// What sets a planet's play scene apart to the eye and ear.
-struct PlanetLook {
-    const char* music;
-    Color background{0.02f, 0.02f, 0.06f, 1}; // the camera's clear colour
-    Color sky = Color::white();               // the star field's tint
-};
-
-/// The common parts in the planet's look and the controller's object tagged
-/// "PhaseController", filled by fillController.
-PlaySceneParts planetController(Runtime& rt, Planet p, const PlanetLook& look, Phase_Controller& pc);
+/// The common parts in the planet's look, and the controller filled by
+/// fillController; the goal bears the planet's goal name.
+PlaySceneParts planetController(Runtime& rt, Planet p, Phase_Controller& pc);
 /// Puts what no layout places where the planet's "scene" layout row says.
 void placeSceneRow(Runtime& rt, Phase_Controller& pc, Planet p);
 
-/// A planet's play scene with its controller class `C`: the common parts, then
-/// `own(pc, parts)` for what is the planet's own, then the scene row's places.
+/// A planet's play scene with its controller class `C`, all as the planet's
+/// definition says: the common parts, then `own(pc, parts)` for what is the
+/// planet's own, then the scene row's places.
 template <class C, class Own = void (*)(C&, const PlaySceneParts&)>
 void planetPlayScene(
-    Runtime& rt, Planet p, const PlanetLook& look, Own own = [](C&, const PlaySceneParts&) {}) {
+    Runtime& rt, Planet p, Own own = [](C&, const PlaySceneParts&) {}) {
     Object& pcObject = rt.create("PhaseController");
     pcObject.setTag("PhaseController");
     C& pc = pcObject.add<C>();
-    const PlaySceneParts parts = planetController(rt, p, look, pc);
+    const PlaySceneParts parts = planetController(rt, p, pc);
     own(pc, parts);
     placeSceneRow(rt, pc, p);
 }

@@ -12,7 +12,7 @@
 
 namespace tether::build {
 
-/// Creates the planet's enemies (planetInfo(p).enemyCount of them, in layout
+/// Creates the planet's enemies (planetDef(p).enemyCount of them, in layout
 /// order) and appends them to `pc.enemy`.
 void enemySet(Runtime& rt, Phase_Controller& pc, Planet p);
 /// Creates the heal pickup and the coin spawner (its count on the canvas) and hands them to `pc`.

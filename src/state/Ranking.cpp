@@ -36,17 +36,10 @@ int64_t sumPlanets(Store& store) {
     for (Planet p : kPlanets) {
         int64_t sum = 0;
         for (int n = 1; n <= kLevelsPerPlanet; ++n) sum += store.getInt(scoreKey(p, n));
-        *planetInfo(p).scoreTotal = clampToStored(sum);
+        *planetDef(p).scoreTotal = clampToStored(sum);
         total += sum;
     }
     return total;
-}
-
-const char* instanceKey(Planet p) {
-    static const char* keys[] = {"VulcanInstanceScorePhaseVulcan", "WindInstanceScorePhaseWind",
-                                 "WaterInstanceScorePhaseWater", "LightInstanceScorePhaseLight",
-                                 "DarkInstanceScorePhaseDark"};
-    return keys[int(p)];
 }
 
 void setText(const Ref<Object>& o, const std::string& text) {
@@ -71,11 +64,11 @@ void Ranking::setScorePhasesTotal() {
     // cannot double the totals that unlock ships.
     Store& store = runtime().store();
     scoreTotalRanking = clampToStored(sumPlanets(store));
-    for (Planet p : kPlanets) store.setInt(instanceKey(p), *planetInfo(p).scoreTotal);
+    for (Planet p : kPlanets) store.setInt(planetDef(p).rankingKey, *planetDef(p).scoreTotal);
 }
 
 void Ranking::onLoad() {
-    for (Planet p : kPlanets) *planetInfo(p).scoreTotal = 0;
+    for (Planet p : kPlanets) *planetDef(p).scoreTotal = 0;
     setScorePhasesTotal();
 }
 
@@ -104,8 +97,8 @@ void Ranking::resetScore() {
     setText(timeText, "Time: 0 min"); // the minutes word stays, as on every other visit
     scoreSpaceCoinsTotalRanking = 0;
     setText(spaceCoinText, "Space Coins: 0");
-    for (auto* list : {&scoreVulcanLst, &scoreWindLst, &scoreWaterLst, &scoreLightLst, &scoreDarkLst})
-        for (auto& t : *list) setText(t, "0");
+    for (Planet p : kPlanets)
+        for (auto& t : this->*planetDef(p).rankingTexts) setText(t, "0");
     shared::SpaceCoin_Controller::spaceCoinScore = 0;
 }
 

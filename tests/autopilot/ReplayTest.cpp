@@ -44,7 +44,7 @@ Attempt recordAttempt(const std::string& folder, int level, int ship, double sec
     const bool record = !folder.empty();
     ReplayRecorder recorder(*rt, folder);
     autopilot::Autopilot pilot(*rt);
-    *planetInfo(Planet::Vulcan).lvlSelected = std::to_string(level);
+    *planetDef(Planet::Vulcan).lvlSelected = std::to_string(level);
     std::string error;
     EXPECT_TRUE(StateRegistry::instance().set("Nave_Menu.selectedNave", "Nave_" + std::to_string(ship), error));
     rt->loadScene("Phase_Cave");
@@ -191,7 +191,7 @@ TEST(Replay, TheLastTwentyAreKept) {
     TempDir dir;
     auto rt = programStart();
     ReplayRecorder recorder(*rt, dir / "replays");
-    *planetInfo(Planet::Vulcan).lvlSelected = "1";
+    *planetDef(Planet::Vulcan).lvlSelected = "1";
     std::vector<std::string> files;
     for (int attempt = 0; attempt < kReplaysKept + 3; ++attempt) {
         rt->loadScene("Phase_Cave");
@@ -227,7 +227,7 @@ TEST(Replay, OnAFullDiskNoFileIsLeftAndTheLogSaysWhy) {
             fs::create_directories(folder);
             fillDisk(disk);
             ReplayRecorder recorder(*rt, folder.string());
-            *planetInfo(Planet::Vulcan).lvlSelected = "1";
+            *planetDef(Planet::Vulcan).lvlSelected = "1";
             rt->loadScene("Phase_Cave");
             for (int f = 0; f < 3; ++f) {
                 recorder.beforeFrame();
@@ -305,7 +305,7 @@ TEST(Replay, AStoreInMemoryRecordsNone) {
     EXPECT_EQ(replayFolderFor(":memory:"), "");
     auto rt = programStart();
     ReplayRecorder recorder(*rt, replayFolderFor(":memory:"));
-    *planetInfo(Planet::Vulcan).lvlSelected = "1";
+    *planetDef(Planet::Vulcan).lvlSelected = "1";
     rt->loadScene("Phase_Cave");
     for (int f = 0; f < 3; ++f) {
         recorder.beforeFrame();
@@ -356,7 +356,7 @@ TEST(Replay, TheHeadListsWhatSettingEachFieldAndDumpingAllFindsAndChangesNothing
         rt->loadScene("Menu");
         rt->frame(ScriptRunner::kFrame);
         if (planet) {
-            *planetInfo(*planet).lvlSelected = "4";
+            *planetDef(*planet).lvlSelected = "4";
             rt->loadScene(playScene(*planet));
         }
         for (int f = 0; f < 90; ++f) rt->frame(ScriptRunner::kFrame); // fields set while playing
@@ -371,7 +371,7 @@ TEST(Replay, TheHeadListsWhatSettingEachFieldAndDumpingAllFindsAndChangesNothing
 
 TEST(Replay, AFieldWhoseTextReadsBackOtherwiseIsLeftOutAndKept) {
     auto rt = programStart();
-    std::optional<std::string>& level = *planetInfo(Planet::Vulcan).lvlSelected;
+    std::optional<std::string>& level = *planetDef(Planet::Vulcan).lvlSelected;
     level = "null"; // a `set` line would read that as no level at all
     const auto head = settableState();
     for (const auto& [name, text] : head) EXPECT_NE(name, "VulcanLoad_Phase.lvlSelected");

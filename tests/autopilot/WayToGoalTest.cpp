@@ -21,7 +21,7 @@ TEST_F(WayToGoal, FollowsThePassagesWhereRockStandsBetween) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(planetName(c.planet)) + " " + std::to_string(c.level));
         run("load Menu");
-        *planetInfo(c.planet).lvlSelected = std::to_string(c.level);
+        *planetDef(c.planet).lvlSelected = std::to_string(c.level);
         run(std::string("load ") + playScene(c.planet));
         const Object* ship = rt->findWithTag("Player");
         const Object* goal = rt->findWithTag("Goal_Area");

@@ -192,7 +192,7 @@ TEST_F(EnemySets, EveryPlanetGetsItsThemedSetInLayoutOrder) {
         auto& pc = holder.add<VulcanPhase_Controller>();
         enemySet(*rt, pc, c.planet);
         ASSERT_EQ(pc.enemy.size(), c.kinds.size()) << planetName(c.planet);
-        EXPECT_GE(int(pc.enemy.size()), planetInfo(c.planet).enemyCount);
+        EXPECT_GE(int(pc.enemy.size()), planetDef(c.planet).enemyCount);
         for (size_t i = 0; i < c.kinds.size(); ++i) {
             Object& e = *pc.enemy[i];
             EXPECT_TRUE(c.kinds[i](e)) << planetName(c.planet) << " enemy " << i;

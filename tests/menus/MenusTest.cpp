@@ -100,6 +100,21 @@ TEST_F(Menus, NextPageStaysWhenThePageBeforeWasNotPlayedWellEnough) {
     EXPECT_EQ(text("Canvas/VulcanLevels/Score1"), "0");
 }
 
+// Each level page is made by the class name its planet's definition gives; a
+// name that no class bears makes nothing.
+TEST_F(Menus, EachPlanetsLevelPageIsMadeFromItsDefinition) {
+    run("load Menu");
+    for (Planet p : kPlanets) {
+        const Load_Phase* page = at(std::string("Canvas/") + planetName(p) + "Levels").get<Load_Phase>();
+        ASSERT_NE(page, nullptr) << planetName(p);
+        EXPECT_EQ(page->behaviourClass().name, planetDef(p).levelPageClass);
+        EXPECT_EQ(page->planetOfPage(), p);
+    }
+    Object& o = rt->create("Spare");
+    EXPECT_EQ(o.addBehaviour("NoSuchLoad_Phase"), nullptr);
+    EXPECT_TRUE(o.components().empty());
+}
+
 TEST_F(Menus, PlanetsWithoutTheirSceneLeadToThePlaceholder) {
     run("load Menu\ntap Canvas/StartMenu/PlayButton\ntap Canvas/PlanetCarousel/NextButton\n"
         "tap Canvas/PlanetCarousel/PlanetWind/LevelsButton\ntap Canvas/WindLevels/ph1\nframes 1");

@@ -36,7 +36,7 @@ bool fixedRow(Planet p, int level) {
     static const std::map<Planet, std::set<int>> rows = [] {
         std::map<Planet, std::set<int>> out;
         for (Planet planet : kPlanets) {
-            const std::string file = std::string(TETHER_ASSETS_DIR) + "/" + planetInfo(planet).layoutFile;
+            const std::string file = std::string(TETHER_ASSETS_DIR) + "/" + planetDef(planet).layoutFile;
             std::ifstream in(file);
             std::ostringstream text;
             text << in.rdbuf();

@@ -17,7 +17,7 @@ namespace {
 using P = Position;
 
 LayoutTable load(Planet p) {
-    const std::string file = planetInfo(p).layoutFile;
+    const std::string file = planetDef(p).layoutFile;
     std::ifstream in(std::string(TETHER_ASSETS_DIR) + "/" + file);
     std::ostringstream text;
     text << in.rdbuf();

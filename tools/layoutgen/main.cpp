@@ -35,8 +35,6 @@ using tether::Planet;
 
 namespace {
 
-std::string planetFile(const std::string& name) { return "layouts/" + name + ".txt"; }
-
 std::optional<Planet> planetNamed(const std::string& s) {
     for (Planet p : tether::kPlanets) {
         std::string n = tether::planetName(p);
@@ -143,10 +141,11 @@ int main(int argc, char** argv) {
         std::cerr << "layoutgen: unknown planet \"" << rest[0] << "\"\n";
         return 1;
     }
-    const fs::path layoutPath = assets / planetFile(rest[0]);
+    const std::string layoutFile = tether::planetDef(*planet).layoutFile;
+    const fs::path layoutPath = assets / layoutFile;
     std::string text;
     readFile(layoutPath, text); // a planet without a file yet has no rows
-    const tether::LayoutTable table = tether::parseLayouts(text, planetFile(rest[0]), *planet);
+    const tether::LayoutTable table = tether::parseLayouts(text, layoutFile, *planet);
     for (const std::string& e : table.errors) std::cerr << e << "\n";
 
     std::vector<int> levels;
@@ -232,7 +231,7 @@ int main(int argc, char** argv) {
             std::string r = "scene | - | - | " + fmt(*l.start) + " | " + fmt(*l.ball) + " | " + fmt(own.coinSpawn) +
                             " | " + list(enemies) + " | " + list(*l.ballRespawns) + " | " + fmt(*l.goal) +
                             " | - | - | -";
-            if (*planet == Planet::Dark) r += " | -";
+            if (tether::planetDef(*planet).shieldPickup) r += " | -";
             rows[0] = r;
         } else {
             rows[level] = row(l);

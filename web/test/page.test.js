@@ -147,6 +147,34 @@ test('a phone held sideways shows the whole screen, sharp, and PLAY answers', as
   }
 });
 
+// The page makes the drawing context early, while the files arrive; the game
+// must get one just as it asks for it.
+test('the context the page makes ahead is the one the game asks for', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      window.contextsAsked = [];
+      HTMLCanvasElement.prototype.getContext = function (type, attrs) {
+        window.contextsAsked.push([type, attrs || {}]);
+        return real.call(this, type, attrs);
+      };
+    });
+    await page.setViewport(b.phone);
+    await page.goto(url);
+    await page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    const [asked, got] = await page.evaluate(() => [window.contextsAsked, GL.currentContext.GLctx.getContextAttributes()]);
+    assert.ok(asked.length >= 2, `the page or the game made no context: ${JSON.stringify(asked)}`);
+    const [gameType, gameAttrs] = asked[asked.length - 1];
+    assert.strictEqual(asked[0][0], gameType, 'the page made another kind of context');
+    for (const [key, value] of Object.entries(gameAttrs))
+      if (key in got) assert.strictEqual(got[key], value, `the game asked for ${key}: ${value}`);
+  } finally {
+    await browser.close();
+  }
+});
+
 // Every drawn widget's rectangle on the logical screen (units, y up), but the
 // full-screen panels and the canvas itself.
 async function widgetRects(t) {
