@@ -70,9 +70,8 @@ Rect Widget::screenRect() const {
     }
     Vec2 at = anchoredPosition;
     if (uprightPosition && upright) at = *uprightPosition;
-    const Vec2 anchorAt = uprightAnchor && upright ? *uprightAnchor : anchor;
     const Vec2 sizeNow = uprightSize && upright ? *uprightSize : size;
-    Vec2 pivotAt{parent.x + anchorAt.x * parent.w + at.x * ps.x, parent.y + anchorAt.y * parent.h + at.y * ps.y};
+    Vec2 pivotAt{parent.x + anchor.x * parent.w + at.x * ps.x, parent.y + anchor.y * parent.h + at.y * ps.y};
     bool sized = true;
     if (const Flow* flow = p ? p->object().get<Flow>() : nullptr) {
         float width = ps.x != 0 ? parent.w / std::fabs(ps.x) : parent.w;
@@ -106,7 +105,6 @@ void Widget::setScreenRect(const Rect& r) {
     flowCell = -1;
     belowFlow = false;
     uprightPosition.reset();
-    uprightAnchor.reset();
     uprightSize.reset();
     fill.reset();
     uprightFill.reset();

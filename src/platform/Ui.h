@@ -97,8 +97,8 @@ public:
     float fitMargin = 0;
     /// Where the widget sits instead while the screen is upright (taller than wide).
     std::optional<Vec2> uprightPosition;
-    /// The anchor and the size held instead while the screen is upright.
-    std::optional<Vec2> uprightAnchor, uprightSize;
+    /// The size held instead while the screen is upright.
+    std::optional<Vec2> uprightSize;
     /// Fills the parent's rectangle less these margins (anchor, position and size
     /// are not used): a long text that takes whatever room the screen has.
     /// `uprightFill` holds instead while the screen is upright.

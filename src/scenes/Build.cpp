@@ -24,7 +24,6 @@ Object& widget(Runtime& rt, Object& parent, std::string name, RectSpec rect) {
     w.belowFlow = rect.belowFlow;
     w.fitMargin = rect.fit;
     w.uprightPosition = rect.upright;
-    w.uprightAnchor = rect.uprightAnchor;
     w.uprightSize = rect.uprightSize;
     w.fill = rect.fill;
     w.uprightFill = rect.uprightFill;

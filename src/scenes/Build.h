@@ -21,10 +21,10 @@ struct RectSpec {
     bool stretch = false; // fills the parent (full-screen panels)
     float flowCell = -1;  // the cell of the parent's Flow it sits in
     bool belowFlow = false;
-    float fit = 0;                                      // Widget::fitMargin
-    std::optional<Vec2> upright{};                      // Widget::uprightPosition
-    std::optional<Vec2> uprightAnchor{}, uprightSize{}; // Widget::uprightAnchor, Widget::uprightSize
-    std::optional<Insets> fill{}, uprightFill{};        // Widget::fill, Widget::uprightFill
+    float fit = 0;                               // Widget::fitMargin
+    std::optional<Vec2> upright{};               // Widget::uprightPosition
+    std::optional<Vec2> uprightSize{};           // Widget::uprightSize
+    std::optional<Insets> fill{}, uprightFill{}; // Widget::fill, Widget::uprightFill
 };
 
 /// A widget under `parent`.

@@ -215,8 +215,8 @@ void menuScene(Runtime& rt) {
     // Ship selection: six cards; a locked card's plate shows what opens it.
     Object& naves = panel(rt, c, "NaveMenu");
     // Three cards to a row. Upright, two to a row in three rows of slightly
-    // shorter cards, the title tucked under BACK and the rows centred in the
-    // height left below it, so that they fit a screen as squat as 3:4.
+    // shorter cards, centred a little low with the title just above them, so
+    // that on a screen as squat as 3:4 the title still clears BACK.
     Flow& cardRows = naves.add<Flow>();
     cardRows.cells = 6;
     cardRows.maxPerRow = 3;
@@ -226,11 +226,7 @@ void menuScene(Runtime& rt) {
     cardRows.origin = {0, 75};
     cardRows.upright = Flow::Rows{.origin = {0, -87}, .rowStep = 250, .centred = true};
     label(rt, naves, "Title",
-          {.position = {0, 285},
-           .size = {560, 70},
-           .upright = Vec2{0, -152},
-           .uprightAnchor = Vec2{0.5f, 1},
-           .uprightSize = Vec2{560, 56}},
+          {.position = {0, 285}, .size = {560, 70}, .upright = Vec2{0, 318}, .uprightSize = Vec2{560, 56}},
           "CHOOSE YOUR SHIP", 40, kGold);
     Nave_Menu& nm = ships.add<Nave_Menu>();
     nm.naveMenu = &naves;

@@ -48,10 +48,13 @@ const Shape kShapes[] = {
     {"19.5:9", 2532, 1170, 2532, {}},
     {"4:3", 1024, 768, 1024, {}},
     {"upright", 720, 1280, 720, {}},
+    {"upright 3:4", 768, 1024, 768, {}},
+    {"upright 9:22", 900, 2200, 900, {}},
     {"phone page", 2532, 1170, 844, {47, 47, 21, 0}, true, 0},
     {"least 16:9 at 300 dpi", kLeast300 * 16 / 9, kLeast300, kLeast300 * 16 / 9, {}, false, 300},
     {"least square at 300 dpi", kLong300, kLong300, kLong300, {}, false, 300},
     {"least upright at 300 dpi", kLeast300, kLeast300 * 16 / 9, kLeast300, {}, false, 300},
+    {"least upright 3:4 at 300 dpi", kLeast300, kLong300, kLeast300, {}, false, 300},
     {"least 22:9 at 96 dpi", kLeast96 * 22 / 9, kLeast96, kLeast96 * 22 / 9, {}, false, kFallbackDpi},
     {"2560x1440 at 200 dpi", 2560, 1440, 1280, {}, false, 200}, // two pixels a point
 };
