@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "InChild.h"
 
 namespace tether::test {
 
@@ -35,36 +36,26 @@ inline fs::path fillDisk(const fs::path& folder, off_t leave = 0) {
 // mount namespace of its own, so nothing outlives the child). Its failures come
 // back as text; `skipped` says why, when this machine cannot make one.
 inline std::string onSmallDisk(int kb, const std::function<std::string(const fs::path&)>& check, std::string& skipped) {
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string out;
-        char dir[] = "/tmp/tether-smalldisk-XXXXXX";
-        if (unshare(CLONE_NEWNS) != 0) out = std::string("S") + "no mount namespace (" + std::strerror(errno) + ")";
-        else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            out = std::string("S") + "mounts cannot be made private (" + std::strerror(errno) + ")";
-        else if (!mkdtemp(dir)) out = "Sno temporary folder";
-        else if (mount("tmpfs", dir, "tmpfs", 0, ("size=" + std::to_string(kb) + "k").c_str()) != 0)
-            out = std::string("S") + "no tmpfs can be mounted here (" + std::strerror(errno) + ")";
-        else {
-            out = "R" + check(dir);
-            umount(dir);
-        }
-        rmdir(dir);
-        ssize_t ignored = write(fds[1], out.data(), out.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) return "the check's process died";
+    bool died = false;
+    const std::string out = inChild(
+        [&] {
+            std::string out;
+            char dir[] = "/tmp/tether-smalldisk-XXXXXX";
+            if (unshare(CLONE_NEWNS) != 0) out = std::string("S") + "no mount namespace (" + std::strerror(errno) + ")";
+            else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                out = std::string("S") + "mounts cannot be made private (" + std::strerror(errno) + ")";
+            else if (!mkdtemp(dir)) out = "Sno temporary folder";
+            else if (mount("tmpfs", dir, "tmpfs", 0, ("size=" + std::to_string(kb) + "k").c_str()) != 0)
+                out = std::string("S") + "no tmpfs can be mounted here (" + std::strerror(errno) + ")";
+            else {
+                out = "R" + check(dir);
+                umount(dir);
+            }
+            rmdir(dir);
+            return out;
+        },
+        died);
+    if (died) return "the check's process died";
     if (!out.empty() && out[0] == 'S') return skipped = out.substr(1), "";
     return out.empty() ? "no answer from the check's process" : out.substr(1);
 }

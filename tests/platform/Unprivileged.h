@@ -5,11 +5,12 @@
 #pragma once
 
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+
+#include "InChild.h"
 
 namespace tether::test {
 
@@ -17,26 +18,14 @@ inline std::string asUnprivileged(const std::function<std::string()>& check) {
     if (geteuid() != 0) return check();
     const passwd* nobody = getpwnam("nobody");
     if (!nobody) return ""; // no user to switch to: nothing can be shown
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string out;
-        if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) out = "cannot become nobody";
-        else out = check();
-        ssize_t ignored = write(fds[1], out.data(), out.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status)) out += "the check's process died";
+    bool died = false;
+    std::string out = inChild(
+        [&] {
+            if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) return std::string("cannot become nobody");
+            return check();
+        },
+        died);
+    if (died) out += "the check's process died";
     return out;
 }
 
