@@ -146,10 +146,28 @@ bool foreseen(const Zone& z) { return z.lethal || z.spin != 0; }
 
 } // namespace
 
-std::vector<Zone> Autopilot::zonesNow() const {
-    std::vector<Zone> zones;
-    for (Object* o : rt_.allObjects())
-        if (o->activeInHierarchy() && hurts(*o) && !o->get<Body>()) {
+const std::vector<Object*>& Autopilot::sceneNow() const {
+    if (seenAt_ != frame_) {
+        seen_ = rt_.allObjects();
+        seenAt_ = frame_;
+    }
+    return seen_;
+}
+
+Object* Autopilot::findNow(std::string_view name) const {
+    for (Object* o : sceneNow())
+        if (o->activeInHierarchy() && o->name() == name) return o;
+    return nullptr;
+}
+
+const std::vector<Zone>& Autopilot::zonesNow() const {
+    if (zonesAt_ == frame_) return zones_;
+    zonesAt_ = frame_;
+    std::vector<Zone>& zones = zones_;
+    zones.clear();
+    // Only what has a trigger can hurt: the names are read for those alone.
+    for (Object* o : sceneNow())
+        if (o->activeInHierarchy() && o->get<Collider>() && !o->get<Body>() && hurts(*o)) {
             const size_t first = zones.size();
             addZones(*o, zones);
             // A gamma ray is known by its look: it burns 5 health a step. A laser bar turns
@@ -312,11 +330,11 @@ bool Autopilot::findHaven(Vec2 ship, Vec2& out) const {
     // stand (hidden ones too: they come out by score) and the zones that hurt.
     const DistanceField reach = map_->field(ship, 3.6f, {}, Vec2{1e9f, 1e9f}, 5);
     std::vector<Vec2> enemies;
-    for (Object* o : rt_.allObjects())
+    for (Object* o : sceneNow())
         if (o->parent() == nullptr && (isEnemy(*o) || (hurts(*o) && o->get<Body>())))
             enemies.push_back(v2(o->position()));
     for (Vec2 p : hitAt_) enemies.push_back(p);
-    const std::vector<Zone> zones = zonesNow();
+    const std::vector<Zone>& zones = zonesNow();
     float best = -1e9f;
     for (int32_t j = 1; j < map_->rows(); ++j)
         for (int32_t i = 0; i < map_->columns(); ++i) {
@@ -399,10 +417,10 @@ void Autopilot::releaseAll() {
 
 void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     std::vector<Vec2> avoid;
-    for (Object* o : rt_.allObjects())
+    for (Object* o : sceneNow())
         if (o->activeInHierarchy() && o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
     // Shots fly by faster than a plan lasts: only what stands or turns in place.
-    const std::vector<Zone> zones = zonesNow();
+    const std::vector<Zone>& zones = zonesNow();
     hazards_ = !zones.empty();
     // Narrower passages only when the wide ones do not reach the ship; a wider way in when
     // the target lies in a pocket.
@@ -493,7 +511,7 @@ void Autopilot::beforeFrame() {
     float health = 100;
     if (Object* fill = canvas_.healthFill.get())
         if (const Widget* w = fill->get<Widget>()) health = w->size.x;
-    Object* heal = rt_.find("HealItem");
+    Object* heal = findNow("HealItem");
 
     const int score = ScoreControle::score;
 

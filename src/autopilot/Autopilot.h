@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tether::autopilot {
@@ -38,7 +39,13 @@ private:
     void steer(Vec2 ship, Vec2 up, Vec2 waypoint);
     bool shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const;
     void plan(Vec2 target, float minRoom, Vec2 ship);
-    std::vector<Zone> zonesNow() const;
+    /// The zones that hurt where they stand now.
+    const std::vector<Zone>& zonesNow() const;
+    /// Every object of the scene as it stands now (Runtime::allObjects, once a frame: nothing
+    /// moves while the pilot looks).
+    const std::vector<Object*>& sceneNow() const;
+    /// The first active object of that name, as Runtime::find gives it.
+    Object* findNow(std::string_view name) const;
     /// A zone that hurts, and whose moves guard() does not foresee, lies in the ship's way
     /// within the next half second: `away` is the way out of it.
     bool dodge(Vec2 ship, Vec2 velocity, Vec2& away) const;
@@ -69,6 +76,11 @@ private:
     float fieldRoom_ = 0;
     bool hazards_ = false; // something that hurts moves about: plan again now and then
     uint64_t frame_ = 0;
+    // What was seen of the scene this frame (frame_ at the time; 0 for nothing yet).
+    mutable std::vector<Object*> seen_;
+    mutable uint64_t seenAt_ = 0;
+    mutable std::vector<Zone> zones_;
+    mutable uint64_t zonesAt_ = 0;
     uint64_t plannedAt_ = 0;
     Vec2 waypoint_{};
     uint64_t waypointAt_ = 0;
