@@ -21,6 +21,8 @@ struct Zone {
     Vec2 half{};
     float radius = 0;
     bool lethal = false; ///< takes a full health bar in well under a second (a gamma ray)
+    float spin = 0;      ///< how fast it turns about `pivot`, radians a second (+ counter-clockwise)
+    Vec2 pivot{};
 };
 
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
