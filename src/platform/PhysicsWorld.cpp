@@ -84,9 +84,11 @@ void PhysicsWorld::teleport(Object& o) {
     Body* b = o.get<Body>();
     // A still collider that only turns (a black hole spinning in place) is left where it is;
     // Box2D is still told to look for new contacts at the next step, as a move would tell it.
+    // Once told, Box2D stays told until its next step: the turners after the first are free.
     if (!b && o.body_->GetType() == b2_staticBody && o.body_->GetPosition() == b2Vec2(p.x, p.y) &&
         turnsFreely(*o.body_)) {
-        ground_->SetTransform(ground_->GetPosition(), ground_->GetAngle());
+        if (!newContactsDue_) ground_->SetTransform(ground_->GetPosition(), ground_->GetAngle());
+        newContactsDue_ = true;
         return;
     }
     o.body_->SetTransform(b2Vec2(p.x, p.y), o.rotation().zDegrees() * kDegToRad);
@@ -99,12 +101,16 @@ void PhysicsWorld::teleport(Object& o) {
 
 void PhysicsWorld::step(float dt) {
     for (b2Body* b : std::exchange(massDue_, {})) resetMass(*b);
+    // The bodies that the step moves and that follow back into their objects; nothing is added,
+    // removed or retyped while Box2D steps.
+    moving_.clear();
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
         Object* o = objectOf(b);
         if (!o || !b->IsEnabled()) continue;
         if (Body* body = o->get<Body>()) {
             body->prevPosition_ = fromB2(b->GetPosition());
             body->prevAngle_ = b->GetAngle() * kRadToDeg;
+            if (b->GetType() != b2_staticBody) moving_.push_back(b);
         } else if (o->parent()) {
             // A collider under a moving parent goes where its object is.
             Vec3 p = o->position();
@@ -122,9 +128,9 @@ void PhysicsWorld::step(float dt) {
             fastest = std::max(fastest, b->GetLinearVelocity().Length());
     int parts = std::clamp(int(std::ceil(fastest * dt / (0.9f * b2_maxTranslation))), 1, 8);
     for (int i = 0; i < parts; ++i) world_.Step(dt / float(parts), 8, 3);
-    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+    newContactsDue_ = false;
+    for (b2Body* b : moving_) {
         Object* o = objectOf(b);
-        if (!o || !b->IsEnabled() || b->GetType() == b2_staticBody || !o->get<Body>()) continue;
         b2Vec2 p = b->GetPosition();
         o->followBody({p.x, p.y, o->position().z}, Quat::fromZ(b->GetAngle() * kRadToDeg));
     }
