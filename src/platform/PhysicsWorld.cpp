@@ -202,6 +202,20 @@ struct ClosestSolid : b2RayCastCallback {
         return frac;
     }
 };
+
+// Box2D's ray cast through the world, from a reach shorter than the whole ray.
+struct WithinReach {
+    const b2BroadPhase* broadPhase;
+    b2RayCastCallback* callback;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2RayCastOutput output;
+        if (!proxy->fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+        float fraction = output.fraction;
+        b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        return callback->ReportFixture(proxy->fixture, point, output.normal, fraction);
+    }
+};
 } // namespace
 
 RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const Object* ignore) const {
@@ -211,7 +225,24 @@ RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const 
     Vec2 end = origin + direction * (distance / len);
     ClosestSolid cb;
     cb.ignore = ignore;
-    world_.RayCast(&cb, toB2(origin), toB2(end));
+    // A long ray (a laser's) looks near its start first, then farther: Box2D then passes over
+    // what lies beyond the reach. Fractions are still measured along the whole ray, so a solid
+    // hit well inside the reach is the nearest of the whole ray, found in the same order.
+    const b2BroadPhase& broadPhase = world_.GetContactManager().m_broadPhase;
+    for (float reach : {32.0f, 128.0f}) {
+        if (distance < 2 * reach) break;
+        cb = ClosestSolid{};
+        cb.ignore = ignore;
+        WithinReach near{&broadPhase, &cb};
+        broadPhase.RayCast(&near, b2RayCastInput{toB2(origin), toB2(end), reach / distance});
+        if (cb.fixture && cb.fraction * distance <= 0.9f * reach) break;
+        cb.fixture = nullptr;
+    }
+    if (!cb.fixture) {
+        cb = ClosestSolid{};
+        cb.ignore = ignore;
+        world_.RayCast(&cb, toB2(origin), toB2(end));
+    }
     if (!cb.fixture) return hit;
     hit.hit = true;
     hit.point = fromB2(cb.point);
