@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -22,64 +23,20 @@ float dist(Vec2 a, Vec2 b) {
 // Cost settled beyond the ship's own, so that a ship blown off its way still finds the field.
 constexpr float kMargin = 60.0f;
 
-// The samples still open, cheapest first (ties by index), each held once at its best cost: a
-// sample whose cost falls moves up instead of being queued again. It hands them out in the
-// order a queue of every (cost, index) pair would, without the pairs left behind.
-class OpenSet {
-public:
-    explicit OpenSet(size_t samples) : slot_(samples, -1) {}
-    bool empty() const { return heap_.empty(); }
-    std::pair<float, int32_t> top() const { return heap_.front(); }
-    void pop() {
-        slot_[size_t(heap_.front().second)] = -2; // taken: never queued again
-        heap_.front() = heap_.back();
-        heap_.pop_back();
-        if (!heap_.empty()) down(0);
-    }
-    // Queues a sample at `cost`, or lowers its cost if it is queued already.
-    void push(float cost, int32_t k) {
-        int32_t& at = slot_[size_t(k)];
-        if (at == -2) return;
-        if (at < 0) {
-            at = int32_t(heap_.size());
-            heap_.emplace_back(cost, k);
-        } else {
-            heap_[size_t(at)].first = cost;
-        }
-        up(size_t(at));
-    }
+// std::lround (halves away from zero), without the library's call where the answer is far
+// inside an int32_t.
+int32_t nearestInt(float x) {
+    if (!(std::fabs(x) < 4194304.0f)) return int32_t(std::lround(x));
+    const int32_t t = int32_t(x); // towards zero
+    const float rest = x - float(t);
+    return t + (rest >= 0.5f) - (rest <= -0.5f);
+}
 
-private:
-    static bool before(const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
-        return a.first < b.first || (a.first == b.first && a.second < b.second);
-    }
-    void place(size_t i, std::pair<float, int32_t> item) {
-        heap_[i] = item;
-        slot_[size_t(item.second)] = int32_t(i);
-    }
-    void up(size_t i) {
-        const std::pair<float, int32_t> item = heap_[i];
-        while (i > 0 && before(item, heap_[(i - 1) / 2])) {
-            place(i, heap_[(i - 1) / 2]);
-            i = (i - 1) / 2;
-        }
-        place(i, item);
-    }
-    void down(size_t i) {
-        const std::pair<float, int32_t> item = heap_[i];
-        for (;;) {
-            size_t c = 2 * i + 1;
-            if (c >= heap_.size()) break;
-            if (c + 1 < heap_.size() && before(heap_[c + 1], heap_[c])) ++c;
-            if (!before(heap_[c], item)) break;
-            place(i, heap_[c]);
-            i = c;
-        }
-        place(i, item);
-    }
-    std::vector<std::pair<float, int32_t>> heap_;
-    std::vector<int32_t> slot_; // where each sample sits in heap_; -1 never queued, -2 taken
-};
+// The cost of a step onto a sample with `room` to the nearest wall, before enemies and zones,
+// for a step of `length` samples.
+float weightOf(float length, float room) {
+    return NavMap::kStep * length * (1 + 2.5f * std::max(0.0f, kComfort - room) / kComfort);
+}
 } // namespace
 
 NavMap::NavMap(std::vector<cave::Segment> walls) {
@@ -91,15 +48,47 @@ NavMap::NavMap(std::vector<cave::Segment> walls) {
     room_.resize(size_t(columns_) * size_t(rows_));
     for (int32_t j = 0; j < rows_; ++j)
         for (int32_t i = 0; i < columns_; ++i) room_[size_t(index(i, j))] = map.sampleClearance(i, j);
+    straight_.resize(room_.size());
+    diagonal_.resize(room_.size());
+    edge_.assign(room_.size(), 0);
+    nearShip_.assign(room_.size(), 0);
+    for (int32_t j = 0; j < rows_; ++j)
+        for (int32_t i = 0; i < columns_; ++i)
+            if (i == 0 || j == 0 || i + 1 == columns_ || j + 1 == rows_) edge_[size_t(index(i, j))] = 1;
+    for (size_t k = 0; k < room_.size(); ++k) {
+        straight_[k] = weightOf(1, room_[k]);
+        diagonal_[k] = weightOf(1.41421356f, room_[k]);
+    }
 }
 
-bool NavMap::cellOf(Vec2 p, int32_t& i, int32_t& j) const {
-    i = int32_t(std::lround((p.x - origin_.x) / kStep));
-    j = int32_t(std::lround((p.y - origin_.y) / kStep));
+void NavMap::OpenQueue::clear() {
+    for (size_t b = 0; b < used; ++b) buckets[b].clear();
+    used = 0;
+    far.clear();
+}
+
+void NavMap::OpenQueue::pushFar(float cost, int32_t k) {
+    if (cost < kBucketed) {
+        const size_t b = size_t(cost * 0.5f);
+        buckets.resize(std::max(b + 1, 2 * buckets.size()));
+        buckets[b].push_back({cost, k});
+        used = std::max(used, b + 1);
+    } else {
+        far.emplace_back(cost, k);
+        std::push_heap(far.begin(), far.end(), std::greater<>());
+    }
+}
+
+// cellOf and room, inlined where lines are sampled.
+inline __attribute__((always_inline)) bool NavMap::cellAt(Vec2 p, int32_t& i, int32_t& j) const {
+    i = nearestInt((p.x - origin_.x) / kStep);
+    j = nearestInt((p.y - origin_.y) / kStep);
     return i >= 0 && j >= 0 && i < columns_ && j < rows_;
 }
 
-float NavMap::room(Vec2 p) const {
+bool NavMap::cellOf(Vec2 p, int32_t& i, int32_t& j) const { return cellAt(p, i, j); }
+
+inline __attribute__((always_inline)) float NavMap::roomAt(Vec2 p) const {
     if (empty()) return 0;
     const float fx = (p.x - origin_.x) / kStep, fy = (p.y - origin_.y) / kStep;
     const int32_t i = int32_t(std::floor(fx)), j = int32_t(std::floor(fy));
@@ -112,13 +101,16 @@ float NavMap::room(Vec2 p) const {
     return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
 }
 
+float NavMap::room(Vec2 p) const { return roomAt(p); }
+
 DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from, float seedRadius,
                             const std::vector<Zone>& zones) const {
     DistanceField f;
     f.target = target;
     if (empty()) return f;
     f.cost.assign(room_.size(), kInf);
-    OpenSet open(room_.size());
+    OpenQueue& open = open_;
+    open.clear();
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
         int32_t ci, cj;
         cellOf(target, ci, cj);
@@ -140,7 +132,8 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
         if (!open.empty()) break;
     }
     // The extra cost of each sample near an enemy, once per plan.
-    std::vector<float> penalty;
+    std::vector<float>& penalty = penalty_;
+    penalty.clear();
     if (!avoid.empty()) {
         penalty.assign(room_.size(), 0.0f);
         const int32_t r = int32_t(std::ceil(kAvoidRadius / kStep));
@@ -149,7 +142,12 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             cellOf(e, ci, cj);
             for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
-                    const float d = dist(position(i, j), e);
+                    const Vec2 p = position(i, j);
+                    const float dx = p.x - e.x, dy = p.y - e.y;
+                    const float d2 = dx * dx + dy * dy;
+                    // The root of anything from the radius squared up is the radius or more.
+                    if (d2 >= kAvoidRadius * kAvoidRadius) continue;
+                    const float d = std::sqrt(d2);
                     if (d < kAvoidRadius) penalty[size_t(index(i, j))] += kStep * 4 * (1 - d / kAvoidRadius);
                 }
         }
@@ -187,31 +185,73 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     }
     int32_t fi = -1, fj = -1;
     cellOf(from, fi, fj);
+    if (penalty.empty()) search<false>(f, minRoom, fi, fj);
+    else search<true>(f, minRoom, fi, fj);
+    return f;
+}
+
+template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const {
+    float* cost = f.cost.data();
+    const float* room = room_.data();
+    const float* straight = straight_.data();
+    const float* diagonal = diagonal_.data();
+    const float* penalty = penalty_.data();
+    const uint8_t* edge = edge_.data();
+    OpenQueue& open = open_;
+    const int32_t columns = columns_;
+    // The samples within two of the ship's: the first of them taken sets how far to go on.
+    uint8_t* nearShip = nearShip_.data();
+    for (int32_t j = std::max(0, fj - 2); j <= std::min(rows_ - 1, fj + 2); ++j)
+        for (int32_t i = std::max(0, fi - 2); i <= std::min(columns - 1, fi + 2); ++i) nearShip[index(i, j)] = 1;
     float limit = kInf;
+    float nearest = kInf; // the cheapest sample taken near the ship
+    auto relax = [&](float c, int32_t nk, const float* weight) __attribute__((always_inline)) {
+        if (room[nk] < minRoom) return;
+        float w = weight[nk];
+        if constexpr (kPenalty) w += penalty[nk];
+        if (c + w < cost[nk]) {
+            cost[nk] = c + w;
+            open.push(c + w, nk);
+        }
+    };
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static const int32_t dj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    static const float len[8] = {1, 1, 1, 1, 1.41421356f, 1.41421356f, 1.41421356f, 1.41421356f};
-    while (!open.empty()) {
-        auto [c, k] = open.top();
-        open.pop();
-        if (c > limit) break;
-        const int32_t i = k % columns_, j = k / columns_;
-        if (limit == kInf && std::abs(i - fi) <= 2 && std::abs(j - fj) <= 2) limit = c + kMargin;
+    const int32_t step[8] = {1, -1, columns, -columns, columns + 1, -columns + 1, columns - 1, -columns - 1};
+    auto take = [&](float c, int32_t k) __attribute__((always_inline)) {
+        if (nearShip[k]) nearest = std::min(nearest, c);
+        if (!edge[k]) {
+            for (int n = 0; n < 4; ++n) relax(c, k + step[n], straight);
+            for (int n = 4; n < 8; ++n) relax(c, k + step[n], diagonal);
+            return;
+        }
+        const int32_t i = k % columns, j = k / columns;
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
-            if (ni < 0 || nj < 0 || ni >= columns_ || nj >= rows_) continue;
-            const int32_t nk = index(ni, nj);
-            const float room = room_[size_t(nk)];
-            if (room < minRoom) continue;
-            float w = kStep * len[n] * (1 + 2.5f * std::max(0.0f, kComfort - room) / kComfort);
-            if (!penalty.empty()) w += penalty[size_t(nk)];
-            if (c + w < f.cost[size_t(nk)]) {
-                f.cost[size_t(nk)] = c + w;
-                open.push(c + w, nk);
-            }
+            if (ni < 0 || nj < 0 || ni >= columns || nj >= rows_) continue;
+            relax(c, k + step[n], n < 4 ? straight : diagonal);
         }
+    };
+    // Bucket by bucket; everything of a bucket lies within the margin of its cheapest sample
+    // near the ship, so the limit is set once the bucket is done.
+    for (size_t b = 0; b < open.used && float(b) * 2 <= limit; ++b) {
+        for (size_t e = 0; e < open.buckets[b].size(); ++e) {
+            const OpenQueue::Entry at = open.buckets[b][e];
+            if (at.cost != cost[at.k] || at.cost > limit) continue; // since cheaper, or beyond
+            take(at.cost, at.k);
+        }
+        if (limit == kInf && nearest < kInf) limit = nearest + kMargin;
     }
-    return f;
+    while (!open.far.empty()) {
+        std::pop_heap(open.far.begin(), open.far.end(), std::greater<>());
+        const auto [c, k] = open.far.back();
+        open.far.pop_back();
+        if (c > limit) break;
+        if (c != cost[k]) continue;
+        take(c, k);
+        if (limit == kInf && nearest < kInf) limit = nearest + kMargin;
+    }
+    for (int32_t j = std::max(0, fj - 2); j <= std::min(rows_ - 1, fj + 2); ++j)
+        for (int32_t i = std::max(0, fi - 2); i <= std::min(columns - 1, fi + 2); ++i) nearShip[index(i, j)] = 0;
 }
 
 bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
@@ -219,7 +259,7 @@ bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 0; s <= n; ++s) {
         const float t = float(s) / float(n);
-        if (room({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) < minRoom) return false;
+        if (roomAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) < minRoom) return false;
     }
     return true;
 }
@@ -228,12 +268,12 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     if (f.hurts.empty()) return false;
     int32_t i, j;
     // Already inside one: the way out is what counts.
-    if (cellOf(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
+    if (cellAt(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 1; s <= n; ++s) {
         const float t = float(s) / float(n);
-        if (cellOf({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) && f.hurts[size_t(index(i, j))]) return true;
+        if (cellAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) && f.hurts[size_t(index(i, j))]) return true;
     }
     return false;
 }
