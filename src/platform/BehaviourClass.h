@@ -88,11 +88,16 @@ public:
     std::vector<std::string> missingRequired(const Behaviour& b) const;
 };
 
-/// Every described class, in registration order (tests walk them).
+/// Every described class, in registration order (tests walk them); a class not
+/// described yet is described now.
 const std::vector<const BehaviourClass*>& behaviourClasses();
-/// The described class of that name, or nullptr.
+/// The described class of that name (described now if it was not yet), or nullptr.
 const BehaviourClass* findBehaviourClass(std::string_view name);
-void registerBehaviourClass(const BehaviourClass& c);
+/// Makes a class known by name at program start. Its description (`describe`,
+/// the class's describeClass()) is made when it is first asked for: by an object
+/// of the class, by name, or by the list above. Describing every class up front
+/// took a slow phone's browser a quarter of a second before the first frame.
+void registerBehaviourClass(const char* name, const BehaviourClass& (*describe)());
 
 namespace detail {
 template <class T> struct IsRef : std::false_type {};
@@ -245,5 +250,5 @@ public:
         return c;                                                                                                      \
     }                                                                                                                  \
     [[maybe_unused]] static const bool tetherRegistered_##Class =                                                      \
-        (::tether::registerBehaviourClass(Class::describeClass()), true);                                              \
+        (::tether::registerBehaviourClass(#Class, &Class::describeClass), true);                                       \
     void Class::describe([[maybe_unused]] ::tether::Describe<Class>& d)
