@@ -101,13 +101,16 @@ TextCache::TextTexture* TextCache::prepare(const Text& t, const Rect& r, Vec2 sc
     if (t.text.find('\n') != std::string::npos) {
         wrap = std::max(boxW, 1);
     } else if (boxW > 0) {
-        // The text on one line, when it is cached, tells its width without measuring it every frame.
+        // The text on one line tells its width: made once (laying a text out is
+        // most of the work of drawing it), it is the texture itself when it fits.
         auto cached = texts_.find(key(t.text, pixels, bold, 0, t.align));
-        int tw = 0, th = 0;
-        if (cached != texts_.end()) tw = cached->second.w;
-        else if (TTF_Font* face = font(pixels, bold); !face || TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) != 0)
-            tw = 0;
-        if (tw > boxW * 1.05f) wrap = boxW; // too wide for its box: break it into lines
+        TextTexture* line =
+            cached != texts_.end() ? &cached->second : textTexture(t.text, pixels, bold, 0, t.align, f.number);
+        if (line && line->w <= boxW * 1.05f) {
+            line->lastUsed = f.number;
+            return line;
+        }
+        if (line) wrap = boxW; // too wide for its box: break it into lines
     }
     return textTexture(t.text, pixels, bold, wrap, t.align, f.number);
 }
