@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace tether::app::detail {
 
 TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
@@ -47,7 +50,21 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+#ifdef __EMSCRIPTEN__
+    // In the page each read and seek of a file is a call out to its JavaScript
+    // file system, and FreeType makes several for every glyph: each face is read
+    // into memory once and every size opens it from there.
+    auto [file, added] = fontFiles_.try_emplace(bold);
+    if (added) {
+        std::ifstream in(path, std::ios::binary);
+        file->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    TTF_Font* f = nullptr;
+    if (file->second.empty()) SDL_SetError("%s cannot be read", path.c_str());
+    else f = TTF_OpenFontRW(SDL_RWFromConstMem(file->second.data(), int(file->second.size())), 1, pixels);
+#else
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+#endif
     if (!f && bold) f = font(pixels, false); // no bold face: the regular one will do
     fonts_[key] = f;
     return f;
