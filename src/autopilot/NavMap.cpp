@@ -206,7 +206,8 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     float limit = kInf;
     float nearest = kInf; // the cheapest sample taken near the ship
     auto relax = [&](float c, int32_t nk, const float* weight) __attribute__((always_inline)) {
-        if (room[nk] < minRoom) return;
+        // Taken already (a step costs more than nothing): nothing to lower.
+        if (cost[nk] <= c || room[nk] < minRoom) return;
         float w = weight[nk];
         if constexpr (kPenalty) w += penalty[nk];
         if (c + w < cost[nk]) {
@@ -234,8 +235,12 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     // Bucket by bucket; everything of a bucket lies within the margin of its cheapest sample
     // near the ship, so the limit is set once the bucket is done.
     for (size_t b = 0; b < open.used && float(b) * 2 <= limit; ++b) {
-        for (size_t e = 0; e < open.buckets[b].size(); ++e) {
-            const OpenQueue::Entry at = open.buckets[b][e];
+        // Nothing joins the bucket while it is taken, and a move of the bucket list keeps each
+        // bucket's entries where they are.
+        const OpenQueue::Entry* entries = open.buckets[b].data();
+        const size_t count = open.buckets[b].size();
+        for (size_t e = 0; e < count; ++e) {
+            const OpenQueue::Entry at = entries[e];
             if (at.cost != cost[at.k] || at.cost > limit) continue; // since cheaper, or beyond
             take(at.cost, at.k);
         }

@@ -89,7 +89,7 @@ private:
         std::vector<std::pair<float, int32_t>> far;             // a min-heap
         bool empty() const { return used == 0 && far.empty(); } // nothing queued since clear()
         void clear();
-        void push(float cost, int32_t k) {
+        __attribute__((always_inline)) void push(float cost, int32_t k) {
             const size_t b = size_t(cost * 0.5f);
             if (cost < kBucketed && b < buckets.size()) {
                 buckets[b].push_back({cost, k});
