@@ -16,7 +16,8 @@ TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -200,7 +201,7 @@ void TextCache::evict(uint64_t frame) {
     if (frame % 60 != 0 && texts_.size() <= 64) return;
     std::erase_if(texts_, [&](auto& kv) {
         if (frame - kv.second.lastUsed < 120) return false;
-        SDL_DestroyTexture(kv.second.texture);
+        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
         return true;
     });
 }
