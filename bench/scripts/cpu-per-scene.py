@@ -21,6 +21,7 @@ The medians of a few runs are printed, never judged: the machine may be busy.
 usage: bench/scripts/cpu-per-scene.py [OLD/tether] [NEW/tether] [--runs N] [--no-headless]
        (defaults: /work/baseline/build/tether and build/tether)
 """
+import argparse
 import ctypes
 import json
 import os
@@ -28,7 +29,6 @@ import resource
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -44,12 +44,17 @@ def cpu_seconds(pid):
 
 
 def private_mb(pid):
-    kb = 0
+    """Private memory and the written part of it, in MB. The clean part is mostly
+    library code that no other process has mapped at that moment: another GL
+    program running beside this one makes it shared, so it is the figure that
+    wanders from run to run; the written part does not."""
+    kb = {"Private_Clean:": 0, "Private_Dirty:": 0}
     with open(f"/proc/{pid}/smaps_rollup") as f:
         for line in f:
-            if line.startswith(("Private_Clean:", "Private_Dirty:")):
-                kb += int(line.split()[1])
-    return kb / 1024
+            key = line.split(" ", 1)[0]
+            if key in kb:
+                kb[key] += int(line.split()[1])
+    return (kb["Private_Clean:"] + kb["Private_Dirty:"]) / 1024, kb["Private_Dirty:"] / 1024
 
 
 class Bench:
@@ -200,13 +205,13 @@ def write_replays(work):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    runs = 3
-    if "--runs" in sys.argv:
-        runs = int(sys.argv[sys.argv.index("--runs") + 1])
-        args = [a for a in args if a != str(runs)]
-    old = args[0] if len(args) > 0 else "/work/baseline/build/tether"
-    new = args[1] if len(args) > 1 else "build/tether"
+    parser = argparse.ArgumentParser(description="CPU per scene, first frame and memory of two builds side by side")
+    parser.add_argument("old", nargs="?", default="/work/baseline/build/tether")
+    parser.add_argument("new", nargs="?", default="build/tether")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--no-headless", action="store_true")
+    opts = parser.parse_args()
+    old, new, runs = opts.old, opts.new, opts.runs
     work = tempfile.mkdtemp(prefix="tether-bench-")
     shim = os.path.join(work, "first_present.so")
     subprocess.run(["gcc", "-O2", "-shared", "-fPIC", os.path.join(HERE, "first_present.c"), "-o", shim, "-ldl"],
@@ -235,7 +240,9 @@ def main():
             "%.0f")
         row("first frame, CPU ms until then", lambda x: statistics.median(b.first_frame(x)[1] for _ in range(runs + 2)),
             "%.0f")
-        row("private memory in a level, MB", lambda x: med(lambda: b.memory(x, ["--replay", level])), "%.1f")
+        memory = {x: [b.memory(x, ["--replay", level]) for _ in range(runs)] for x in (old, new)}
+        row("private memory in a level, MB", lambda x: statistics.median(m[0] for m in memory[x]), "%.1f")
+        row("  of it written (private dirty), MB", lambda x: statistics.median(m[1] for m in memory[x]), "%.1f")
         if os.path.exists(PEER):
             peer_display = f":{600 + os.getpid() % 300}"
             # A screen larger than its window: on one just its size the peer sits idle.
@@ -251,7 +258,7 @@ def main():
                 alive = [r[i] for r in runs_peer if r[i] == r[i]]
                 v = "%.1f" % statistics.median(alive) if alive else "-"
                 print(f"{'peer ' + name + ' (1280 x 960), % of a core':44s} {'':>12s} {v:>12s}", flush=True)
-        if "--no-headless" in sys.argv:
+        if opts.no_headless:
             return
         for planet, scene in PLANETS:
             row(f"{planet} 27 left alone, x real time", lambda x: med(lambda: b.level27(x, planet, scene)), "%.0f")

@@ -37,6 +37,8 @@ public:
     bool busy() const { return !makers_.empty() || !ahead_.empty(); }
     /// True once the clip is made and kept (for tests).
     bool made(const std::string& clip) const { return chunks_.count(clip) > 0; }
+    /// How many mixer channels are playing (for tests).
+    int playing() const;
 
 private:
     struct Voice {

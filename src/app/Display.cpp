@@ -11,12 +11,14 @@ namespace tether::app {
 namespace {
 
 // Mesa's software rasterizer (llvmpipe, what GL is on machines without a GPU)
-// wakes a thread per core for every frame, and at this game's sizes waking them
-// costs more than the drawing they share: a 1280 x 720 level spends a fifth
-// less CPU with two than with fifteen. One thread per half a million pixels of
-// the larger of the desktop and the window keeps 60 frames a second at
-// 2532 x 1170 too. Read once, when the renderer is made; a value the player set
-// wins, and other drivers ignore it.
+// hands every frame to its own threads, and at this game's sizes the handing
+// over costs more than the threads share: up to about a million pixels (a
+// 1280 x 720 desktop) the calling thread draws the frame itself (0 threads),
+// for a tenth less CPU than with two and 60 frames a second still. Larger
+// screens get a thread per half a million pixels of the larger of the desktop
+// and the window, which keeps 60 frames a second at 2532 x 1170 too. Read once,
+// when the renderer is made; a value the player set wins, and other drivers
+// ignore it.
 void chooseRasterThreads(SDL_Window* window) {
     if (SDL_getenv("LP_NUM_THREADS")) return;
     int w = 0, h = 0;
@@ -26,7 +28,8 @@ void chooseRasterThreads(SDL_Window* window) {
     int index = SDL_GetWindowDisplayIndex(window);
     if (index >= 0 && SDL_GetDesktopDisplayMode(index, &desktop) == 0)
         pixels = std::max(pixels, double(desktop.w) * double(desktop.h));
-    const int threads = std::clamp(int(std::ceil(pixels / 500000)), 2, std::max(2, SDL_GetCPUCount()));
+    const int threads =
+        pixels <= 1100000 ? 0 : std::clamp(int(std::ceil(pixels / 500000)), 2, std::max(2, SDL_GetCPUCount()));
     SDL_setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace tether::app {
 
@@ -105,6 +106,7 @@ void GameLoop::show(double fraction) {
         }
         SDL_RenderPresent(d_.sdlRenderer());
         updateGeometry();
+        if (afterFirstPresent_) std::exchange(afterFirstPresent_, nullptr)();
     }
     audio_.work(kAudioWork);
 }

@@ -74,6 +74,10 @@ public:
     /// The DPI the sizes are worked out at (0 in a page, where they are CSS pixels).
     float dpi() const { return dpi_; }
 
+    /// Runs once, right after the first frame is presented: what the first
+    /// picture does not need waits for it (the sound device, game pads).
+    void afterFirstPresent(std::function<void()> f) { afterFirstPresent_ = std::move(f); }
+
     Demo& demo() { return demo_; }
     ReplayRecorder& recorder() { return recorder_; }
     EventTranslator& translator() { return translator_; }
@@ -102,6 +106,7 @@ private:
     static constexpr int kNoDisplay = -2;
     int lastDisplay_ = kNoDisplay; // the display the DPI was read from
     float dpiOverride_ = 0, dpi_ = 0;
+    std::function<void()> afterFirstPresent_;
     std::string dpiNote_;     // why the DPI in use is not the display's, as last logged
     int minW_ = 0, minH_ = 0; // the window's least size as last set
 };

@@ -31,9 +31,15 @@ public:
     Game(Runtime& rt, Display& d, Audio& audio, bool screenshotRun, const std::string& replayFolder, float dpi)
         : rt_(rt), d_(d), loop_(rt, d, audio, seconds, replayFolder, dpi), screenshotRun_(screenshotRun) {
         period_ = 1.0 / d.refreshRate();
-        // Pads are welcome, not needed: without the subsystem the keys still work.
-        if (!screenshotRun_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            SDL_Log("tether: no game controllers: %s", SDL_GetError());
+        if (screenshotRun_) return; // a picture, silent and without pads
+        // The sound device and the pads open once the first frame is up: the
+        // player sees the menu sooner, and the first sounds come a frame later.
+        loop_.afterFirstPresent([&rt, &audio] {
+            audio.open(rt.log());
+            // Pads are welcome, not needed: without the subsystem the keys still work.
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                SDL_Log("tether: no game controllers: %s", SDL_GetError());
+        });
     }
 
     // The player's loop: runtime frames of 1/60 s from the frame clock, as the runner's, so
@@ -154,8 +160,7 @@ int runWindowed(const CommandLine& opts) {
         return 1;
     }
 
-    Audio audio;
-    if (!screenshotRun) audio.open(rt.log());
+    Audio audio; // opened after the first frame (Game)
 
     Game game(rt, *display, audio, screenshotRun, replayFolderFor(rt.store().path()), opts.dpi);
     int result = 0;

@@ -3,6 +3,7 @@
 #include "autopilot/WayToGoal.h"
 
 #include "level/ScoreControle.h"
+#include "player/PlayerCube2D.h"
 
 #include "platform/Components.h"
 #include "platform/Physics.h"
@@ -19,6 +20,13 @@ constexpr int kTouchBase = 7100; // the pilot's own finger ids
 constexpr float kPi = 3.14159265f;
 constexpr int kEnoughScore = 15;     // what a level asks for its next one to open
 constexpr float kRetreatHealth = 40; // with the level won, below this it flies to safety
+// The ship's flight as the physics makes it, for looking ahead at what its buttons would do.
+constexpr float kStepTime = 0.02f;
+constexpr float kShipGravity = 9.81f * 0.35f;
+constexpr float kShipDamping = 0.6f;
+constexpr int kLookSteps = 35; // 0.7 s ahead
+constexpr float kLaserSpin = 10 * kPi / 180;
+constexpr float kWallRoom = 2.0f; // the ship's centre comes no nearer the rock
 
 Vec2 v2(Vec3 v) { return {v.x, v.y}; }
 float len(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -124,29 +132,65 @@ Vec2 nearestOn(const Zone& z, Vec2 p) {
     return add(z.centre, add(mul(z.axis, u), mul(across, v)));
 }
 
+// How far p lies outside the zone `t` seconds from now.
+float outsideAt(const Zone& z, Vec2 p, float t) {
+    if (z.spin == 0) return outside(z, p);
+    // Turning the point back is turning the zone on.
+    const float a = -z.spin * t;
+    const Vec2 d = sub(p, z.pivot);
+    return outside(z, add(z.pivot, Vec2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)}));
+}
+
+// What guard() foresees: where a zone will be in a moment. The others are dodged as they stand.
+bool foreseen(const Zone& z) { return z.lethal || z.spin != 0; }
+
 } // namespace
 
-std::vector<Zone> Autopilot::zonesNow() const {
-    std::vector<Zone> zones;
-    for (Object* o : rt_.allObjects())
-        if (o->activeInHierarchy() && hurts(*o) && !o->get<Body>()) {
+const std::vector<Object*>& Autopilot::sceneNow() const {
+    if (seenAt_ != frame_) {
+        seen_ = rt_.allObjects();
+        seenAt_ = frame_;
+    }
+    return seen_;
+}
+
+Object* Autopilot::findNow(std::string_view name) const {
+    for (Object* o : sceneNow())
+        if (o->activeInHierarchy() && o->name() == name) return o;
+    return nullptr;
+}
+
+const std::vector<Zone>& Autopilot::zonesNow() const {
+    if (zonesAt_ == frame_) return zones_;
+    zonesAt_ = frame_;
+    std::vector<Zone>& zones = zones_;
+    zones.clear();
+    // Only what has a trigger can hurt: the names are read for those alone.
+    for (Object* o : sceneNow())
+        if (o->activeInHierarchy() && o->get<Collider>() && !o->get<Body>() && hurts(*o)) {
             const size_t first = zones.size();
             addZones(*o, zones);
-            // A gamma ray is known by its look: it burns 5 health a step.
+            // A gamma ray is known by its look: it burns 5 health a step. A laser bar turns
+            // steadily about its hub.
             const SpriteRenderer* look = o->get<SpriteRenderer>();
-            if (look && look->shape == "gamma_ray")
-                for (size_t k = first; k < zones.size(); ++k) zones[k].lethal = true;
+            for (size_t k = first; k < zones.size() && look; ++k) {
+                zones[k].lethal = look->shape == "gamma_ray";
+                if (look->shape == "laser_bar") {
+                    zones[k].spin = kLaserSpin;
+                    zones[k].pivot = v2(o->position());
+                }
+            }
         }
     return zones;
 }
 
-bool Autopilot::dodge(Vec2 ship, Vec2 velocity, bool lethalOnly, Vec2& away) const {
+bool Autopilot::dodge(Vec2 ship, Vec2 velocity, Vec2& away) const {
     // Where the ship drifts in the next half second if nothing changes: a player who sees a
     // beam coming turns and burns away from it before the hull touches it.
     constexpr float kHull = 3.2f;
     float worst = 0;
     for (const Zone& z : zonesNow()) {
-        if (lethalOnly && !z.lethal) continue;
+        if (foreseen(z)) continue;                     // guard() sees to those
         if (outside(z, ship) < kHull * 0.5f) continue; // inside or touching: the plan leads out
         for (float t = 0.1f; t <= 0.55f; t += 0.09f) {
             const Vec2 q = add(ship, mul(velocity, t));
@@ -163,16 +207,134 @@ bool Autopilot::dodge(Vec2 ship, Vec2 velocity, bool lethalOnly, Vec2& away) con
     return worst > 0;
 }
 
+float Autopilot::harm(Vec2 p, Vec2 v, const Manoeuvre& m, const std::vector<Zone>& zones, float& closest) const {
+    const PlayerCube2D* engine = ship_ ? ship_->get<PlayerCube2D>() : nullptr;
+    const float speed = engine ? engine->velY : 15;
+    const int turn = std::abs(m.turnSteps);
+    float hurt = 0;
+    closest = 1e9f;
+    for (int s = 1; s <= kLookSteps; ++s) {
+        if (m.burn && s > turn) {
+            v = mul(m.heading, speed);
+        } else {
+            v.y -= kShipGravity * kStepTime;
+            v = mul(v, 1 / (1 + kStepTime * kShipDamping));
+        }
+        Vec2 q = add(p, mul(v, kStepTime));
+        if (map_->room(q) < kWallRoom) {
+            // The rock takes what goes into it; the ship slides on along the wall.
+            const float e = 0.5f;
+            const Vec2 normal = unit(Vec2{map_->room(add(p, {e, 0})) - map_->room(sub(p, {e, 0})),
+                                          map_->room(add(p, {0, e})) - map_->room(sub(p, {0, e}))});
+            const float into = dot(v, normal);
+            if (into < 0) v = sub(v, mul(normal, into));
+            q = add(p, mul(v, kStepTime));
+            if (map_->room(q) < kWallRoom) v = {};
+            else p = q;
+        } else {
+            p = q;
+        }
+        for (const Zone& z : zones) {
+            const float gap = outsideAt(z, p, float(s) * kStepTime) - hull_;
+            closest = std::min(closest, gap);
+            if (gap < 0) hurt += z.lethal ? 5 : 1;
+        }
+    }
+    return hurt;
+}
+
+Autopilot::Manoeuvre Autopilot::steering(Vec2 ship, Vec2 up, Vec2 waypoint) const {
+    // As steer() does it: turn with the engine off until the nose is nearly on the waypoint.
+    const Vec2 d = sub(waypoint, ship);
+    const float error = std::atan2(cross(up, d), dot(up, d)) * 180 / kPi;
+    bool turning = turning_;
+    if (!turning && std::fabs(error) > std::max(10.0f, 1.6f * turnStep_)) turning = true;
+    if (turning && std::fabs(error) < 0.6f * turnStep_) turning = false;
+    Manoeuvre m;
+    m.burn = true;
+    m.heading = up;
+    if (turning) {
+        m.turnSteps = int(std::lround(error / turnStep_));
+        m.heading = unit(d);
+    }
+    return m;
+}
+
+bool Autopilot::guard(Vec2 ship, Vec2 up, Vec2 velocity, Vec2 waypoint) {
+    // Thrust sets the ship's velocity along its nose at once and a turn leaves it drifting, so a
+    // player who sees a beam ahead does not always turn away: often a burn along the nose as it
+    // points, or a short turn and a burn, clears the beam sooner than a long turn would.
+    std::vector<Zone> zones = zonesNow();
+    const PlayerCube2D* engine = ship_->get<PlayerCube2D>();
+    const float reach = (len(velocity) + (engine ? engine->velY : 15)) * kLookSteps * kStepTime + hull_ + 2;
+    std::erase_if(zones, [&](const Zone& z) { return !foreseen(z) || outside(z, ship) > reach; });
+    if (zones.empty()) return false;
+    const Manoeuvre planned = steering(ship, up, waypoint);
+    float closest = 0;
+    const float plannedHarm = harm(ship, velocity, planned, zones, closest);
+    if (plannedHarm == 0) return false;
+
+    // Every heading the ship can turn to, a burn along each, and coasting on: the one that costs
+    // least health, then keeps the hull clearest, then leads on to the waypoint.
+    const Vec2 toWaypoint = unit(sub(waypoint, ship));
+    auto score = [&](const Manoeuvre& m, float hurt, float gap) {
+        const Vec2 along = m.burn ? m.heading : len(velocity) > 0.5f ? unit(velocity) : Vec2{};
+        return 4 * hurt - 0.1f * std::min(gap, 2.0f) + 0.5f * (1 - dot(along, toWaypoint)) +
+               0.01f * float(std::abs(m.turnSteps));
+    };
+    float bestScore = score(planned, plannedHarm, closest);
+    Manoeuvre best = planned;
+    bool asPlanned = true;
+    auto consider = [&](const Manoeuvre& m) {
+        float gap = 0;
+        const float hurt = harm(ship, velocity, m, zones, gap);
+        const float value = score(m, hurt, gap);
+        if (value < bestScore) {
+            bestScore = value;
+            best = m;
+            asPlanned = false;
+        }
+    };
+    consider(Manoeuvre{});
+    // Headings on a fixed compass, so that a turn begun is still the same choice a step later;
+    // and a burn along the nose as it points.
+    const float nose = std::atan2(up.y, up.x);
+    auto turned = [&](int k) {
+        const float a = float(k) * turnStep_ * kPi / 180;
+        return Vec2{up.x * std::cos(a) - up.y * std::sin(a), up.x * std::sin(a) + up.y * std::cos(a)};
+    };
+    consider(Manoeuvre{up, 0, true});
+    for (int j = 0; j < 24; ++j) {
+        float diff = float(j) * kPi / 12 - nose;
+        diff = std::remainder(diff, 2 * kPi);
+        const int k = int(std::lround(diff * 180 / kPi / turnStep_));
+        if (k != 0) consider(Manoeuvre{turned(k), k, true});
+    }
+    if (asPlanned) return false;
+    if (!best.burn) {
+        for (Button b : {Thrust, Left, Right}) hold(b, false);
+    } else if (best.turnSteps == 0) {
+        hold(Left, false);
+        hold(Right, false);
+        hold(Thrust, true);
+    } else {
+        hold(Thrust, false);
+        hold(best.turnSteps > 0 ? Left : Right, true);
+        hold(best.turnSteps > 0 ? Right : Left, false);
+    }
+    return true;
+}
+
 bool Autopilot::findHaven(Vec2 ship, Vec2& out) const {
     // Every place the ship can fly to from here, and what could hurt it: the enemies where they
     // stand (hidden ones too: they come out by score) and the zones that hurt.
     const DistanceField reach = map_->field(ship, 3.6f, {}, Vec2{1e9f, 1e9f}, 5);
     std::vector<Vec2> enemies;
-    for (Object* o : rt_.allObjects())
+    for (Object* o : sceneNow())
         if (o->parent() == nullptr && (isEnemy(*o) || (hurts(*o) && o->get<Body>())))
             enemies.push_back(v2(o->position()));
     for (Vec2 p : hitAt_) enemies.push_back(p);
-    const std::vector<Zone> zones = zonesNow();
+    const std::vector<Zone>& zones = zonesNow();
     float best = -1e9f;
     for (int32_t j = 1; j < map_->rows(); ++j)
         for (int32_t i = 0; i < map_->columns(); ++i) {
@@ -211,6 +373,10 @@ bool Autopilot::findScene() {
     field_ = {};
     plannedFor_.clear();
     turnStep_ = specOf(ship_->name()).turn;
+    hull_ = 0;
+    for (const Collider* c : ship_->getAll<Collider>())
+        for (const tether::Vec2& p : c->def().points) hull_ = std::max(hull_, len(Vec2{p.x, p.y}));
+    if (hull_ <= 0) hull_ = 3;
     for (bool& h : held_) h = false; // a new scene starts with no touches of ours
     shootStep_ = 0;
     havenFound_ = false;
@@ -251,10 +417,10 @@ void Autopilot::releaseAll() {
 
 void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     std::vector<Vec2> avoid;
-    for (Object* o : rt_.allObjects())
+    for (Object* o : sceneNow())
         if (o->activeInHierarchy() && o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
     // Shots fly by faster than a plan lasts: only what stands or turns in place.
-    const std::vector<Zone> zones = zonesNow();
+    const std::vector<Zone>& zones = zonesNow();
     hazards_ = !zones.empty();
     // Narrower passages only when the wide ones do not reach the ship; a wider way in when
     // the target lies in a pocket.
@@ -345,7 +511,7 @@ void Autopilot::beforeFrame() {
     float health = 100;
     if (Object* fill = canvas_.healthFill.get())
         if (const Widget* w = fill->get<Widget>()) health = w->size.x;
-    Object* heal = rt_.find("HealItem");
+    Object* heal = findNow("HealItem");
 
     const int score = ScoreControle::score;
 
@@ -383,9 +549,12 @@ void Autopilot::beforeFrame() {
         intent = "retreat";
         room = holding ? 5.0f : 3.6f;
         if (len(sub(haven_, ship)) < 4) {
-            Vec2 away;
             const Vec2 v = shipBody ? Vec2{shipBody->velocity().x, shipBody->velocity().y} : Vec2{};
-            if (!dodge(ship, v, false, away)) {
+            std::vector<Zone> beams = zonesNow();
+            std::erase_if(beams, [](const Zone& z) { return !foreseen(z); });
+            float gap = 0;
+            Vec2 away;
+            if (!dodge(ship, v, away) && harm(ship, v, Manoeuvre{}, beams, gap) == 0) {
                 for (Button b : {Thrust, Left, Right}) hold(b, false);
                 intent_ = "parked";
                 return;
@@ -455,12 +624,13 @@ void Autopilot::beforeFrame() {
     Vec2 away;
     const Vec2 shipVelocity = shipBody ? Vec2{shipBody->velocity().x, shipBody->velocity().y} : Vec2{};
     // A beam that stands across the only way is crossed at last: after many dodges in a short
-    // while the ship goes through, as the plan leads, and dodges again later.
+    // while the ship goes through, as the plan leads, and dodges again later. Gamma rays and
+    // laser bars, whose moves it can foresee, are guard()'s: it keeps the ship out where it can.
     if (frame_ >= dodgeWindowAt_ + 240) {
         dodgeWindowAt_ = frame_;
         dodgeFrames_ = 0;
     }
-    if (dodge(ship, shipVelocity, frame_ < dodgePauseUntil_, away)) {
+    if (frame_ >= dodgePauseUntil_ && dodge(ship, shipVelocity, away)) {
         waypoint = add(ship, mul(away, 10));
         intent_ = "dodge";
         if (++dodgeFrames_ > 90) {
@@ -482,6 +652,10 @@ void Autopilot::beforeFrame() {
             waypointAt_ = frame_;
         }
         waypoint = waypoint_;
+    }
+    if (guard(ship, up, shipVelocity, waypoint)) {
+        intent_ = "dodge";
+        return;
     }
     steer(ship, up, waypoint);
 }

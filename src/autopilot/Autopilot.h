@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tether::autopilot {
@@ -38,10 +39,32 @@ private:
     void steer(Vec2 ship, Vec2 up, Vec2 waypoint);
     bool shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const;
     void plan(Vec2 target, float minRoom, Vec2 ship);
-    std::vector<Zone> zonesNow() const;
-    /// A zone that hurts (only the lethal ones, if asked) lies in the ship's way within the
-    /// next half second: `away` is the way out of it.
-    bool dodge(Vec2 ship, Vec2 velocity, bool lethalOnly, Vec2& away) const;
+    /// The zones that hurt where they stand now.
+    const std::vector<Zone>& zonesNow() const;
+    /// Every object of the scene as it stands now (Runtime::allObjects, once a frame: nothing
+    /// moves while the pilot looks).
+    const std::vector<Object*>& sceneNow() const;
+    /// The first active object of that name, as Runtime::find gives it.
+    Object* findNow(std::string_view name) const;
+    /// A zone that hurts, and whose moves guard() does not foresee, lies in the ship's way
+    /// within the next half second: `away` is the way out of it.
+    bool dodge(Vec2 ship, Vec2 velocity, Vec2& away) const;
+    /// What the ship does with its buttons over the next moments: turns for `turnSteps`
+    /// physics steps with the engine off, then burns along `heading` (or coasts on).
+    struct Manoeuvre {
+        Vec2 heading{};
+        int turnSteps = 0; // signed: + turns left
+        bool burn = false;
+    };
+    /// The health a manoeuvre would cost in the zones over the next moments, and how near the
+    /// hull comes to them (`closest`, negative inside).
+    float harm(Vec2 ship, Vec2 velocity, const Manoeuvre& m, const std::vector<Zone>& zones, float& closest) const;
+    /// The manoeuvre that steering for `waypoint` makes now.
+    Manoeuvre steering(Vec2 ship, Vec2 up, Vec2 waypoint) const;
+    /// Steering for `waypoint` would cost health in a gamma ray or a laser bar within the next
+    /// moments: it takes the buttons and makes the manoeuvre that costs least. False when
+    /// steering as planned is safe.
+    bool guard(Vec2 ship, Vec2 up, Vec2 velocity, Vec2 waypoint);
     /// The place on the cave floor, reachable from the ship, farthest from what hurts.
     bool findHaven(Vec2 ship, Vec2& out) const;
 
@@ -53,6 +76,11 @@ private:
     float fieldRoom_ = 0;
     bool hazards_ = false; // something that hurts moves about: plan again now and then
     uint64_t frame_ = 0;
+    // What was seen of the scene this frame (frame_ at the time; 0 for nothing yet).
+    mutable std::vector<Object*> seen_;
+    mutable uint64_t seenAt_ = 0;
+    mutable std::vector<Zone> zones_;
+    mutable uint64_t zonesAt_ = 0;
     uint64_t plannedAt_ = 0;
     Vec2 waypoint_{};
     uint64_t waypointAt_ = 0;
@@ -70,6 +98,7 @@ private:
     uint64_t unstickUntil_ = 0;
     Vec2 unstickTo_{};
     float turnStep_ = 5;
+    float hull_ = 3; // from the ship's centre to the farthest point of its hull
     // Heal chases: since when the current one has gone on without the ship getting stronger,
     // and until when hearts are left alone after one that came to nothing.
     uint64_t healChaseSince_ = 0;

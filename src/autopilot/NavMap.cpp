@@ -1,6 +1,7 @@
 #include "autopilot/NavMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -22,64 +23,11 @@ float dist(Vec2 a, Vec2 b) {
 // Cost settled beyond the ship's own, so that a ship blown off its way still finds the field.
 constexpr float kMargin = 60.0f;
 
-// The samples still open, cheapest first (ties by index), each held once at its best cost: a
-// sample whose cost falls moves up instead of being queued again. It hands them out in the
-// order a queue of every (cost, index) pair would, without the pairs left behind.
-class OpenSet {
-public:
-    explicit OpenSet(size_t samples) : slot_(samples, -1) {}
-    bool empty() const { return heap_.empty(); }
-    std::pair<float, int32_t> top() const { return heap_.front(); }
-    void pop() {
-        slot_[size_t(heap_.front().second)] = -2; // taken: never queued again
-        heap_.front() = heap_.back();
-        heap_.pop_back();
-        if (!heap_.empty()) down(0);
-    }
-    // Queues a sample at `cost`, or lowers its cost if it is queued already.
-    void push(float cost, int32_t k) {
-        int32_t& at = slot_[size_t(k)];
-        if (at == -2) return;
-        if (at < 0) {
-            at = int32_t(heap_.size());
-            heap_.emplace_back(cost, k);
-        } else {
-            heap_[size_t(at)].first = cost;
-        }
-        up(size_t(at));
-    }
-
-private:
-    static bool before(const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
-        return a.first < b.first || (a.first == b.first && a.second < b.second);
-    }
-    void place(size_t i, std::pair<float, int32_t> item) {
-        heap_[i] = item;
-        slot_[size_t(item.second)] = int32_t(i);
-    }
-    void up(size_t i) {
-        const std::pair<float, int32_t> item = heap_[i];
-        while (i > 0 && before(item, heap_[(i - 1) / 2])) {
-            place(i, heap_[(i - 1) / 2]);
-            i = (i - 1) / 2;
-        }
-        place(i, item);
-    }
-    void down(size_t i) {
-        const std::pair<float, int32_t> item = heap_[i];
-        for (;;) {
-            size_t c = 2 * i + 1;
-            if (c >= heap_.size()) break;
-            if (c + 1 < heap_.size() && before(heap_[c + 1], heap_[c])) ++c;
-            if (!before(heap_[c], item)) break;
-            place(i, heap_[c]);
-            i = c;
-        }
-        place(i, item);
-    }
-    std::vector<std::pair<float, int32_t>> heap_;
-    std::vector<int32_t> slot_; // where each sample sits in heap_; -1 never queued, -2 taken
-};
+// The cost of a step onto a sample with `room` to the nearest wall, before enemies and zones,
+// for a step of `length` samples.
+float weightOf(float length, float room) {
+    return NavMap::kStep * length * (1 + 2.5f * std::max(0.0f, kComfort - room) / kComfort);
+}
 } // namespace
 
 NavMap::NavMap(std::vector<cave::Segment> walls) {
@@ -91,6 +39,47 @@ NavMap::NavMap(std::vector<cave::Segment> walls) {
     room_.resize(size_t(columns_) * size_t(rows_));
     for (int32_t j = 0; j < rows_; ++j)
         for (int32_t i = 0; i < columns_; ++i) room_[size_t(index(i, j))] = map.sampleClearance(i, j);
+    straight_.resize(room_.size());
+    diagonal_.resize(room_.size());
+    for (size_t k = 0; k < room_.size(); ++k) {
+        straight_[k] = weightOf(1, room_[k]);
+        diagonal_[k] = weightOf(1.41421356f, room_[k]);
+    }
+}
+
+void NavMap::OpenQueue::clear() {
+    for (std::vector<Entry>& b : buckets_) b.clear();
+    last_ = 0;
+    size_ = 0;
+}
+
+// Bucket 0 holds the keys equal to the last one taken, bucket b those whose highest bit that
+// differs from it is bit b - 1.
+int NavMap::OpenQueue::bucketOf(uint32_t key) const { return key == last_ ? 0 : 32 - std::countl_zero(key ^ last_); }
+
+void NavMap::OpenQueue::push(float cost, int32_t k) {
+    const uint32_t key = std::bit_cast<uint32_t>(cost);
+    buckets_[bucketOf(key)].push_back({key, k});
+    ++size_;
+}
+
+std::pair<float, int32_t> NavMap::OpenQueue::pop() {
+    if (buckets_[0].empty()) {
+        int b = 1;
+        while (buckets_[b].empty()) ++b;
+        std::vector<Entry>& from = buckets_[b];
+        uint32_t least = from.front().key;
+        for (const Entry& e : from) least = std::min(least, e.key);
+        last_ = least;
+        // Every key of the bucket shares the bits above its own with the new last key, so each
+        // lands in a lower bucket.
+        for (const Entry& e : from) buckets_[bucketOf(e.key)].push_back(e);
+        from.clear();
+    }
+    const Entry e = buckets_[0].back();
+    buckets_[0].pop_back();
+    --size_;
+    return {std::bit_cast<float>(e.key), e.k};
 }
 
 bool NavMap::cellOf(Vec2 p, int32_t& i, int32_t& j) const {
@@ -118,7 +107,8 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     f.target = target;
     if (empty()) return f;
     f.cost.assign(room_.size(), kInf);
-    OpenSet open(room_.size());
+    OpenQueue& open = open_;
+    open.clear();
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
         int32_t ci, cj;
         cellOf(target, ci, cj);
@@ -140,7 +130,8 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
         if (!open.empty()) break;
     }
     // The extra cost of each sample near an enemy, once per plan.
-    std::vector<float> penalty;
+    std::vector<float>& penalty = penalty_;
+    penalty.clear();
     if (!avoid.empty()) {
         penalty.assign(room_.size(), 0.0f);
         const int32_t r = int32_t(std::ceil(kAvoidRadius / kStep));
@@ -149,7 +140,12 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             cellOf(e, ci, cj);
             for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
-                    const float d = dist(position(i, j), e);
+                    const Vec2 p = position(i, j);
+                    const float dx = p.x - e.x, dy = p.y - e.y;
+                    const float d2 = dx * dx + dy * dy;
+                    // The root of anything from the radius squared up is the radius or more.
+                    if (d2 >= kAvoidRadius * kAvoidRadius) continue;
+                    const float d = std::sqrt(d2);
                     if (d < kAvoidRadius) penalty[size_t(index(i, j))] += kStep * 4 * (1 - d / kAvoidRadius);
                 }
         }
@@ -187,31 +183,49 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     }
     int32_t fi = -1, fj = -1;
     cellOf(from, fi, fj);
+    if (penalty.empty()) search<false>(f, minRoom, fi, fj);
+    else search<true>(f, minRoom, fi, fj);
+    return f;
+}
+
+template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const {
+    float* cost = f.cost.data();
+    const float* room = room_.data();
+    const float* straight = straight_.data();
+    const float* diagonal = diagonal_.data();
+    const float* penalty = penalty_.data();
+    OpenQueue& open = open_;
+    const int32_t columns = columns_;
     float limit = kInf;
+    auto relax = [&](float c, int32_t nk, const float* weight) {
+        if (room[nk] < minRoom) return;
+        float w = weight[nk];
+        if constexpr (kPenalty) w += penalty[nk];
+        if (c + w < cost[nk]) {
+            cost[nk] = c + w;
+            open.push(c + w, nk);
+        }
+    };
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static const int32_t dj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    static const float len[8] = {1, 1, 1, 1, 1.41421356f, 1.41421356f, 1.41421356f, 1.41421356f};
+    const int32_t step[8] = {1, -1, columns, -columns, columns + 1, -columns + 1, columns - 1, -columns - 1};
     while (!open.empty()) {
-        auto [c, k] = open.top();
-        open.pop();
+        auto [c, k] = open.pop();
         if (c > limit) break;
-        const int32_t i = k % columns_, j = k / columns_;
+        if (c != cost[k]) continue; // queued again since at a lower cost, and taken then
+        const int32_t i = k % columns, j = k / columns;
         if (limit == kInf && std::abs(i - fi) <= 2 && std::abs(j - fj) <= 2) limit = c + kMargin;
+        if (i > 0 && j > 0 && i + 1 < columns && j + 1 < rows_) {
+            for (int n = 0; n < 4; ++n) relax(c, k + step[n], straight);
+            for (int n = 4; n < 8; ++n) relax(c, k + step[n], diagonal);
+            continue;
+        }
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
-            if (ni < 0 || nj < 0 || ni >= columns_ || nj >= rows_) continue;
-            const int32_t nk = index(ni, nj);
-            const float room = room_[size_t(nk)];
-            if (room < minRoom) continue;
-            float w = kStep * len[n] * (1 + 2.5f * std::max(0.0f, kComfort - room) / kComfort);
-            if (!penalty.empty()) w += penalty[size_t(nk)];
-            if (c + w < f.cost[size_t(nk)]) {
-                f.cost[size_t(nk)] = c + w;
-                open.push(c + w, nk);
-            }
+            if (ni < 0 || nj < 0 || ni >= columns || nj >= rows_) continue;
+            relax(c, k + step[n], n < 4 ? straight : diagonal);
         }
     }
-    return f;
 }
 
 bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {

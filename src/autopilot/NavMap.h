@@ -6,6 +6,7 @@
 #include "CaveClearance.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tether::autopilot {
@@ -20,6 +21,8 @@ struct Zone {
     Vec2 half{};
     float radius = 0;
     bool lethal = false; ///< takes a full health bar in well under a second (a gamma ray)
+    float spin = 0;      ///< how fast it turns about `pivot`, radians a second (+ counter-clockwise)
+    Vec2 pivot{};
 };
 
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
@@ -47,12 +50,15 @@ public:
     /// Room to the nearest wall at p, read from the samples (0 in rock, capped at kCap).
     float room(Vec2 p) const;
     float sampleRoom(int32_t k) const { return room_[size_t(k)]; }
+    /// What a step onto sample k costs before enemies and zones: from a side or a corner.
+    float stepCost(int32_t k, bool diagonal) const { return (diagonal ? diagonal_ : straight_)[size_t(k)]; }
 
     /// Dijkstra from the samples near `target` through samples with at least `minRoom`;
     /// `avoid` are points (enemies) whose surroundings cost more. It settles the samples up to
     /// a margin beyond `from` (the ship) and leaves farther ones unreached. The way in starts
     /// from the samples within `seedRadius` of the target that see it (or within a wider ring
-    /// when there are none).
+    /// when there are none). The map keeps its working space between calls: one map serves
+    /// one thread.
     DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from, float seedRadius = 5,
                         const std::vector<Zone>& zones = {}) const;
     /// Straight flight from a to b keeps at least `minRoom` from the walls (sampled).
@@ -67,11 +73,41 @@ public:
     bool crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const;
 
 private:
+    // Samples still open, cheapest first: a radix heap over the costs' bits (a cost that is not
+    // negative orders as its bits do). Dijkstra never queues below the cost it took last, so
+    // each sample drops through the buckets a few times at most. A sample whose cost falls is
+    // queued again; the dearer copy is passed over when it comes out.
+    class OpenQueue {
+    public:
+        bool empty() const { return size_ == 0; }
+        void clear();
+        void push(float cost, int32_t k);
+        /// Takes out one of the cheapest.
+        std::pair<float, int32_t> pop();
+
+    private:
+        struct Entry {
+            uint32_t key;
+            int32_t k;
+        };
+        int bucketOf(uint32_t key) const;
+        std::vector<Entry> buckets_[33];
+        uint32_t last_ = 0;
+        size_t size_ = 0;
+    };
+
+    /// Dijkstra over the queued samples, until a margin beyond the ship's cell (fi, fj).
+    template <bool kPenalty> void search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const;
     int32_t nearestReached(const DistanceField& f, Vec2 p) const;
     Vec2 origin_{};
     int32_t columns_ = 0;
     int32_t rows_ = 0;
     std::vector<float> room_;
+    // What a step onto each sample costs before enemies and zones: straight and diagonal.
+    std::vector<float> straight_;
+    std::vector<float> diagonal_;
+    mutable OpenQueue open_;
+    mutable std::vector<float> penalty_;
 };
 
 } // namespace tether::autopilot

@@ -4,7 +4,6 @@
 #include "platform/Runtime.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 using namespace tether;
@@ -39,7 +38,7 @@ TEST_F(AudioDevice, AnEffectPlayedBeforeItWasMadeAheadStartsAtOnce) {
     source("shot", false).play();
     audio_.update(*rt_);
     EXPECT_TRUE(audio_.made("shot"));
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio_.playing(), 1);
     EXPECT_FALSE(audio_.made("hit")); // the others wait for their turn
 }
 
@@ -48,12 +47,12 @@ TEST_F(AudioDevice, MusicStartsWhenItIsMadeBetweenFrames) {
     music.play();
     audio_.update(*rt_);
     EXPECT_FALSE(audio_.made("menu_music"));
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(audio_.playing(), 0);
     // The music is made before the effects ahead of it.
     while (!audio_.made("menu_music")) audio_.work(0.001);
     EXPECT_FALSE(audio_.made("click"));
     audio_.update(*rt_);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio_.playing(), 1);
     while (audio_.work(0.01)) {
     }
     for (std::string_view name : clipNames())
@@ -67,7 +66,7 @@ TEST_F(AudioDevice, MusicStoppedWhileItIsMadeDoesNotStart) {
     music.stop();
     while (!audio_.made("level_music")) audio_.work(0.001);
     audio_.update(*rt_);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(audio_.playing(), 0);
 }
 
 TEST_F(AudioDevice, MusicNoLongerHeardMakesRoomForTheNext) {
@@ -81,7 +80,7 @@ TEST_F(AudioDevice, MusicNoLongerHeardMakesRoomForTheNext) {
     audio_.update(*rt_);
     while (!audio_.made("level_music")) audio_.work(0.001);
     audio_.update(*rt_);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(audio_.playing(), 1);
     EXPECT_FALSE(audio_.made("menu_music"));
 }
 

@@ -64,6 +64,16 @@ protected:
         return count;
     }
 
+    // The screen's centre after a frame, as {r, g, b}.
+    std::array<int, 3> centre() {
+        rt_->frame(1.0 / 60);
+        display_->renderer().draw(*rt_);
+        Uint32 p = 0;
+        SDL_Rect one{640, 360, 1, 1};
+        SDL_RenderReadPixels(display_->sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+        return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+    }
+
     std::unique_ptr<Runtime> rt_;
     Object *cam_ = nullptr, *rock_ = nullptr;
 };
@@ -89,4 +99,27 @@ TEST_F(CaveDraw, EveryViewOverTheRockIsFullAndAViewAwayFromItEmpty) {
     cam_->setRotation(Quat{});
     cam_->setPosition(Vec3{-200, -200, -10});
     EXPECT_EQ(rockPoints(), 0);
+}
+
+// Opaque rock goes out without blending; what is translucent, over it or the
+// rock itself, is still mixed with what lies under it.
+TEST_F(CaveDraw, OpaqueRockAndTranslucentThingsOverItAndTranslucentRock) {
+    cam_->setPosition(Vec3{150, 150, -10});
+    auto& rock = *rock_->get<MeshRenderer>();
+    rock.secondaryColor = rock.color; // no speckle: one colour to look for
+    EXPECT_EQ(centre(), (std::array{204, 77, 26}));
+
+    Object& veil = rt_->create("Veil");
+    veil.setPosition(Vec3{150, 150, 0});
+    auto& sprite = veil.add<SpriteRenderer>();
+    sprite.size = {20, 20};
+    sprite.color = {1, 1, 1, 0.5f};
+    std::array<int, 3> mixed = centre();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(mixed[i], (std::array{230, 166, 140})[i], 2) << "channel " << i;
+
+    veil.setActive(false);
+    cam_->get<Camera>()->background = {1, 0, 0, 1};
+    rock.color = rock.secondaryColor = {0, 0, 1, 0.5f};
+    std::array<int, 3> through = centre();
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(through[i], (std::array{128, 0, 128})[i], 2) << "channel " << i;
 }

@@ -32,6 +32,14 @@ void Batch::flush() {
     indices_.clear();
 }
 
+void Batch::setBlend(bool on) {
+    if (on == blend_) return;
+    flush();
+    blend_ = on;
+    note(&blend_, sizeof blend_);
+    if (submit) SDL_SetRenderDrawBlendMode(r_, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
 void Batch::fillPart(const ShapePart& part, const Affine& m, Color tint, float feather) {
     Color c = mul(part.color, tint);
     if (c.a <= 0 || part.points.empty()) return;

@@ -74,6 +74,10 @@ public:
     void flush();
     /// Off: nothing reaches SDL (a frame worked out but never shown).
     bool submit = true;
+    /// Blending on (the default) or off for what is batched from here on. Software
+    /// GL shades a pixel of opaque geometry for much less with blending off, so
+    /// large opaque layers are drawn that way; the batch is sent first when it changes.
+    void setBlend(bool on);
     /// Mixes what goes to the screen, sent or not, into the frame's signature:
     /// two frames with one signature look the same.
     void note(const void* data, size_t bytes);
@@ -101,6 +105,7 @@ private:
     std::set<std::string, std::less<>> unknownShapes_;
     std::array<std::vector<Vec2>, 65> circles_; // unit circles by number of segments
     uint64_t signature_ = kSignatureStart;
+    bool blend_ = true;
 };
 
 } // namespace tether::app::detail

@@ -238,6 +238,7 @@ void WorldPass::buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& 
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y)};
     }
     if (n == 0) return;
+    look.opaque = std::all_of(colors.begin(), colors.end(), [](SDL_Color c) { return c.a == 255; });
     const int cols = std::clamp(int((hi.x - lo.x) / kBinSize) + 1, 1, 256);
     const int rows = std::clamp(int((hi.y - lo.y) / kBinSize) + 1, 1, 256);
     auto binOf = [&](Vec2 p) {
@@ -320,17 +321,27 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
     Color rimColor = mix(mr.color, Color::white(), 0.35f);
     rimColor.a = mr.color.a * 0.9f;
     float width = std::max(1.5f, f_->vp.scale * 2.0f);
+    // The rock first, then the rims over it: rims reach past the rock's edge on
+    // both sides, and a rim is not cut by the rock of a neighbouring bin.
+    scratch_.clear();
+    shownBins_.clear();
+    if (look.opaque) batch_->setBlend(false);
     for (const MeshBin& bin : look.bins) {
         if (bin.hi.x < lo.x || bin.lo.x > hi.x || bin.hi.y < lo.y || bin.lo.y > hi.y) continue;
+        shownBins_.push_back({&bin, scratch_.size()});
         int base = batch_->vertexCount();
         if (base + int(bin.points.size()) > 1 << 20) batch_->flush(), base = 0;
-        scratch_.resize(bin.points.size());
         for (size_t i = 0; i < bin.points.size(); ++i) {
-            scratch_[i] = m.apply(bin.points[i]);
-            batch_->vertex(scratch_[i], bin.colors[i]);
+            scratch_.push_back(m.apply(bin.points[i]));
+            batch_->vertex(scratch_.back(), bin.colors[i]);
         }
         for (int idx : bin.triangles) batch_->index(base + idx);
-        for (auto [a, b] : bin.rim) batch_->line(scratch_[size_t(a)], scratch_[size_t(b)], width, rimColor);
+    }
+    batch_->setBlend(true);
+    for (auto [bin, first] : shownBins_) {
+        if (batch_->vertexCount() + 4 * int(bin->rim.size()) > 1 << 20) batch_->flush();
+        for (auto [a, b] : bin->rim)
+            batch_->line(scratch_[first + size_t(a)], scratch_[first + size_t(b)], width, rimColor);
     }
 }
 

@@ -60,6 +60,7 @@ private:
         std::vector<MeshBin> bins;
         size_t vertexCount = 0, triangleCount = 0;
         Color color, secondary;
+        bool opaque = false; // every vertex wholly opaque: drawn without blending
         uint64_t lastUsed = 0;
     };
 
@@ -78,7 +79,8 @@ private:
     std::vector<Drawable> items_;
     std::map<const Mesh*, MeshLook> meshes_;
     std::vector<Vec2> scratch_;
-    std::vector<int> remap_; // mesh vertex to bin point while the bins are built
+    std::vector<std::pair<const MeshBin*, size_t>> shownBins_; // with their first point in scratch_
+    std::vector<int> remap_;                                   // mesh vertex to bin point while the bins are built
 };
 
 } // namespace tether::app::detail

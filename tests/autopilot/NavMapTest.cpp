@@ -1,0 +1,103 @@
+// The autopilot's route search: what it settles are the cheapest ways to the target over the
+// map's own steps, on real caves, whether it floods the whole cave or stops beyond the ship.
+#include "autopilot/NavMap.h"
+#include "GameFixture.h"
+#include "autopilot/WayToGoal.h"
+#include "state/Planet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tether::test {
+namespace {
+
+using autopilot::DistanceField;
+using autopilot::NavMap;
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// The conditions of a shortest way, sample by sample: no step from a settled sample (cost up to
+// `settledUpTo`) makes a sample with room cheaper than the field says, and every reached sample
+// is one step from a settled neighbour or a start of the way (its straight distance to the
+// target). Returns the number of samples that break them.
+int brokenSamples(const NavMap& map, const DistanceField& f, float minRoom, float settledUpTo) {
+    int broken = 0;
+    for (int32_t j = 0; j < map.rows(); ++j)
+        for (int32_t i = 0; i < map.columns(); ++i) {
+            const int32_t k = map.index(i, j);
+            const float cost = f.cost[size_t(k)];
+            bool supported = false;
+            for (int32_t dj = -1; dj <= 1; ++dj)
+                for (int32_t di = -1; di <= 1; ++di) {
+                    const int32_t ni = i + di, nj = j + dj;
+                    if ((di == 0 && dj == 0) || ni < 0 || nj < 0 || ni >= map.columns() || nj >= map.rows()) continue;
+                    const float from = f.cost[size_t(map.index(ni, nj))];
+                    if (!(from <= settledUpTo) || map.sampleRoom(k) < minRoom) continue;
+                    const float via = from + map.stepCost(k, di != 0 && dj != 0);
+                    if (via < cost) ++broken;
+                    if (via == cost) supported = true;
+                }
+            if (!std::isfinite(cost) || supported) continue;
+            const autopilot::Vec2 p = map.position(i, j);
+            const float dx = p.x - f.target.x, dy = p.y - f.target.y;
+            if (cost != std::sqrt(dx * dx + dy * dy)) ++broken;
+        }
+    return broken;
+}
+
+class NavMapSearch : public GameFixture {};
+
+TEST_F(NavMapSearch, SettlesTheCheapestWays) {
+    struct Case {
+        Planet planet;
+        int level;
+        float minRoom;
+        bool toShip;    // from the goal to the ship instead of the other way
+        bool wholeCave; // no ship to stop beyond
+    } cases[] = {
+        {Planet::Dark, 23, 3.6f, false, false},
+        {Planet::Vulcan, 7, 2.6f, true, true},
+        {Planet::Water, 19, 5.0f, false, false},
+        {Planet::Light, 9, 3.6f, true, false},
+    };
+    int stoppedShort = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(planetName(c.planet)) + " " + std::to_string(c.level));
+        run("load Menu");
+        *planetDef(c.planet).lvlSelected = std::to_string(c.level);
+        run(std::string("load ") + playScene(c.planet));
+        const Object* ship = rt->findWithTag("Player");
+        const Object* goal = rt->findWithTag("Goal_Area");
+        ASSERT_TRUE(ship && goal);
+        autopilot::Vec2 target{goal->position().x, goal->position().y};
+        autopilot::Vec2 from{ship->position().x, ship->position().y};
+        if (c.toShip) std::swap(target, from);
+        const NavMap map(autopilot::sceneWalls(*rt));
+        const DistanceField f = map.field(target, c.minRoom, {}, c.wholeCave ? autopilot::Vec2{1e9f, 1e9f} : from);
+        ASSERT_TRUE(std::isfinite(map.costAt(f, from)));
+        // The search settles up to a margin beyond the cheapest sample near the ship.
+        float settledUpTo = kInf;
+        int32_t fi, fj;
+        if (!c.wholeCave && map.cellOf(from, fi, fj)) {
+            float nearShip = kInf;
+            for (int32_t j = fj - 2; j <= fj + 2; ++j)
+                for (int32_t i = fi - 2; i <= fi + 2; ++i)
+                    if (i >= 0 && j >= 0 && i < map.columns() && j < map.rows())
+                        nearShip = std::min(nearShip, f.cost[size_t(map.index(i, j))]);
+            settledUpTo = nearShip + 60;
+        }
+        int reached = 0, beyond = 0;
+        for (float cost : f.cost) {
+            reached += std::isfinite(cost);
+            beyond += std::isfinite(cost) && cost > settledUpTo;
+        }
+        EXPECT_GT(reached, 500);
+        stoppedShort += beyond > 0;
+        EXPECT_EQ(brokenSamples(map, f, c.minRoom, settledUpTo), 0);
+    }
+    EXPECT_GE(stoppedShort, 2) << "no case where the search stops beyond the ship";
+}
+
+} // namespace
+} // namespace tether::test
