@@ -85,17 +85,24 @@ bool hurts(const Object& o) {
     return true;
 }
 
-void addZones(const Object& o, std::vector<Zone>& zones) {
-    for (const Collider* c : o.getAll<Collider>()) {
+// The zones of o's trigger colliders (`colliders` are o's colliders, in order).
+void addZones(const Object& o, const std::vector<const Collider*>& colliders, std::vector<Zone>& zones) {
+    bool placed = false;
+    Vec3 s{};
+    Vec2 axis{}, at{};
+    for (const Collider* c : colliders) {
         const ColliderDef& d = c->def();
         if (!d.isTrigger) continue;
-        const Vec3 s = o.localScale();
-        const Vec3 right = o.right();
-        const Vec2 axis = unit(Vec2{right.x, right.y});
+        if (!placed) {
+            placed = true;
+            s = o.localScale();
+            const Vec3 right = o.right();
+            axis = unit(Vec2{right.x, right.y});
+            at = v2(o.position());
+        }
         const Vec2 offset{d.offset.x * s.x, d.offset.y * s.y};
         Zone z;
-        z.centre =
-            add(v2(o.position()), Vec2{offset.x * axis.x - offset.y * axis.y, offset.x * axis.y + offset.y * axis.x});
+        z.centre = add(at, Vec2{offset.x * axis.x - offset.y * axis.y, offset.x * axis.y + offset.y * axis.x});
         z.axis = axis;
         if (d.shape == ShapeType::Box) {
             z.half = {std::fabs(d.size.x * s.x) / 2, std::fabs(d.size.y * s.y) / 2};
@@ -146,38 +153,48 @@ bool foreseen(const Zone& z) { return z.lethal || z.spin != 0; }
 
 } // namespace
 
-const std::vector<Object*>& Autopilot::sceneNow() const {
-    if (seenAt_ != frame_) {
-        seen_ = rt_.allObjects();
-        seenAt_ = frame_;
+void Autopilot::watchScene() const {
+    if (watchedVersion_ == rt_.objectsVersion()) return;
+    watchedVersion_ = rt_.objectsVersion();
+    mayHurt_.clear();
+    hearts_.clear();
+    for (Object* o : rt_.objectsInOrder()) {
+        // Only a trigger hurts: objects without a collider add no zone.
+        if (o->get<Collider>() && !o->get<Body>() && hurts(*o)) {
+            Watched& w = mayHurt_.emplace_back();
+            w.object = o;
+            for (const Collider* c : o->getAll<Collider>()) w.colliders.push_back(c);
+            w.look = o->get<SpriteRenderer>();
+        }
+        if (o->name() == "HealItem") hearts_.push_back(o);
     }
-    return seen_;
 }
 
-Object* Autopilot::findNow(std::string_view name) const {
-    for (Object* o : sceneNow())
-        if (o->activeInHierarchy() && o->name() == name) return o;
+Object* Autopilot::healItemNow() const {
+    watchScene();
+    for (Object* o : hearts_)
+        if (o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 const std::vector<Zone>& Autopilot::zonesNow() const {
     if (zonesAt_ == frame_) return zones_;
     zonesAt_ = frame_;
+    watchScene();
     std::vector<Zone>& zones = zones_;
     zones.clear();
-    // Only what has a trigger can hurt: the names are read for those alone.
-    for (Object* o : sceneNow())
-        if (o->activeInHierarchy() && o->get<Collider>() && !o->get<Body>() && hurts(*o)) {
+    for (const Watched& w : mayHurt_)
+        if (w.object->activeInHierarchy()) {
             const size_t first = zones.size();
-            addZones(*o, zones);
+            addZones(*w.object, w.colliders, zones);
             // A gamma ray is known by its look: it burns 5 health a step. A laser bar turns
             // steadily about its hub.
-            const SpriteRenderer* look = o->get<SpriteRenderer>();
+            const SpriteRenderer* look = w.look;
             for (size_t k = first; k < zones.size() && look; ++k) {
                 zones[k].lethal = look->shape == "gamma_ray";
                 if (look->shape == "laser_bar") {
                     zones[k].spin = kLaserSpin;
-                    zones[k].pivot = v2(o->position());
+                    zones[k].pivot = v2(w.object->position());
                 }
             }
         }
@@ -330,7 +347,7 @@ bool Autopilot::findHaven(Vec2 ship, Vec2& out) const {
     // stand (hidden ones too: they come out by score) and the zones that hurt.
     const DistanceField reach = map_->field(ship, 3.6f, {}, Vec2{1e9f, 1e9f}, 5);
     std::vector<Vec2> enemies;
-    for (Object* o : sceneNow())
+    for (Object* o : rt_.objectsInOrder())
         if (o->parent() == nullptr && (isEnemy(*o) || (hurts(*o) && o->get<Body>())))
             enemies.push_back(v2(o->position()));
     for (Vec2 p : hitAt_) enemies.push_back(p);
@@ -417,7 +434,7 @@ void Autopilot::releaseAll() {
 
 void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     std::vector<Vec2> avoid;
-    for (Object* o : sceneNow())
+    for (Object* o : rt_.objectsInOrder())
         if (o->activeInHierarchy() && o->parent() == nullptr && isEnemy(*o)) avoid.push_back(v2(o->position()));
     // Shots fly by faster than a plan lasts: only what stands or turns in place.
     const std::vector<Zone>& zones = zonesNow();
@@ -511,7 +528,7 @@ void Autopilot::beforeFrame() {
     float health = 100;
     if (Object* fill = canvas_.healthFill.get())
         if (const Widget* w = fill->get<Widget>()) health = w->size.x;
-    Object* heal = findNow("HealItem");
+    Object* heal = healItemNow();
 
     const int score = ScoreControle::score;
 

@@ -13,8 +13,11 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
+
+namespace tether {
+class SpriteRenderer;
+} // namespace tether
 
 namespace tether::autopilot {
 
@@ -41,11 +44,10 @@ private:
     void plan(Vec2 target, float minRoom, Vec2 ship);
     /// The zones that hurt where they stand now.
     const std::vector<Zone>& zonesNow() const;
-    /// Every object of the scene as it stands now (Runtime::allObjects, once a frame: nothing
-    /// moves while the pilot looks).
-    const std::vector<Object*>& sceneNow() const;
-    /// The first active object of that name, as Runtime::find gives it.
-    Object* findNow(std::string_view name) const;
+    /// The heart to pick up, as Runtime::find("HealItem") gives it.
+    Object* healItemNow() const;
+    /// Finds again the objects it reads every frame when the scene's objects have changed.
+    void watchScene() const;
     /// A zone that hurts, and whose moves guard() does not foresee, lies in the ship's way
     /// within the next half second: `away` is the way out of it.
     bool dodge(Vec2 ship, Vec2 velocity, Vec2& away) const;
@@ -76,9 +78,18 @@ private:
     float fieldRoom_ = 0;
     bool hazards_ = false; // something that hurts moves about: plan again now and then
     uint64_t frame_ = 0;
-    // What was seen of the scene this frame (frame_ at the time; 0 for nothing yet).
-    mutable std::vector<Object*> seen_;
-    mutable uint64_t seenAt_ = 0;
+    // The objects whose colliders may hurt (not the player's, no body) and those named as the
+    // heart, in hierarchy order, as they stood at the runtime's objectsVersion()
+    // `watchedVersion_` (used only while it holds).
+    struct Watched {
+        Object* object = nullptr;
+        std::vector<const Collider*> colliders;
+        const SpriteRenderer* look = nullptr;
+    };
+    mutable std::vector<Watched> mayHurt_;
+    mutable std::vector<Object*> hearts_;
+    mutable uint64_t watchedVersion_ = ~uint64_t(0);
+    // The zones that hurt as they stood at frame `zonesAt_` (0: none yet).
     mutable std::vector<Zone> zones_;
     mutable uint64_t zonesAt_ = 0;
     uint64_t plannedAt_ = 0;

@@ -1,8 +1,8 @@
 #include "autopilot/NavMap.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -23,6 +23,15 @@ float dist(Vec2 a, Vec2 b) {
 // Cost settled beyond the ship's own, so that a ship blown off its way still finds the field.
 constexpr float kMargin = 60.0f;
 
+// std::lround (halves away from zero), without the library's call where the answer is far
+// inside an int32_t.
+int32_t nearestInt(float x) {
+    if (!(std::fabs(x) < 4194304.0f)) return int32_t(std::lround(x));
+    const int32_t t = int32_t(x); // towards zero
+    const float rest = x - float(t);
+    return t + (rest >= 0.5f) - (rest <= -0.5f);
+}
+
 // The cost of a step onto a sample with `room` to the nearest wall, before enemies and zones,
 // for a step of `length` samples.
 float weightOf(float length, float room) {
@@ -41,6 +50,11 @@ NavMap::NavMap(std::vector<cave::Segment> walls) {
         for (int32_t i = 0; i < columns_; ++i) room_[size_t(index(i, j))] = map.sampleClearance(i, j);
     straight_.resize(room_.size());
     diagonal_.resize(room_.size());
+    edge_.assign(room_.size(), 0);
+    nearShip_.assign(room_.size(), 0);
+    for (int32_t j = 0; j < rows_; ++j)
+        for (int32_t i = 0; i < columns_; ++i)
+            if (i == 0 || j == 0 || i + 1 == columns_ || j + 1 == rows_) edge_[size_t(index(i, j))] = 1;
     for (size_t k = 0; k < room_.size(); ++k) {
         straight_[k] = weightOf(1, room_[k]);
         diagonal_[k] = weightOf(1.41421356f, room_[k]);
@@ -48,43 +62,26 @@ NavMap::NavMap(std::vector<cave::Segment> walls) {
 }
 
 void NavMap::OpenQueue::clear() {
-    for (std::vector<Entry>& b : buckets_) b.clear();
-    last_ = 0;
-    size_ = 0;
+    for (size_t b = 0; b < used; ++b) buckets[b].clear();
+    used = 0;
+    far.clear();
 }
-
-// Bucket 0 holds the keys equal to the last one taken, bucket b those whose highest bit that
-// differs from it is bit b - 1.
-int NavMap::OpenQueue::bucketOf(uint32_t key) const { return key == last_ ? 0 : 32 - std::countl_zero(key ^ last_); }
 
 void NavMap::OpenQueue::push(float cost, int32_t k) {
-    const uint32_t key = std::bit_cast<uint32_t>(cost);
-    buckets_[bucketOf(key)].push_back({key, k});
-    ++size_;
-}
-
-std::pair<float, int32_t> NavMap::OpenQueue::pop() {
-    if (buckets_[0].empty()) {
-        int b = 1;
-        while (buckets_[b].empty()) ++b;
-        std::vector<Entry>& from = buckets_[b];
-        uint32_t least = from.front().key;
-        for (const Entry& e : from) least = std::min(least, e.key);
-        last_ = least;
-        // Every key of the bucket shares the bits above its own with the new last key, so each
-        // lands in a lower bucket.
-        for (const Entry& e : from) buckets_[bucketOf(e.key)].push_back(e);
-        from.clear();
+    if (cost < kBucketed) {
+        const size_t b = size_t(cost * 0.5f);
+        if (b >= buckets.size()) buckets.resize(b + 1);
+        buckets[b].push_back({cost, k});
+        used = std::max(used, b + 1);
+    } else {
+        far.emplace_back(cost, k);
+        std::push_heap(far.begin(), far.end(), std::greater<>());
     }
-    const Entry e = buckets_[0].back();
-    buckets_[0].pop_back();
-    --size_;
-    return {std::bit_cast<float>(e.key), e.k};
 }
 
 bool NavMap::cellOf(Vec2 p, int32_t& i, int32_t& j) const {
-    i = int32_t(std::lround((p.x - origin_.x) / kStep));
-    j = int32_t(std::lround((p.y - origin_.y) / kStep));
+    i = nearestInt((p.x - origin_.x) / kStep);
+    j = nearestInt((p.y - origin_.y) / kStep);
     return i >= 0 && j >= 0 && i < columns_ && j < rows_;
 }
 
@@ -194,9 +191,15 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     const float* straight = straight_.data();
     const float* diagonal = diagonal_.data();
     const float* penalty = penalty_.data();
+    const uint8_t* edge = edge_.data();
     OpenQueue& open = open_;
     const int32_t columns = columns_;
+    // The samples within two of the ship's: the first of them taken sets how far to go on.
+    uint8_t* nearShip = nearShip_.data();
+    for (int32_t j = std::max(0, fj - 2); j <= std::min(rows_ - 1, fj + 2); ++j)
+        for (int32_t i = std::max(0, fi - 2); i <= std::min(columns - 1, fi + 2); ++i) nearShip[index(i, j)] = 1;
     float limit = kInf;
+    float nearest = kInf; // the cheapest sample taken near the ship
     auto relax = [&](float c, int32_t nk, const float* weight) {
         if (room[nk] < minRoom) return;
         float w = weight[nk];
@@ -209,23 +212,41 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static const int32_t dj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     const int32_t step[8] = {1, -1, columns, -columns, columns + 1, -columns + 1, columns - 1, -columns - 1};
-    while (!open.empty()) {
-        auto [c, k] = open.pop();
-        if (c > limit) break;
-        if (c != cost[k]) continue; // queued again since at a lower cost, and taken then
-        const int32_t i = k % columns, j = k / columns;
-        if (limit == kInf && std::abs(i - fi) <= 2 && std::abs(j - fj) <= 2) limit = c + kMargin;
-        if (i > 0 && j > 0 && i + 1 < columns && j + 1 < rows_) {
+    auto take = [&](float c, int32_t k) {
+        if (nearShip[k]) nearest = std::min(nearest, c);
+        if (!edge[k]) {
             for (int n = 0; n < 4; ++n) relax(c, k + step[n], straight);
             for (int n = 4; n < 8; ++n) relax(c, k + step[n], diagonal);
-            continue;
+            return;
         }
+        const int32_t i = k % columns, j = k / columns;
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
             if (ni < 0 || nj < 0 || ni >= columns || nj >= rows_) continue;
             relax(c, k + step[n], n < 4 ? straight : diagonal);
         }
+    };
+    // Bucket by bucket; everything of a bucket lies within the margin of its cheapest sample
+    // near the ship, so the limit is set once the bucket is done.
+    for (size_t b = 0; b < open.used && float(b) * 2 <= limit; ++b) {
+        for (size_t e = 0; e < open.buckets[b].size(); ++e) {
+            const OpenQueue::Entry at = open.buckets[b][e];
+            if (at.cost != cost[at.k] || at.cost > limit) continue; // since cheaper, or beyond
+            take(at.cost, at.k);
+        }
+        if (limit == kInf && nearest < kInf) limit = nearest + kMargin;
     }
+    while (!open.far.empty()) {
+        std::pop_heap(open.far.begin(), open.far.end(), std::greater<>());
+        const auto [c, k] = open.far.back();
+        open.far.pop_back();
+        if (c > limit) break;
+        if (c != cost[k]) continue;
+        take(c, k);
+        if (limit == kInf && nearest < kInf) limit = nearest + kMargin;
+    }
+    for (int32_t j = std::max(0, fj - 2); j <= std::min(rows_ - 1, fj + 2); ++j)
+        for (int32_t i = std::max(0, fi - 2); i <= std::min(columns - 1, fi + 2); ++i) nearShip[index(i, j)] = 0;
 }
 
 bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {

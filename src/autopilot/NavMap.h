@@ -73,27 +73,23 @@ public:
     bool crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const;
 
 private:
-    // Samples still open, cheapest first: a radix heap over the costs' bits (a cost that is not
-    // negative orders as its bits do). Dijkstra never queues below the cost it took last, so
-    // each sample drops through the buckets a few times at most. A sample whose cost falls is
-    // queued again; the dearer copy is passed over when it comes out.
-    class OpenQueue {
-    public:
-        bool empty() const { return size_ == 0; }
-        void clear();
-        void push(float cost, int32_t k);
-        /// Takes out one of the cheapest.
-        std::pair<float, int32_t> pop();
-
-    private:
+    // Samples still open, in buckets of 2 units of cost: no step costs less than 2, so a sample
+    // taken from a bucket cannot make another of the same bucket cheaper, and the samples of a
+    // bucket are taken in any order. Costs beyond the buckets (never met in a cave) wait in a
+    // heap, cheapest first. A sample whose cost falls is queued again; the dearer copy is
+    // passed over when it comes out.
+    struct OpenQueue {
+        static constexpr float kBucketed = 65536; // twice the number of buckets at most
         struct Entry {
-            uint32_t key;
+            float cost;
             int32_t k;
         };
-        int bucketOf(uint32_t key) const;
-        std::vector<Entry> buckets_[33];
-        uint32_t last_ = 0;
-        size_t size_ = 0;
+        std::vector<std::vector<Entry>> buckets;
+        size_t used = 0;                                        // buckets that may hold entries
+        std::vector<std::pair<float, int32_t>> far;             // a min-heap
+        bool empty() const { return used == 0 && far.empty(); } // nothing queued since clear()
+        void clear();
+        void push(float cost, int32_t k);
     };
 
     /// Dijkstra over the queued samples, until a margin beyond the ship's cell (fi, fj).
@@ -106,8 +102,10 @@ private:
     // What a step onto each sample costs before enemies and zones: straight and diagonal.
     std::vector<float> straight_;
     std::vector<float> diagonal_;
+    std::vector<uint8_t> edge_; // on the map's outer rows and columns
     mutable OpenQueue open_;
     mutable std::vector<float> penalty_;
+    mutable std::vector<uint8_t> nearShip_; // the samples near the ship, during a search
 };
 
 } // namespace tether::autopilot

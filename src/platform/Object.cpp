@@ -56,6 +56,7 @@ void Object::setTag(std::string t) {
     if (t == tag_) return;
     std::string old = std::exchange(tag_, std::move(t));
     runtime_->indexTag(*this, old);
+    runtime_->objectsChanged();
 }
 
 Runtime& Component::runtime() const { return object_->runtime(); }
@@ -63,6 +64,11 @@ Runtime& Component::runtime() const { return object_->runtime(); }
 uint32_t detail::componentTypeIndex(const std::type_info& type) {
     static std::unordered_map<std::type_index, uint32_t> indices;
     return indices.try_emplace(std::type_index(type), uint32_t(indices.size())).first->second;
+}
+
+void Object::setName(std::string n) {
+    name_ = std::move(n);
+    runtime_->objectsChanged();
 }
 
 void Object::attach(std::unique_ptr<Component> c) {

@@ -65,7 +65,7 @@ public:
     Runtime& runtime() const { return *runtime_; }
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
     void setTag(std::string t);
     bool compareTag(std::string_view t) const { return tag_ == t; }

@@ -63,6 +63,7 @@ Runtime::~Runtime() {
 // ------------------------------------------------------------------ behaviours
 
 void Runtime::componentAttached(Component& c) {
+    objectsChanged();
     keepListed(c);
     if (Behaviour* b = c.asBehaviour()) {
         const BehaviourClass& k = b->behaviourClass();

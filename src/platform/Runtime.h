@@ -119,6 +119,14 @@ public:
     std::vector<Object*> roots() const;
     /// Every live object, parents before children, in creation order.
     std::vector<Object*> allObjects() const;
+    /// The same objects in the same order, kept between calls and walked again only after
+    /// objectsVersion() changed. Not for a loop that changes what that counts: the walk would be
+    /// made again under the loop's feet.
+    const std::vector<Object*>& objectsInOrder() const;
+    /// Changes whenever an object is made, destroyed, renamed, retagged or moved in the
+    /// hierarchy, or gains or loses a component (not when it is shown, hidden or moved in the
+    /// world).
+    uint64_t objectsVersion() const { return objectsVersion_; }
 
     /// What the front end walks every drawn frame, kept as components are attached and
     /// detached and objects move in the hierarchy, so that no pass walks every object.
@@ -310,6 +318,10 @@ private:
     };
     mutable std::array<KeptList, kListedKinds> lists_;
     void hierarchyChanged();
+    void objectsChanged() { ++objectsVersion_; }
+    uint64_t objectsVersion_ = 0;
+    mutable std::vector<Object*> inOrder_;
+    mutable uint64_t inOrderVersion_ = ~uint64_t(0);
     void orderList(Listed kind) const;
     // While a scene (or the whole runtime) is torn down, its objects leave the tag index at once, at the end.
     bool tearingDown_ = false;

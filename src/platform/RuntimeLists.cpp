@@ -49,11 +49,13 @@ void Runtime::keepListed(Component& c) {
 }
 
 void Runtime::componentDetached(const Object& o, size_t index) {
+    objectsChanged();
     const int8_t kind = listOf(o.components_[index].get(), o.componentTypes_[index]);
     if (kind >= 0) lists_[size_t(kind)].dirty = true;
 }
 
 void Runtime::hierarchyChanged() {
+    objectsChanged();
     for (KeptList& l : lists_)
         if (!l.members.empty()) l.dirty = true;
 }

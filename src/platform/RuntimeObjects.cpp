@@ -28,6 +28,7 @@ Object& Runtime::create(std::string name) {
     Slot& s = slots_[index];
     s.object.reset(new Object(*this, ObjectId{index, s.generation, epoch_}, std::move(name)));
     s.object->serial_ = nextSerial_++;
+    objectsChanged();
     return *s.object;
 }
 
@@ -117,6 +118,7 @@ void Runtime::destroyNow(Object& o) {
     s.object.reset();
     s.generation++;
     freeSlots_.push_back(index);
+    objectsChanged();
 }
 
 void Runtime::destroyScene() {
@@ -200,7 +202,7 @@ Object* Runtime::findWithTag(std::string_view tag) const {
 std::vector<Object*> Runtime::findAllWithTag(std::string_view tag) const { return taggedInOrder(tag, false); }
 
 Object* Runtime::find(std::string_view name) const {
-    for (Object* o : allObjects())
+    for (Object* o : objectsInOrder())
         if (o->activeInHierarchy() && o->name() == name) return o;
     return nullptr;
 }
@@ -213,8 +215,13 @@ std::vector<Object*> Runtime::roots() const {
     return out;
 }
 
-std::vector<Object*> Runtime::allObjects() const {
-    std::vector<Object*> out;
+std::vector<Object*> Runtime::allObjects() const { return objectsInOrder(); }
+
+const std::vector<Object*>& Runtime::objectsInOrder() const {
+    if (inOrderVersion_ == objectsVersion_) return inOrder_;
+    inOrderVersion_ = objectsVersion_;
+    std::vector<Object*>& out = inOrder_;
+    out.clear();
     std::vector<Object*> stack;
     for (Object* r : roots()) {
         stack.push_back(r);
