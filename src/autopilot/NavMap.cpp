@@ -67,10 +67,10 @@ void NavMap::OpenQueue::clear() {
     far.clear();
 }
 
-void NavMap::OpenQueue::push(float cost, int32_t k) {
+void NavMap::OpenQueue::pushFar(float cost, int32_t k) {
     if (cost < kBucketed) {
         const size_t b = size_t(cost * 0.5f);
-        if (b >= buckets.size()) buckets.resize(b + 1);
+        buckets.resize(std::max(b + 1, 2 * buckets.size()));
         buckets[b].push_back({cost, k});
         used = std::max(used, b + 1);
     } else {
@@ -79,13 +79,16 @@ void NavMap::OpenQueue::push(float cost, int32_t k) {
     }
 }
 
-bool NavMap::cellOf(Vec2 p, int32_t& i, int32_t& j) const {
+// cellOf and room, inlined where lines are sampled.
+inline __attribute__((always_inline)) bool NavMap::cellAt(Vec2 p, int32_t& i, int32_t& j) const {
     i = nearestInt((p.x - origin_.x) / kStep);
     j = nearestInt((p.y - origin_.y) / kStep);
     return i >= 0 && j >= 0 && i < columns_ && j < rows_;
 }
 
-float NavMap::room(Vec2 p) const {
+bool NavMap::cellOf(Vec2 p, int32_t& i, int32_t& j) const { return cellAt(p, i, j); }
+
+inline __attribute__((always_inline)) float NavMap::roomAt(Vec2 p) const {
     if (empty()) return 0;
     const float fx = (p.x - origin_.x) / kStep, fy = (p.y - origin_.y) / kStep;
     const int32_t i = int32_t(std::floor(fx)), j = int32_t(std::floor(fy));
@@ -97,6 +100,8 @@ float NavMap::room(Vec2 p) const {
     if (a <= 0 || b <= 0 || c <= 0 || d <= 0) return std::min({a, b, c, d});
     return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
 }
+
+float NavMap::room(Vec2 p) const { return roomAt(p); }
 
 DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from, float seedRadius,
                             const std::vector<Zone>& zones) const {
@@ -200,8 +205,9 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
         for (int32_t i = std::max(0, fi - 2); i <= std::min(columns - 1, fi + 2); ++i) nearShip[index(i, j)] = 1;
     float limit = kInf;
     float nearest = kInf; // the cheapest sample taken near the ship
-    auto relax = [&](float c, int32_t nk, const float* weight) {
-        if (room[nk] < minRoom) return;
+    auto relax = [&](float c, int32_t nk, const float* weight) __attribute__((always_inline)) {
+        // Taken already (a step costs more than nothing): nothing to lower.
+        if (cost[nk] <= c || room[nk] < minRoom) return;
         float w = weight[nk];
         if constexpr (kPenalty) w += penalty[nk];
         if (c + w < cost[nk]) {
@@ -212,7 +218,7 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static const int32_t dj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     const int32_t step[8] = {1, -1, columns, -columns, columns + 1, -columns + 1, columns - 1, -columns - 1};
-    auto take = [&](float c, int32_t k) {
+    auto take = [&](float c, int32_t k) __attribute__((always_inline)) {
         if (nearShip[k]) nearest = std::min(nearest, c);
         if (!edge[k]) {
             for (int n = 0; n < 4; ++n) relax(c, k + step[n], straight);
@@ -229,8 +235,12 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     // Bucket by bucket; everything of a bucket lies within the margin of its cheapest sample
     // near the ship, so the limit is set once the bucket is done.
     for (size_t b = 0; b < open.used && float(b) * 2 <= limit; ++b) {
-        for (size_t e = 0; e < open.buckets[b].size(); ++e) {
-            const OpenQueue::Entry at = open.buckets[b][e];
+        // Nothing joins the bucket while it is taken, and a move of the bucket list keeps each
+        // bucket's entries where they are.
+        const OpenQueue::Entry* entries = open.buckets[b].data();
+        const size_t count = open.buckets[b].size();
+        for (size_t e = 0; e < count; ++e) {
+            const OpenQueue::Entry at = entries[e];
             if (at.cost != cost[at.k] || at.cost > limit) continue; // since cheaper, or beyond
             take(at.cost, at.k);
         }
@@ -254,7 +264,7 @@ bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 0; s <= n; ++s) {
         const float t = float(s) / float(n);
-        if (room({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) < minRoom) return false;
+        if (roomAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) < minRoom) return false;
     }
     return true;
 }
@@ -263,12 +273,12 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     if (f.hurts.empty()) return false;
     int32_t i, j;
     // Already inside one: the way out is what counts.
-    if (cellOf(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
+    if (cellAt(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 1; s <= n; ++s) {
         const float t = float(s) / float(n);
-        if (cellOf({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) && f.hurts[size_t(index(i, j))]) return true;
+        if (cellAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) && f.hurts[size_t(index(i, j))]) return true;
     }
     return false;
 }

@@ -89,12 +89,24 @@ private:
         std::vector<std::pair<float, int32_t>> far;             // a min-heap
         bool empty() const { return used == 0 && far.empty(); } // nothing queued since clear()
         void clear();
-        void push(float cost, int32_t k);
+        __attribute__((always_inline)) void push(float cost, int32_t k) {
+            const size_t b = size_t(cost * 0.5f);
+            if (cost < kBucketed && b < buckets.size()) {
+                buckets[b].push_back({cost, k});
+                if (b >= used) used = b + 1;
+            } else {
+                pushFar(cost, k);
+            }
+        }
+        /// A bucket past those made so far, or the heap.
+        void pushFar(float cost, int32_t k);
     };
 
     /// Dijkstra over the queued samples, until a margin beyond the ship's cell (fi, fj).
     template <bool kPenalty> void search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const;
     int32_t nearestReached(const DistanceField& f, Vec2 p) const;
+    bool cellAt(Vec2 p, int32_t& i, int32_t& j) const;
+    float roomAt(Vec2 p) const;
     Vec2 origin_{};
     int32_t columns_ = 0;
     int32_t rows_ = 0;

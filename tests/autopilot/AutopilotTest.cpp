@@ -90,9 +90,9 @@ TEST_F(Autopilot, TheSameStartGivesTheSameFlight) {
 
 // Fixed rows whose hazards once ended these flights: the ship drifting into the end of a gamma
 // ray on Light 30, a turning laser's bar beside the goal of Vulcan 8, and on Vulcan 30 a drop
-// turret's shots while hearts were chased with the level already won. The ship turns away from
-// a beam it is about to touch, and with 15 scored and its health low it waits out the clock on
-// the cave floor, far from every enemy.
+// turret's shots while hearts were chased with the level already won. The ship keeps out of
+// a beam it sees coming, and with 15 scored and its health low it waits out the clock on the
+// cave floor, far from every enemy.
 TEST_F(Autopilot, LivesThroughTheBeamsAndTurretsOfFixedRows) {
     struct Case {
         Planet planet;
@@ -112,6 +112,29 @@ TEST_F(Autopilot, LivesThroughTheBeamsAndTurretsOfFixedRows) {
         ASSERT_TRUE(autopilot::playLevel(*rt, r, error)) << error;
         EXPECT_EQ(r.ending, "time-out") << autopilot::describe(r);
         EXPECT_TRUE(r.passed()) << autopilot::describe(r);
+    }
+}
+
+// On Light only the beams hurt: the gamma rays (5 a step) and the turning laser bars (1 a step).
+// The pilot foresees both as its buttons would fly the ship, so these flights of fixed rows, which
+// once lost 45 to 75 health in them, come through all but untouched.
+TEST_F(Autopilot, KeepsOutOfTheBeamsItSeesComing) {
+    struct Case {
+        int level, ship;
+        uint32_t seed;
+    };
+    for (const Case& c : {Case{30, 1, 2}, Case{30, 4, 0}, Case{5, 4, 2}, Case{9, 5, 1}}) {
+        TearDown();
+        SetUp();
+        run("load Menu\nseed " + std::to_string(c.seed));
+        autopilot::LevelRun r;
+        r.planet = Planet::Light;
+        r.level = c.level;
+        r.ship = c.ship;
+        std::string error;
+        ASSERT_TRUE(autopilot::playLevel(*rt, r, error)) << error;
+        EXPECT_TRUE(r.passed()) << autopilot::describe(r);
+        EXPECT_LE(r.healthLost, 10) << autopilot::describe(r);
     }
 }
 

@@ -87,6 +87,28 @@ std::string reason(const Flight& f) {
     return buf;
 }
 
+// Flights that fail for a reason the pilot cannot mend, said beside their fail.
+struct KnownFail {
+    Planet planet;
+    int level, ship;
+    uint32_t seed;
+    const char* why;
+};
+constexpr KnownFail kKnownFails[] = {
+    {Planet::Dark, 16, 3, 2,
+     "a fixed row: the ball falls into a dead-end shaft, and the one way from there to the goal wide "
+     "enough for ship and ball runs about 420 units round the cave (the central column narrows to 5 "
+     "units between its black holes), so each goal takes about 41 s and the third would come after "
+     "the clock"},
+};
+
+const char* knownWhy(const Flight& f) {
+    for (const KnownFail& k : kKnownFails)
+        if (k.planet == f.run.planet && k.level == f.run.level && k.ship == f.run.ship && k.seed == f.seed)
+            return k.why;
+    return nullptr;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -289,6 +311,12 @@ int main(int argc, char** argv) {
                                 char head[64];
                                 std::snprintf(head, sizeof head, "%s %d ship %d seed %u: ", planetName(p), n, s, k);
                                 fails.push_back(head + reason(*f));
+                                if (const char* why = knownWhy(*f)) {
+                                    std::string& line = fails.back();
+                                    line += "\n    (";
+                                    line += why;
+                                    line += ')';
+                                }
                             }
                             sc.push_back(f->parsed ? f->run.score : 0);
                             // No goal: as slow as the whole flight.
