@@ -86,6 +86,10 @@ bool GameLoop::pump(bool forGame) {
 }
 
 void GameLoop::show(double fraction) {
+    // The store's file checks wait until the first frame is up, and do not go
+    // into its display frame either: a page shows its canvas only once the frame's
+    // callback has returned.
+    if (presented_) rt_.store().completeOpen();
     // The store logs the failure; the title bar tells a player who never reads the log.
     if (!toldSaveFailed_ && rt_.store().saveFailed()) {
         SDL_SetWindowTitle(d_.window(), "Tether - progress could not be saved");
@@ -105,6 +109,7 @@ void GameLoop::show(double fraction) {
             SDL_RenderReadPixels(d_.sdlRenderer(), &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
         }
         SDL_RenderPresent(d_.sdlRenderer());
+        presented_ = true;
         updateGeometry();
         if (afterFirstPresent_) std::exchange(afterFirstPresent_, nullptr)();
     }

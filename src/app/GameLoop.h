@@ -96,6 +96,7 @@ private:
     bool quit_ = false;
     bool minimized_ = false;
     bool mustPresent_ = true; // the next frame is presented, changed or not
+    bool presented_ = false;  // a frame was presented
     // The offscreen driver's present waits for nothing, so a software GL
     // driver queued frame after frame (70 MB of them); there we wait ourselves.
     bool waitForFrames_ = false;

@@ -252,7 +252,7 @@ int runWindowed(const CommandLine& opts) {
     std::error_code ec;
     std::filesystem::create_directories(kSaveDir, ec);
     std::string store = opts.storePath.empty() ? std::string(kSaveDir) + "/settings.db" : opts.storePath;
-    std::unique_ptr<Runtime> rt = startProgram(store, opts.scene, opts.seed, error, opts.endlessSeed);
+    std::unique_ptr<Runtime> rt = startProgram(store, opts.scene, opts.seed, error, opts.endlessSeed, true);
     if (!rt) {
         std::cerr << "tether: " << error << "\n";
         return 2;

@@ -130,7 +130,7 @@ int runWindowed(const CommandLine& opts) {
     const bool replayRun = !opts.replay.empty();
     std::unique_ptr<Runtime> program =
         startProgram(replayRun ? ":memory:" : opts.storePath, replayRun ? "" : opts.scene, opts.seed, error,
-                     replayRun ? -1 : opts.endlessSeed);
+                     replayRun ? -1 : opts.endlessSeed, true);
     if (!program) {
         std::cerr << "tether: " << error << "\n";
         return 2;

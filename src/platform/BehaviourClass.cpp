@@ -7,24 +7,35 @@
 namespace tether {
 
 namespace {
-std::vector<const BehaviourClass*>& classes() {
-    static std::vector<const BehaviourClass*> all;
+struct Known {
+    const char* name;
+    const BehaviourClass& (*describe)();
+};
+std::vector<Known>& known() {
+    static std::vector<Known> all;
     return all;
 }
 } // namespace
 
-const std::vector<const BehaviourClass*>& behaviourClasses() { return classes(); }
+const std::vector<const BehaviourClass*>& behaviourClasses() {
+    static std::vector<const BehaviourClass*> all;
+    if (all.size() != known().size()) {
+        all.clear();
+        for (const Known& k : known()) all.push_back(&k.describe());
+    }
+    return all;
+}
 
 const BehaviourClass* findBehaviourClass(std::string_view name) {
-    for (const BehaviourClass* k : classes())
-        if (k->name == name) return k;
+    for (const Known& k : known())
+        if (k.name == name) return &k.describe();
     return nullptr;
 }
 
-void registerBehaviourClass(const BehaviourClass& c) {
-    for (const BehaviourClass* k : classes())
-        if (k == &c) return;
-    classes().push_back(&c);
+void registerBehaviourClass(const char* name, const BehaviourClass& (*describe)()) {
+    for (const Known& k : known())
+        if (k.describe == describe) return;
+    known().push_back({name, describe});
 }
 
 const MethodInfo* BehaviourClass::findMethod(std::string_view method) const {

@@ -56,15 +56,17 @@ enum Hook : uint32_t {
     HookAppEvent = 1u << 10,
 };
 
+// Names are the literals the class's own file spells out: they last as long as
+// the program, and describing a class makes no copies of them.
 struct FieldInfo {
-    std::string name;
+    const char* name;
     std::function<void(const Behaviour&, Json& out)> get;
     /// For a required reference: does it point at something? (empty otherwise)
     std::function<bool(const Behaviour&)> isSet;
 };
 
 struct MethodInfo {
-    std::string name;
+    const char* name;
     std::function<void(Behaviour&, const Arg&)> call;
 };
 
@@ -88,11 +90,16 @@ public:
     std::vector<std::string> missingRequired(const Behaviour& b) const;
 };
 
-/// Every described class, in registration order (tests walk them).
+/// Every described class, in registration order (tests walk them); a class not
+/// described yet is described now.
 const std::vector<const BehaviourClass*>& behaviourClasses();
-/// The described class of that name, or nullptr.
+/// The described class of that name (described now if it was not yet), or nullptr.
 const BehaviourClass* findBehaviourClass(std::string_view name);
-void registerBehaviourClass(const BehaviourClass& c);
+/// Makes a class known by name at program start. Its description (`describe`,
+/// the class's describeClass()) is made when it is first asked for: by an object
+/// of the class, by name, or by the list above. Describing every class up front
+/// took a slow phone's browser a quarter of a second before the first frame.
+void registerBehaviourClass(const char* name, const BehaviourClass& (*describe)());
 
 namespace detail {
 template <class T> struct IsRef : std::false_type {};
@@ -140,48 +147,44 @@ public:
         return *this;
     }
     /// A field shown in the dump.
-    template <class M, class C> Describe& field(std::string name, M C::*member) {
+    template <class M, class C> Describe& field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         c_.fields.push_back(
-            {std::move(name),
-             [member](const Behaviour& b, Json& out) { dumpValue(out, static_cast<const T&>(b).*member); },
-             {}});
+            {name, [member](const Behaviour& b, Json& out) { dumpValue(out, static_cast<const T&>(b).*member); }, {}});
         return *this;
     }
     /// A field the scene must set (a reference, list or template); checked when the
     /// object loads, with a clear message naming the object and the field.
-    template <class M, class C> Describe& required(std::string name, M C::*member) {
-        field(std::move(name), member);
+    template <class M, class C> Describe& required(const char* name, M C::*member) {
+        field(name, member);
         c_.fields.back().isSet = [member](const Behaviour& b) {
             return detail::isSet(static_cast<const T&>(b).*member);
         };
         return *this;
     }
     /// A value worked out for the dump.
-    template <class F> Describe& computed(std::string name, F f) {
+    template <class F> Describe& computed(const char* name, F f) {
         c_.fields.push_back(
-            {std::move(name), [f](const Behaviour& b, Json& out) { dumpValue(out, f(static_cast<const T&>(b))); }, {}});
+            {name, [f](const Behaviour& b, Json& out) { dumpValue(out, f(static_cast<const T&>(b))); }, {}});
         return *this;
     }
     /// A method callable by name, taking nothing or one number or text.
-    template <class R, class C> Describe& method(std::string name, R (C::*fn)()) {
-        return add(std::move(name), [fn](T& t, const Arg&) { (t.*fn)(); });
+    template <class R, class C> Describe& method(const char* name, R (C::*fn)()) {
+        c_.methods.push_back({name, [fn](Behaviour& b, const Arg&) { (static_cast<T&>(b).*fn)(); }});
+        return *this;
     }
-    template <class R, class C, class A> Describe& method(std::string name, R (C::*fn)(A)) {
-        return add(std::move(name), [fn](T& t, const Arg& a) { (t.*fn)(detail::argAs<A>(a)); });
+    template <class R, class C, class A> Describe& method(const char* name, R (C::*fn)(A)) {
+        c_.methods.push_back(
+            {name, [fn](Behaviour& b, const Arg& a) { (static_cast<T&>(b).*fn)(detail::argAs<A>(a)); }});
+        return *this;
     }
     /// A method by name whose body is given here (an alias, or an argument to split).
-    Describe& method(std::string name, std::function<void(T&, const Arg&)> fn) {
-        return add(std::move(name), std::move(fn));
-    }
-
-private:
-    Describe& add(std::string name, std::function<void(T&, const Arg&)> fn) {
-        c_.methods.push_back(
-            {std::move(name), [fn = std::move(fn)](Behaviour& b, const Arg& a) { fn(static_cast<T&>(b), a); }});
+    Describe& method(const char* name, std::function<void(T&, const Arg&)> fn) {
+        c_.methods.push_back({name, [fn = std::move(fn)](Behaviour& b, const Arg& a) { fn(static_cast<T&>(b), a); }});
         return *this;
     }
 
+private:
     // A hook is used when the class (or a base below Behaviour) overrides it: then
     // `&T::hook` names a member of that class rather than Behaviour's.
     static constexpr uint32_t hooksOf() {
@@ -245,5 +248,5 @@ public:
         return c;                                                                                                      \
     }                                                                                                                  \
     [[maybe_unused]] static const bool tetherRegistered_##Class =                                                      \
-        (::tether::registerBehaviourClass(Class::describeClass()), true);                                              \
+        (::tether::registerBehaviourClass(#Class, &Class::describeClass), true);                                       \
     void Class::describe([[maybe_unused]] ::tether::Describe<Class>& d)

@@ -40,7 +40,9 @@ Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config
     g_current = this;
     log_.echo = config.echoLog;
     setAssertLog([this](const std::string& l) { log_.line(l); });
-    store_ = std::make_unique<Store>(config.storePath, [this](const std::string& l) { log_.line(l); });
+    store_ = std::make_unique<Store>(
+        config.storePath, [this](const std::string& l) { log_.line(l); },
+        config.storeChecksLater ? Store::Checks::Later : Store::Checks::AtOpen);
     physics_ = std::make_unique<PhysicsWorld>();
 }
 

@@ -59,6 +59,8 @@ struct RuntimeConfig {
     std::string assetsRoot; // empty: Resources::findRoot()
     uint32_t seed = 0;
     bool echoLog = true;
+    /// The store's file checks wait for the front end's first frame (Store::completeOpen).
+    bool storeChecksLater = false;
 };
 
 class Runtime {

@@ -116,15 +116,25 @@ struct Store::FileError {
     std::string message;
 };
 
-Store::Store(std::string path, Logger log) : path_(std::move(path)), log_(std::move(log)) {
+Store::Store(std::string path, Logger log, Checks checks) : path_(std::move(path)), log_(std::move(log)) {
+    checksLater_ = checks == Checks::Later && path_ != ":memory:";
     std::string why;
     Opened result = open(why);
+    settle(result, why, false);
+}
+
+// What an open (or the checks after it) found, acted on. `played`: the game has
+// played on the rows since the first frame, and keeps them whatever is found.
+void Store::settle(Opened result, std::string why, bool played) {
     if (result == Opened::Damaged) {
         // A file whose rows could be read (only its header is wrong) gives them to the new one.
         std::map<std::string, int> salvage = std::move(rows_);
         rows_.clear();
         closeConnection();
-        if (!moveAside(why)) return; // already reported; settings last only for this run
+        if (!moveAside(why)) { // already reported; settings last only for this run
+            if (played) rows_ = std::move(salvage);
+            return;
+        }
         result = open(why);
         if (result != Opened::Ok && result != Opened::ReadOnly) {
             sessionOnly("stored settings: " + path_ + " cannot be created either (" + why +
@@ -146,6 +156,40 @@ Store::Store(std::string path, Logger log) : path_(std::move(path)), log_(std::m
     if (result == Opened::NotUsable)
         sessionOnly(why, inUse_ ? "Saves off: another program is using the save file"
                                 : "Saves off: the save file cannot be used");
+}
+
+void Store::completeOpen() {
+    if (!checksLater_) return;
+    checksLater_ = false;
+    if (!db_) return; // settings for this run only: nothing to check
+    std::string why;
+    sqlite3_busy_timeout(db_, kOpenBusyMs);
+    Opened result = checkIntegrity(why);
+    if (result == Opened::Ok) {
+        const std::string badHeader = headerDamage(path_);
+        result = badHeader.empty() ? checkWrites(laterWriteError_) : (why = badHeader, Opened::Damaged);
+    }
+    if (result == Opened::Unreadable) {
+        why = "stored settings: " + path_ + " cannot be checked (" + why +
+              "); it is left as it is and settings will last only for this run";
+        result = Opened::NotUsable;
+    }
+    switch (result) {
+    case Opened::Ok: break;
+    case Opened::Damaged:
+        // The game has played on these rows since the first frame: the new file
+        // keeps them, with what was written since (which they already hold).
+        pending_.clear();
+        break;
+    case Opened::ReadOnly: pending_.clear(); break; // saves off, as the open said
+    default:
+        // Shut out by another program: what waited is lost, and said.
+        for (size_t i = 0; i < pending_.size(); ++i) lostWrite();
+        pending_.clear();
+        break;
+    }
+    settle(result, why, true);
+    flush();
 }
 
 Store::~Store() {
@@ -178,6 +222,7 @@ void Store::report(const std::string& line) const {
 
 void Store::sessionOnly(const std::string& line, const std::string& notice) {
     closeConnection();
+    checksLater_ = false;
     readOnly_ = false;
     savesOff_ = true;
     notice_ = notice;
@@ -208,42 +253,55 @@ void Store::closeConnection() {
     db_ = nullptr;
 }
 
-// Reads every row through the open connection, after the full integrity check
-// (the quick one passes an index that no longer matches its table).
+Store::Opened Store::inUse(std::string& why) {
+    // Held with reads shut out (an exclusive lock): not going to pass soon.
+    why = "stored settings: " + path_ + " is in use by another program (" + sqlite3_errmsg(db_) +
+          "); settings will last only for this run";
+    inUse_ = true;
+    return Opened::NotUsable;
+}
+
+// The full integrity check (the quick one passes an index that no longer matches its table).
+Store::Opened Store::checkIntegrity(std::string& why) {
+    Stmt check(db_, "PRAGMA integrity_check");
+    int rc = check ? sqlite3_step(check.s) : sqlite3_errcode(db_);
+    if (rc != SQLITE_ROW) {
+        rc = sqlite3_extended_errcode(db_);
+        if (isBusy(rc)) return inUse(why);
+        why = sqlite3_errmsg(db_);
+        return isDamage(rc) ? Opened::Damaged : Opened::Unreadable;
+    }
+    const unsigned char* verdict = sqlite3_column_text(check.s, 0);
+    std::string v = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    if (v != "ok") return why = "integrity check: " + v, Opened::Damaged;
+    return Opened::Ok;
+}
+
+// Reads every row through the open connection, after the integrity check
+// unless that waits for completeOpen().
 Store::Opened Store::readRows(std::string& why) {
     auto errorText = [&] { return std::string(sqlite3_errmsg(db_)); };
-    auto inUse = [&] {
-        // Held with reads shut out (an exclusive lock): not going to pass soon.
-        why = "stored settings: " + path_ + " is in use by another program (" + errorText() +
-              "); settings will last only for this run";
-        inUse_ = true;
-        return Opened::NotUsable;
-    };
     sqlite3_busy_timeout(db_, kOpenBusyMs);
-    {
-        Stmt check(db_, "PRAGMA integrity_check");
-        int rc = check ? sqlite3_step(check.s) : sqlite3_errcode(db_);
-        if (rc != SQLITE_ROW) {
-            rc = sqlite3_extended_errcode(db_);
-            if (isBusy(rc)) return inUse();
-            if (isDamage(rc)) return why = errorText(), Opened::Damaged;
-            why = errorText();
-            return Opened::Unreadable;
-        }
-        const unsigned char* verdict = sqlite3_column_text(check.s, 0);
-        std::string v = verdict ? reinterpret_cast<const char*>(verdict) : "";
-        if (v != "ok") return why = "integrity check: " + v, Opened::Damaged;
-    }
+    if (!checksLater_)
+        if (Opened checked = checkIntegrity(why); checked != Opened::Ok) return checked;
     // A healthy database whose settings table has other columns is someone else's.
     bool hasTable = false, hasKey = false, hasValue = false;
     {
         Stmt cols(db_, "PRAGMA table_info(settings)");
-        while (cols && sqlite3_step(cols.s) == SQLITE_ROW) {
+        int rc = cols ? SQLITE_ROW : SQLITE_ERROR;
+        while (cols && (rc = sqlite3_step(cols.s)) == SQLITE_ROW) {
             hasTable = true;
             const unsigned char* n = sqlite3_column_text(cols.s, 1);
             std::string name = n ? reinterpret_cast<const char*>(n) : "";
             hasKey |= name == "key";
             hasValue |= name == "value";
+        }
+        if (rc != SQLITE_DONE) {
+            // A file whose schema cannot be read (the integrity check says so first, when it runs first).
+            rc = sqlite3_extended_errcode(db_);
+            if (isBusy(rc)) return inUse(why);
+            why = errorText();
+            return isDamage(rc) ? Opened::Damaged : Opened::Unreadable;
         }
     }
     if (hasTable && !(hasKey && hasValue)) {
@@ -273,7 +331,7 @@ Store::Opened Store::readRows(std::string& why) {
     }
     if (rc != SQLITE_DONE) {
         rc = sqlite3_extended_errcode(db_);
-        if (isBusy(rc)) return inUse();
+        if (isBusy(rc)) return inUse(why);
         if (isDamage(rc)) return why = errorText(), Opened::Damaged;
         why = errorText();
         return Opened::Unreadable;
@@ -296,7 +354,7 @@ Store::Opened Store::open(std::string& why) {
     }
     fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-    const std::string badHeader = headerDamage(path_);
+    const std::string badHeader = checksLater_ ? "" : headerDamage(path_);
 
     // Read first, by whatever way the file can be read; whether it can be
     // written is asked afterwards, and never makes it unreadable.
@@ -327,9 +385,18 @@ Store::Opened Store::open(std::string& why) {
         return Opened::NotUsable;
     }
     if (read != Opened::Ok) return why = readError, read;
+    if (checksLater_) {
+        laterWriteError_ = writeError;
+        return Opened::Ok;
+    }
     if (!badHeader.empty()) return why = badHeader, Opened::Damaged; // its rows are read: they are kept
+    return checkWrites(writeError);
+}
 
-    // Then whether we may write it: a read-only file or folder, or a full disk, is not damage.
+// Whether a file whose rows are read may be written: a read-only file or
+// folder, or a full disk, is not damage. `writeError`: why reading it needed
+// a read-only way, if it did.
+Store::Opened Store::checkWrites(std::string writeError) {
     if (!readOnly_) readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     if (!readOnly_) {
         sqlite3_busy_timeout(db_, 0); // another writer is not waited for: writes wait instead
@@ -583,6 +650,7 @@ Store::Tried Store::tryWrite() {
 
 bool Store::flush() {
     if (pending_.empty() || !db_) return true;
+    if (checksLater_) return false; // writes wait for the file's checks
     if (waitFlushes_ > 0) {
         --waitFlushes_;
         return false;
@@ -627,6 +695,7 @@ void Store::loseWaiting(const std::string& why) {
 }
 
 bool Store::flushAtQuit(double seconds) {
+    completeOpen();
     if (pending_.empty() || !db_) return true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!pending_.empty()) {

@@ -33,9 +33,11 @@ namespace tether {
 class Store {
 public:
     using Logger = std::function<void(const std::string&)>;
+    /// When the open checks the file: at once, or in completeOpen().
+    enum class Checks { AtOpen, Later };
     /// Opens or creates the database at `path` (":memory:" for a throwaway one,
     /// which has no file at all) and reads every row.
-    explicit Store(std::string path, Logger log = {});
+    explicit Store(std::string path, Logger log = {}, Checks checks = Checks::AtOpen);
     /// Writes what is still waiting, as flushAtQuit() does.
     ~Store();
     Store(const Store&) = delete;
@@ -59,6 +61,17 @@ public:
     /// False when the writes cannot be kept (the file was held by another program
     /// when the game started); what reaches the file is known after flush().
     bool transaction(const std::function<void()>& body);
+
+    /// With Checks::Later the open only reads the rows, so that the settings hold
+    /// from the first frame; the integrity check and the trial of whether the
+    /// file can be written wait for this call, which a front end makes once its
+    /// first frame is up (a slow phone's browser spends a sixth of a second on
+    /// them). Until then writes wait in memory, as for a locked file; a quit
+    /// makes the call itself. A file found damaged now is moved aside as at an
+    /// open, and keeps in the new file the rows read from it and written since.
+    void completeOpen();
+    /// True until completeOpen() has checked a file opened with Checks::Later.
+    bool checksWaiting() const { return checksLater_; }
 
     /// A safe point: writes what waits, unless an earlier try found the file
     /// locked and its back-off has not passed. Waits at most kBusyMs for a lock.
@@ -102,7 +115,11 @@ private:
     enum class Pass { None, Memory, File };
     struct FileError; // thrown by a read or write of the file during a flush
     Opened open(std::string& why);
+    void settle(Opened result, std::string why, bool played);
     Opened readRows(std::string& why);
+    Opened checkIntegrity(std::string& why);
+    Opened checkWrites(std::string writeError);
+    Opened inUse(std::string& why);
     bool openConnection(const std::string& uri, int flags, std::string& why);
     void closeConnection();
     /// False when the file could not (or must not) be moved: no fresh database then.
@@ -122,8 +139,10 @@ private:
     sqlite3_stmt* put_ = nullptr;
     bool readOnly_ = false; // db_ is open for reading only
     bool savesOff_ = false;
-    bool inUse_ = false; // saves off because another program held the file: writes are lost
-    bool wal_ = false;   // the file is in WAL mode (readers never wait for a writer)
+    bool inUse_ = false;          // saves off because another program held the file: writes are lost
+    bool wal_ = false;            // the file is in WAL mode (readers never wait for a writer)
+    bool checksLater_ = false;    // the rows are read; the file's checks wait for completeOpen()
+    std::string laterWriteError_; // why reading needed a read-only way, for those checks
     Pass pass_ = Pass::None;
     int depth_ = 0; // transactions open (nested calls join the outer one)
     std::map<std::string, int> rows_;

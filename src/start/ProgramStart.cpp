@@ -8,7 +8,7 @@
 namespace tether {
 
 std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::string& scene, uint32_t seed,
-                                      std::string& error, int endlessSeed) {
+                                      std::string& error, int endlessSeed, bool storeChecksLater) {
     registerGameScenes();
     resetClassWideState();
     if (endlessSeed >= 0) startEndlessRun(endlessSeed);
@@ -16,6 +16,7 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
     std::string note;
     cfg.storePath = storePath.empty() ? Store::defaultPath(&note) : storePath;
     cfg.seed = seed;
+    cfg.storeChecksLater = storeChecksLater;
     auto rt = std::make_unique<Runtime>(cfg);
     if (!note.empty()) rt->log().line(note);
     loadSoundSettings(rt->store(), rt->log());
@@ -24,7 +25,8 @@ std::unique_ptr<Runtime> startProgram(const std::string& storePath, const std::s
         return nullptr;
     }
     rt->applyPendingSceneLoad();
-    rt->store().flush(); // what the first scene wrote as it loaded is in the file from the start
+    rt->store().flush(); // what the first scene wrote as it loaded is in the file from the start (or
+                         // once the store's checks are done)
     // The run's scene loads at the end of the first frame, as the panel's button loads it, so
     // that the window records the run from its scene's first frame.
     if (endlessSeed >= 0) rt->loadScene(kEndlessScene);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -201,10 +202,95 @@ TEST(StoreOpen, AnIndexOutOfStepWithItsTableIsDamage) {
     EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
 }
 
+// A front end reads the rows before its first frame and checks the file after it.
+TEST(StoreChecksLater, SettingsHoldAtOnceAndWritesWaitForTheChecks) {
+    TempDir dir;
+    const std::string path = dir / "settings.db";
+    ASSERT_TRUE(sql(path, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                          "INSERT INTO settings VALUES('scoreLvl1Vulcan', 40);"));
+    {
+        Store s(path, {}, Store::Checks::Later);
+        EXPECT_TRUE(s.checksWaiting());
+        EXPECT_EQ(s.getInt("scoreLvl1Vulcan"), 40);
+        s.setInt("coins", 3);
+        EXPECT_FALSE(s.flush()); // waits for the checks
+        EXPECT_EQ(onDisk(path), (std::map<std::string, int>{{"scoreLvl1Vulcan", 40}}));
+        s.completeOpen();
+        EXPECT_FALSE(s.checksWaiting());
+        EXPECT_EQ(s.pendingWrites(), 0);
+        EXPECT_EQ(onDisk(path), (std::map<std::string, int>{{"coins", 3}, {"scoreLvl1Vulcan", 40}}));
+    }
+    {
+        Store s(path, {}, Store::Checks::Later);
+        s.setInt("coins", 4);
+    } // a quit before the checks makes them, then saves
+    EXPECT_EQ(onDisk(path), (std::map<std::string, int>{{"coins", 4}, {"scoreLvl1Vulcan", 40}}));
+}
+
+// Damage found after the first frame: the file is moved aside as at an open,
+// and the new one keeps the rows the game has played on and what it wrote since.
+// A file whose rows cannot be read at all is moved aside at the open.
+TEST(StoreChecksLater, ADamagedFileIsMovedAsideAndWhatWasPlayedIsKept) {
+    auto healthy = [](const std::string& path) {
+        ASSERT_TRUE(sql(path, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                              "INSERT INTO settings VALUES('scoreLvl1Vulcan', 40), ('timeTotal', 2);"));
+    };
+    auto versions = [&](char write, char read) {
+        return [=](const std::string& path) {
+            healthy(path);
+            std::string bytes = TempDir::read(path);
+            bytes[18] = write;
+            bytes[19] = read;
+            TempDir::write(path, bytes);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        bool readable; // its rows can be read before the checks
+    };
+    const std::vector<Case> cases = {
+        {"an index out of step with its table",
+         [](const std::string& path) {
+             const fs::path fixture = fs::path(TETHER_FUZZ_REGRESSIONS) / "store_values/index_out_of_step_with_table";
+             TempDir::write(path, TempDir::read(fixture).substr(1));
+         },
+         true},
+        {"a write version SQLite never writes", versions(3, 1), true},
+        {"a read version SQLite never writes", versions(1, 3), false},
+        {"garbage", [](const std::string& path) { TempDir::write(path, std::string(8192, '\xff')); }, false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "settings.db";
+        c.make(path);
+        const std::string damaged = TempDir::read(path);
+        Lines lines;
+        Store s(
+            path, [&](const std::string& l) { lines.push_back(l); }, Store::Checks::Later);
+        EXPECT_EQ(s.getInt("scoreLvl1Vulcan"), c.readable ? 40 : 0) << c.name;
+        EXPECT_EQ(lines.size(), c.readable ? 0u : 1u) << c.name;
+        s.setInt("timeTotal", 3);
+        s.completeOpen();
+        ASSERT_FALSE(s.movedAsideTo().empty()) << c.name;
+        EXPECT_EQ(TempDir::read(s.movedAsideTo()), damaged) << c.name;
+        ASSERT_EQ(lines.size(), c.readable ? 2u : 1u) << c.name;
+        EXPECT_NE(lines[0].find("damaged"), std::string::npos) << lines[0];
+        if (c.readable) {
+            EXPECT_NE(lines[1].find("kept"), std::string::npos) << lines[1];
+        }
+        EXPECT_FALSE(s.savesOff()) << c.name;
+        using Rows = std::map<std::string, int>;
+        const Rows kept = c.readable ? Rows{{"scoreLvl1Vulcan", 40}, {"timeTotal", 3}} : Rows{{"timeTotal", 3}};
+        EXPECT_EQ(onDisk(path), kept) << c.name;
+    }
+}
+
 struct ReadOnlyCase {
     const char* name;
     mode_t folderMode, fileMode;
     const char* journal;
+    Store::Checks checks = Store::Checks::AtOpen;
 };
 
 class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {};
@@ -227,7 +313,13 @@ TEST_P(ReadOnlyStore, IsReadWithSavesOffAndSaidOnce) {
         std::string out;
         Lines lines;
         {
-            Store s(path, [&](const std::string& l) { lines.push_back(l); });
+            Store s(
+                path, [&](const std::string& l) { lines.push_back(l); }, c.checks);
+            if (c.checks == Store::Checks::Later) {
+                if (s.getInt("scoreLvl1Vulcan") != 40) out += "stored best not read before the checks; ";
+                s.setInt("coins", 3); // waits for the checks, which find saves off
+                s.completeOpen();
+            }
             if (!s.movedAsideTo().empty()) out += "moved aside to " + s.movedAsideTo() + "; ";
             if (!s.savesOff()) out += "saves not off; ";
             if (s.getInt("scoreLvl1Vulcan") != 40) out += "stored best not read; ";
@@ -245,13 +337,15 @@ TEST_P(ReadOnlyStore, IsReadWithSavesOffAndSaidOnce) {
     EXPECT_EQ(failures, "");
     EXPECT_TRUE(fs::exists(path));
     Store again(path);
-    EXPECT_EQ(again.getInt("scoreLvl1Vulcan"), 40); // the file as it was
+    EXPECT_EQ(again.all(), (std::map<std::string, int>{{"scoreLvl1Vulcan", 40}})); // the file as it was
 }
 
 INSTANTIATE_TEST_SUITE_P(, ReadOnlyStore,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFile", 0777, 0444, "DELETE"},
                                            ReadOnlyCase{"ReadOnlyFolder", 0755, 0666, "DELETE"},
-                                           ReadOnlyCase{"BothReadOnly", 0755, 0444, "DELETE"}),
+                                           ReadOnlyCase{"BothReadOnly", 0755, 0444, "DELETE"},
+                                           ReadOnlyCase{"ReadOnlyFileCheckedLater", 0777, 0444, "DELETE",
+                                                        Store::Checks::Later}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreOpen, AHealthyFileWithWrongColumnsIsLeftAsItIs) {

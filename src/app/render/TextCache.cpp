@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace tether::app::detail {
 
 TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
@@ -47,7 +50,21 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+#ifdef __EMSCRIPTEN__
+    // In the page each read and seek of a file is a call out to its JavaScript
+    // file system, and FreeType makes several for every glyph: each face is read
+    // into memory once and every size opens it from there.
+    auto [file, added] = fontFiles_.try_emplace(bold);
+    if (added) {
+        std::ifstream in(path, std::ios::binary);
+        file->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    TTF_Font* f = nullptr;
+    if (file->second.empty()) SDL_SetError("%s cannot be read", path.c_str());
+    else f = TTF_OpenFontRW(SDL_RWFromConstMem(file->second.data(), int(file->second.size())), 1, pixels);
+#else
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+#endif
     if (!f && bold) f = font(pixels, false); // no bold face: the regular one will do
     fonts_[key] = f;
     return f;
@@ -101,13 +118,16 @@ TextCache::TextTexture* TextCache::prepare(const Text& t, const Rect& r, Vec2 sc
     if (t.text.find('\n') != std::string::npos) {
         wrap = std::max(boxW, 1);
     } else if (boxW > 0) {
-        // The text on one line, when it is cached, tells its width without measuring it every frame.
+        // The text on one line tells its width: made once (laying a text out is
+        // most of the work of drawing it), it is the texture itself when it fits.
         auto cached = texts_.find(key(t.text, pixels, bold, 0, t.align));
-        int tw = 0, th = 0;
-        if (cached != texts_.end()) tw = cached->second.w;
-        else if (TTF_Font* face = font(pixels, bold); !face || TTF_SizeUTF8(face, t.text.c_str(), &tw, &th) != 0)
-            tw = 0;
-        if (tw > boxW * 1.05f) wrap = boxW; // too wide for its box: break it into lines
+        TextTexture* line =
+            cached != texts_.end() ? &cached->second : textTexture(t.text, pixels, bold, 0, t.align, f.number);
+        if (line && line->w <= boxW * 1.05f) {
+            line->lastUsed = f.number;
+            return line;
+        }
+        if (line) wrap = boxW; // too wide for its box: break it into lines
     }
     return textTexture(t.text, pixels, bold, wrap, t.align, f.number);
 }

@@ -61,7 +61,8 @@ private:
     Batch& batch_;
     std::string fontDir_;
     TTF_Font* regular_ = nullptr;
-    std::map<int, TTF_Font*> fonts_; // by pixel size, bold ones negative
+    std::map<int, TTF_Font*> fonts_;        // by pixel size, bold ones negative
+    std::map<bool, std::string> fontFiles_; // the page's faces, read once (font()), by boldness
     std::map<std::string, TextTexture> texts_;
     std::vector<PendingText> pendingTexts_;
 };
