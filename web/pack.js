@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Makes `make web`'s folder from what emscripten linked: the game's files
-// named by their content (tether.HASH.js/.wasm/.data, cached for good), the
+// named by their content (tether.HASH.js/.wasm/.data, cached for good, and
+// tether.HASH.later: the levels' files, which the start menu does not need), the
 // page that names them with their sizes (for one honest progress bar), the
 // app's manifest with icons drawn from data/tether.svg, the service worker
 // that keeps every file for offline play, and FILE.br and FILE.gz beside
@@ -39,12 +40,41 @@ function write(name, buf, compress) {
 
 // The game's three files, named by content.
 const files = {};
-for (const [key, ext] of [['js', '.js'], ['wasm', '.wasm'], ['data', '.data']]) {
-  const buf = fs.readFileSync(path.join(pageDir, 'index' + ext));
+function add(key, ext, buf) {
   const name = `tether.${hashOf(buf)}${ext}`;
   write(name, buf, true);
   files[key] = { name, size: buf.length };
 }
+for (const [key, ext] of [['js', '.js'], ['wasm', '.wasm'], ['data', '.data']])
+  add(key, ext, fs.readFileSync(path.join(pageDir, 'index' + ext)));
+
+// The files the start menu does not need (page/later.txt, from the build:
+// SOURCE@PLACE a line) in one more file, which the page writes into the
+// game's file system once it is in: a little-endian 32-bit length, that many
+// bytes of JSON ([[place, size], ...], sorted), then the files one after another.
+function packLater(listFile) {
+  const entries = [];
+  const walk = (from, to) => {
+    if (fs.statSync(from).isDirectory()) {
+      for (const name of fs.readdirSync(from)) walk(path.join(from, name), to + '/' + name);
+    } else {
+      entries.push([to, fs.readFileSync(from)]);
+    }
+  };
+  for (const line of fs.readFileSync(listFile, 'utf8').split('\n')) {
+    if (!line.trim()) continue;
+    const at = line.lastIndexOf('@');
+    if (at <= 0) throw new Error(`${listFile}: not SOURCE@PLACE: ${line}`);
+    walk(line.slice(0, at), line.slice(at + 1));
+  }
+  entries.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+  const head = Buffer.from(JSON.stringify(entries.map(([to, buf]) => [to, buf.length])));
+  const len = Buffer.alloc(4);
+  len.writeUInt32LE(head.length);
+  return Buffer.concat([len, head, ...entries.map(([, buf]) => buf)]);
+}
+const laterList = path.join(pageDir, 'later.txt');
+if (fs.existsSync(laterList)) add('later', '.later', packLater(laterList));
 
 // Icons from the game's own drawing.
 const icons = [];
@@ -86,7 +116,9 @@ for (const f of fs.readdirSync(outDir)) {
 }
 
 const size = (n) => fs.statSync(path.join(outDir, n)).size;
-const first = Object.values(files).map((f) => f.name);
+const first = ['js', 'wasm', 'data'].map((k) => files[k].name);
 const sum = (ext) => first.reduce((s, n) => s + size(n + ext), 0) + size('index.html' + ext);
 console.log(`web: ${outDir}/index.html; before the first frame ${sum('')} bytes, ` +
-            `${sum('.gz')} gzipped, ${sum('.br')} with brotli (html + js + wasm + data)`);
+            `${sum('.gz')} gzipped, ${sum('.br')} with brotli (html + js + wasm + data)` +
+            (files.later ? `; then ${files.later.size} bytes, ${size(files.later.name + '.br')} with brotli ` +
+                           '(the levels\' files)' : ''));

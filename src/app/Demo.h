@@ -27,6 +27,8 @@ public:
     /// After each frame: the demo ends when its level does.
     void afterFrame();
     bool playing() const { return playing_; }
+    /// Counts the menu's time as not idle (the browser's page is still bringing the levels' files).
+    void holdIdle() { idle_ = 0; }
     /// Ends the demo now (the window closes, or input came): back to the menu as it was.
     void stop();
 

@@ -45,6 +45,13 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     }
     std::unique_ptr<Display> d(new Display);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+    // The browser's renderer is always WebGL's: asked for here, the window is made
+    // once. (The renderer would make it again, and each time the canvas goes to
+    // nothing, to 1 x 1 and to its size, a drawing buffer made anew: half of the
+    // page's display set-up at a phone's speed.)
+    flags |= SDL_WINDOW_OPENGL;
+#endif
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     d->window_ =

@@ -35,6 +35,15 @@ constexpr const char* kSaveDir = "/save";
 
 double seconds() { return emscripten_get_now() / 1000.0; }
 
+// A named moment of the start for the page's timeline (web/bench.js prints them).
+void mark(const char* name) {
+    EM_ASM(
+        {
+            if (self.performance && performance.mark) performance.mark(UTF8ToString($0));
+        },
+        name);
+}
+
 class WebGame {
 public:
     WebGame(std::unique_ptr<Runtime> rt, std::unique_ptr<Display> d)
@@ -47,6 +56,7 @@ public:
     void frame() {
         if (hidden_ || syncWait_) return;
         const double now = seconds();
+        if (!levelsIn_) loop_.demo().holdIdle(); // a demo plays a level: not before its files are in
         loop_.runFrames();
         if (tapUp_ && rt_->frameCount() > tapFrame_) { // the first tap's finger lifts a frame after it went down
             rt_->input().push({InputEvent::Kind::TouchUp, kTapFinger, tapAt_, {}});
@@ -57,6 +67,7 @@ public:
         // (a level's end, its best score): the loop waits for the sync.
         if (syncIfSaved(true)) return;
         loop_.show(loop_.fraction());
+        if (shownScene_.empty()) mark("drawn");
         shownScene_ = rt_->sceneName();
         countFrame(now, seconds() - now);
     }
@@ -86,6 +97,7 @@ public:
     }
 
     void setUnkept() { unkept_ = true; }
+    void setLevelsIn() { levelsIn_ = true; }
     const std::string& shownScene() const { return shownScene_; }
 
     // A hidden tab stops: the level pauses, no time passes, nothing sounds, nothing stays held.
@@ -218,6 +230,7 @@ private:
     bool hidden_ = false;
     bool upright_ = false;
     bool unkept_ = false;
+    bool levelsIn_ = false; // the page wrote the levels' files (caves, seeds), which come after the first frame
     bool syncWait_ = false;
     bool tapUp_ = false;
     uint64_t tapFrame_ = 0;
@@ -252,19 +265,23 @@ int runWindowed(const CommandLine& opts) {
     std::error_code ec;
     std::filesystem::create_directories(kSaveDir, ec);
     std::string store = opts.storePath.empty() ? std::string(kSaveDir) + "/settings.db" : opts.storePath;
+    mark("main");
     std::unique_ptr<Runtime> rt = startProgram(store, opts.scene, opts.seed, error, opts.endlessSeed, true);
     if (!rt) {
         std::cerr << "tether: " << error << "\n";
         return 2;
     }
+    mark("program");
     DisplayConfig dc; // the page sizes the canvas; SDL follows it
     std::unique_ptr<Display> display = Display::open(dc, error);
     if (!display) {
         std::cerr << "tether: " << error << "\n";
         return 1;
     }
+    mark("display");
     display->renderer().debugView = opts.debugView;
     game = new WebGame(std::move(rt), std::move(display));
+    mark("game");
     EM_ASM(if (Module.tetherStarted) Module.tetherStarted(););
     emscripten_set_main_loop(frame, 0, 1); // does not return
     return 0;
@@ -290,6 +307,10 @@ EMSCRIPTEN_KEEPALIVE int tether_web_back() { return tether::app::game && tether:
 
 EMSCRIPTEN_KEEPALIVE void tether_web_set_unkept() {
     if (tether::app::game) tether::app::game->setUnkept();
+}
+
+EMSCRIPTEN_KEEPALIVE void tether_web_set_levels_in() {
+    if (tether::app::game) tether::app::game->setLevelsIn();
 }
 
 EMSCRIPTEN_KEEPALIVE void tether_web_synced() {

@@ -179,6 +179,14 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
                         penalty[size_t(index(i, j))] += kStep * (z.lethal ? 120 : 30);
                         if (f.hurts.empty()) f.hurts.assign(room_.size(), 0);
                         f.hurts[size_t(index(i, j))] = 1;
+                        if (f.hurtsFrom[0] > f.hurtsTo[0]) {
+                            f.hurtsFrom[0] = f.hurtsTo[0] = i;
+                            f.hurtsFrom[1] = f.hurtsTo[1] = j;
+                        }
+                        f.hurtsFrom[0] = std::min(f.hurtsFrom[0], i);
+                        f.hurtsTo[0] = std::max(f.hurtsTo[0], i);
+                        f.hurtsFrom[1] = std::min(f.hurtsFrom[1], j);
+                        f.hurtsTo[1] = std::max(f.hurtsTo[1], j);
                     }
                 }
         }
@@ -221,8 +229,14 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     auto take = [&](float c, int32_t k) __attribute__((always_inline)) {
         if (nearShip[k]) nearest = std::min(nearest, c);
         if (!edge[k]) {
-            for (int n = 0; n < 4; ++n) relax(c, k + step[n], straight);
-            for (int n = 4; n < 8; ++n) relax(c, k + step[n], diagonal);
+            relax(c, k + 1, straight);
+            relax(c, k - 1, straight);
+            relax(c, k + columns, straight);
+            relax(c, k - columns, straight);
+            relax(c, k + columns + 1, diagonal);
+            relax(c, k - columns + 1, diagonal);
+            relax(c, k + columns - 1, diagonal);
+            relax(c, k - columns - 1, diagonal);
             return;
         }
         const int32_t i = k % columns, j = k / columns;
@@ -274,6 +288,13 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     int32_t i, j;
     // Already inside one: the way out is what counts.
     if (cellAt(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
+    // The line's samples round to cells at most one beyond its ends': far from every cell that
+    // hurts, none can be one.
+    const int32_t i0 = nearestInt((std::min(a.x, b.x) - origin_.x) / kStep) - 1;
+    const int32_t i1 = nearestInt((std::max(a.x, b.x) - origin_.x) / kStep) + 1;
+    const int32_t j0 = nearestInt((std::min(a.y, b.y) - origin_.y) / kStep) - 1;
+    const int32_t j1 = nearestInt((std::max(a.y, b.y) - origin_.y) / kStep) + 1;
+    if (i1 < f.hurtsFrom[0] || i0 > f.hurtsTo[0] || j1 < f.hurtsFrom[1] || j0 > f.hurtsTo[1]) return false;
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 1; s <= n; ++s) {

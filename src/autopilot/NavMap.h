@@ -27,8 +27,10 @@ struct Zone {
 
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
 struct DistanceField {
-    std::vector<float> cost;    ///< per sample; +inf where the target cannot be reached
-    std::vector<uint8_t> hurts; ///< per sample: inside a zone that hurts (empty without zones)
+    std::vector<float> cost;       ///< per sample; +inf where the target cannot be reached
+    std::vector<uint8_t> hurts;    ///< per sample: inside a zone that hurts (empty without zones)
+    int32_t hurtsFrom[2] = {0, 0}; ///< the columns and rows that hold every sample that hurts
+    int32_t hurtsTo[2] = {-1, -1};
     Vec2 target{};
     bool valid() const { return !cost.empty(); }
 };

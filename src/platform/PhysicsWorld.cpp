@@ -84,9 +84,11 @@ void PhysicsWorld::teleport(Object& o) {
     Body* b = o.get<Body>();
     // A still collider that only turns (a black hole spinning in place) is left where it is;
     // Box2D is still told to look for new contacts at the next step, as a move would tell it.
+    // Once told, Box2D stays told until its next step: the turners after the first are free.
     if (!b && o.body_->GetType() == b2_staticBody && o.body_->GetPosition() == b2Vec2(p.x, p.y) &&
         turnsFreely(*o.body_)) {
-        ground_->SetTransform(ground_->GetPosition(), ground_->GetAngle());
+        if (!newContactsDue_) ground_->SetTransform(ground_->GetPosition(), ground_->GetAngle());
+        newContactsDue_ = true;
         return;
     }
     o.body_->SetTransform(b2Vec2(p.x, p.y), o.rotation().zDegrees() * kDegToRad);
@@ -99,12 +101,16 @@ void PhysicsWorld::teleport(Object& o) {
 
 void PhysicsWorld::step(float dt) {
     for (b2Body* b : std::exchange(massDue_, {})) resetMass(*b);
+    // The bodies that the step moves and that follow back into their objects; nothing is added,
+    // removed or retyped while Box2D steps.
+    moving_.clear();
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
         Object* o = objectOf(b);
         if (!o || !b->IsEnabled()) continue;
         if (Body* body = o->get<Body>()) {
             body->prevPosition_ = fromB2(b->GetPosition());
             body->prevAngle_ = b->GetAngle() * kRadToDeg;
+            if (b->GetType() != b2_staticBody) moving_.push_back(b);
         } else if (o->parent()) {
             // A collider under a moving parent goes where its object is.
             Vec3 p = o->position();
@@ -122,9 +128,9 @@ void PhysicsWorld::step(float dt) {
             fastest = std::max(fastest, b->GetLinearVelocity().Length());
     int parts = std::clamp(int(std::ceil(fastest * dt / (0.9f * b2_maxTranslation))), 1, 8);
     for (int i = 0; i < parts; ++i) world_.Step(dt / float(parts), 8, 3);
-    for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
+    newContactsDue_ = false;
+    for (b2Body* b : moving_) {
         Object* o = objectOf(b);
-        if (!o || !b->IsEnabled() || b->GetType() == b2_staticBody || !o->get<Body>()) continue;
         b2Vec2 p = b->GetPosition();
         o->followBody({p.x, p.y, o->position().z}, Quat::fromZ(b->GetAngle() * kRadToDeg));
     }
@@ -196,6 +202,20 @@ struct ClosestSolid : b2RayCastCallback {
         return frac;
     }
 };
+
+// Box2D's ray cast through the world, from a reach shorter than the whole ray.
+struct WithinReach {
+    const b2BroadPhase* broadPhase;
+    b2RayCastCallback* callback;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2RayCastOutput output;
+        if (!proxy->fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+        float fraction = output.fraction;
+        b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        return callback->ReportFixture(proxy->fixture, point, output.normal, fraction);
+    }
+};
 } // namespace
 
 RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const Object* ignore) const {
@@ -205,7 +225,24 @@ RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const 
     Vec2 end = origin + direction * (distance / len);
     ClosestSolid cb;
     cb.ignore = ignore;
-    world_.RayCast(&cb, toB2(origin), toB2(end));
+    // A long ray (a laser's) looks near its start first, then farther: Box2D then passes over
+    // what lies beyond the reach. Fractions are still measured along the whole ray, so a solid
+    // hit well inside the reach is the nearest of the whole ray, found in the same order.
+    const b2BroadPhase& broadPhase = world_.GetContactManager().m_broadPhase;
+    for (float reach : {32.0f, 128.0f}) {
+        if (distance < 2 * reach) break;
+        cb = ClosestSolid{};
+        cb.ignore = ignore;
+        WithinReach near{&broadPhase, &cb};
+        broadPhase.RayCast(&near, b2RayCastInput{toB2(origin), toB2(end), reach / distance});
+        if (cb.fixture && cb.fraction * distance <= 0.9f * reach) break;
+        cb.fixture = nullptr;
+    }
+    if (!cb.fixture) {
+        cb = ClosestSolid{};
+        cb.ignore = ignore;
+        world_.RayCast(&cb, toB2(origin), toB2(end));
+    }
     if (!cb.fixture) return hit;
     hit.hit = true;
     hit.point = fromB2(cb.point);

@@ -104,6 +104,8 @@ private:
     std::vector<Event> events_;
     std::vector<Overlap> overlaps_;
     std::vector<b2Body*> massDue_; // dynamic bodies whose mass waits for the next step
+    std::vector<b2Body*> moving_;  // this step's bodies that move their objects
+    bool newContactsDue_ = false;  // Box2D was told to look for new contacts at its next step
 };
 
 } // namespace tether

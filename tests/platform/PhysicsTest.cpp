@@ -188,6 +188,9 @@ TEST_P(RayCast, ClosestSolidHitOrOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(, RayCast,
                          ::testing::Values(RayCase{"HitsNearestWall", {0, 0}, {1, 0}, 1e6f, true, {9.5f, 0}},
+                                           // A long ray looks near first, then farther, then all along.
+                                           RayCase{"HitPastTheFirstReach", {-20, 0}, {1, 0}, 1e6f, true, {9.5f, 0}},
+                                           RayCase{"HitPastTheSecondReach", {-200, 2}, {1, 0}, 1e6f, true, {9.5f, 2}},
                                            RayCase{"UnnormalizedDirection", {0, 1}, {3, 0}, 100, true, {9.5f, 1}},
                                            RayCase{"FromInsideTrigger", {5, 0}, {1, 0}, 100, true, {9.5f, 0}},
                                            RayCase{"MissBehind", {0, 0}, {-1, 0}, 100, false, {0, 0}},

@@ -24,28 +24,30 @@ function get(pathname, headers = {}) {
   });
 }
 
-// The files the page fetches before its first frame, from the page itself.
-function firstFrameFiles() {
+// The files the page fetches, from the page itself: the levels' files
+// (`later`) come after the first frame, the others before it.
+function pageFiles() {
   const html = fs.readFileSync(path.join(b.webDir, 'index.html'), 'utf8');
   const m = /const files = (\{.*?\}) \|\|/.exec(html);
   assert.ok(m, 'index.html names no files: was it packed by web/pack.js?');
-  return ['index.html', ...Object.values(JSON.parse(m[1])).map((f) => f.name)];
+  return { 'index.html': 'html', ...Object.fromEntries(Object.entries(JSON.parse(m[1])).map(([k, f]) => [f.name, k])) };
 }
 
 test('the server sends each file brotli- or gzip-compressed as asked, hashed files cached for good', async () => {
-  const sizes = { raw: 0, gzip: 0, br: 0 };
-  for (const name of firstFrameFiles()) {
+  const sizes = { raw: 0, gzip: 0, br: 0 }, later = { raw: 0, br: 0 };
+  for (const [name, key] of Object.entries(pageFiles())) {
     const raw = await get('/' + name, { 'Accept-Encoding': 'identity' });
     assert.strictEqual(raw.status, 200, name);
     assert.strictEqual(raw.headers['content-encoding'], undefined, name);
-    sizes.raw += raw.body.length;
+    const sum = key === 'later' ? later : sizes;
+    sum.raw += raw.body.length;
     for (const [enc, unpack] of [['br', zlib.brotliDecompressSync], ['gzip', zlib.gunzipSync]]) {
       const r = await get('/' + name, { 'Accept-Encoding': `${enc}, deflate` });
       assert.strictEqual(r.headers['content-encoding'], enc, name);
       assert.match(r.headers.vary || '', /Accept-Encoding/);
       assert.ok(r.body.length < raw.body.length, `${name}: ${enc} is not smaller`);
       assert.ok(unpack(r.body).equals(raw.body), `${name}: ${enc} is not the same file`);
-      sizes[enc] += r.body.length;
+      if (sum[enc] !== undefined) sum[enc] += r.body.length;
     }
     const cache = raw.headers['cache-control'];
     if (name === 'index.html') {
@@ -58,7 +60,8 @@ test('the server sends each file brotli- or gzip-compressed as asked, hashed fil
     }
   }
   const mb = (n) => (n / 1e6).toFixed(2);
-  console.log(`# before the first frame: ${mb(sizes.raw)} MB, gzip ${mb(sizes.gzip)} MB, brotli ${mb(sizes.br)} MB`);
+  console.log(`# before the first frame: ${mb(sizes.raw)} MB, gzip ${mb(sizes.gzip)} MB, brotli ${mb(sizes.br)} MB; ` +
+              `then the levels' files: ${mb(later.raw)} MB, brotli ${mb(later.br)} MB`);
   // Nothing outside the folder, however the path is spelt.
   for (const p of ['/../Makefile', '/%2e%2e/Makefile', '/deps/../../Makefile', '/..%2fMakefile'])
     assert.ok([403, 404].includes((await get(p)).status), p);
@@ -119,6 +122,53 @@ test('a new build served after a visit is the game at a later start', async () =
     await browser.close();
     own.server.close();
     fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The levels' files come after the first frame: the start menu is drawn
+// without them, and "Tap to start" (and a level named on the address line)
+// waits for them.
+test('the start menu is drawn before the levels\' files are in, and nothing plays a level without them', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const hold = async (page) => {
+      let release;
+      const held = new Promise((r) => { release = r; });
+      await page.setRequestInterception(true);
+      page.on('request', (req) => (/\.later$/.test(req.url()) ? held.then(() => req.continue()) : req.continue()));
+      return release;
+    };
+    const page = await browser.newPage();
+    const log = [];
+    page.on('console', (m) => log.push(m.text()));
+    await page.setViewport(b.phone);
+    let release = await hold(page);
+    await page.goto(url);
+    await page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    const t = { page, log, touch: await page.createCDPSession(), fingers: new Map() };
+    assert.strictEqual((await b.dump(t)).scene, 'Menu');
+    await b.tap(t, 20, 20);
+    await b.sleep(300);
+    assert.notStrictEqual(await page.evaluate(() => document.getElementById('status').textContent), 'Tap to start');
+    assert.ok(!(await page.evaluate(() => document.getElementById('overlay').classList.contains('hidden'))),
+              'a tap went through before the levels\' files were in');
+    release();
+    await b.tapToStart(t);
+    await b.playVulcanLevel1(t);
+
+    // A level at the start waits for them (in a context of its own: no worker serves it).
+    const level = await (await browser.createBrowserContext()).newPage();
+    level.on('console', (m) => log.push(m.text()));
+    release = await hold(level);
+    await level.goto(url + '?scene=Phase_Cave');
+    await b.sleep(1500);
+    assert.strictEqual(await level.evaluate(() => window.tetherFirstFrameMs), undefined, 'the level started without its files');
+    release();
+    await level.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    assert.strictEqual(await level.evaluate(() => window.tether.dump().scene), 'Phase_Cave');
+    assert.deepStrictEqual(log.filter((l) => /cannot read resource|could not be loaded/.test(l)), []);
+  } finally {
+    await browser.close();
   }
 });
 

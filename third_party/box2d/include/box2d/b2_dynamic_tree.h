@@ -27,6 +27,8 @@
 #include "b2_collision.h"
 #include "b2_growable_stack.h"
 
+#include <stdint.h>
+
 #define b2_nullNode (-1)
 
 /// A node in the dynamic tree. The client does not interact with this directly.
@@ -95,6 +97,14 @@ public:
 
 	/// Get the fat AABB for a proxy.
 	const b2AABB& GetFatAABB(int32 proxyId) const;
+
+	/// Tether: where a leaf comes in the order in which Query and RayCast visit the leaves
+	/// (a smaller key first); false when the leaf lies too deep to say it in 64 bits.
+	bool GetOrderKey(int32 proxyId, uint64_t* key) const;
+
+	/// Tether: whether the node is a proxy (a leaf) now, and how many nodes there are room for.
+	bool IsProxy(int32 nodeId) const { return m_nodes[nodeId].height == 0; }
+	int32 GetNodeCapacity() const { return m_nodeCapacity; }
 
 	/// Query an AABB for overlapping proxies. The callback class
 	/// is called for each proxy that overlaps the supplied AABB.
@@ -182,6 +192,25 @@ inline const b2AABB& b2DynamicTree::GetFatAABB(int32 proxyId) const
 {
 	b2Assert(0 <= proxyId && proxyId < m_nodeCapacity);
 	return m_nodes[proxyId].aabb;
+}
+
+inline bool b2DynamicTree::GetOrderKey(int32 proxyId, uint64_t* key) const
+{
+	// Both walks push child1 and then child2, so child2's side is visited first: each level
+	// from the root down gives one bit, 1 for child1, the root's level the highest.
+	uint64_t k = 0;
+	int32 depth = 0;
+	int32 n = proxyId;
+	for (int32 p = m_nodes[n].parent; p != b2_nullNode; n = p, p = m_nodes[p].parent)
+	{
+		if (++depth > 64)
+		{
+			return false;
+		}
+		k = (k >> 1) | (uint64_t(m_nodes[p].child1 == n) << 63);
+	}
+	*key = k;
+	return true;
 }
 
 template <typename T>

@@ -21,6 +21,7 @@
 // SOFTWARE.
 
 #include "box2d/b2_broad_phase.h"
+#include <algorithm>
 #include <string.h>
 
 b2BroadPhase::b2BroadPhase()
@@ -45,6 +46,7 @@ b2BroadPhase::~b2BroadPhase()
 int32 b2BroadPhase::CreateProxy(const b2AABB& aabb, void* userData)
 {
 	int32 proxyId = m_tree.CreateProxy(aabb, userData);
+	GridChanged(proxyId);
 	++m_proxyCount;
 	BufferMove(proxyId);
 	return proxyId;
@@ -55,6 +57,7 @@ void b2BroadPhase::DestroyProxy(int32 proxyId)
 	UnBufferMove(proxyId);
 	--m_proxyCount;
 	m_tree.DestroyProxy(proxyId);
+	GridChanged(proxyId);
 }
 
 void b2BroadPhase::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& displacement)
@@ -62,6 +65,7 @@ void b2BroadPhase::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& di
 	bool buffer = m_tree.MoveProxy(proxyId, aabb, displacement);
 	if (buffer)
 	{
+		GridChanged(proxyId);
 		BufferMove(proxyId);
 	}
 }
@@ -127,5 +131,78 @@ bool b2BroadPhase::QueryCallback(int32 proxyId)
 	m_pairBuffer[m_pairCount].proxyIdB = b2Max(proxyId, m_queryProxyId);
 	++m_pairCount;
 
+	return true;
+}
+
+void b2BroadPhase::ShiftOrigin(const b2Vec2& newOrigin)
+{
+	m_tree.ShiftOrigin(newOrigin);
+	m_gridLive = false;
+}
+
+void b2BroadPhase::GridChanged(int32 proxyId)
+{
+	if (!m_gridLive)
+	{
+		return;
+	}
+	if (m_gridChanged.size() < 4096)
+	{
+		m_gridChanged.push_back(proxyId);
+		return;
+	}
+	m_gridLive = false;
+	m_gridChanged.clear();
+}
+
+bool b2BroadPhase::FindInTreeOrder(const b2AABB& aabb) const
+{
+	if (!m_gridLive)
+	{
+		m_grid.Clear();
+		for (int32 id = 0; id < m_tree.GetNodeCapacity(); ++id)
+		{
+			if (m_tree.IsProxy(id))
+			{
+				m_grid.Insert(id, m_tree.GetFatAABB(id));
+			}
+		}
+		m_gridChanged.clear();
+		m_gridLive = true;
+	}
+	for (size_t i = 0; i < m_gridChanged.size(); ++i)
+	{
+		int32 id = m_gridChanged[i];
+		if (m_tree.IsProxy(id))
+		{
+			m_grid.Update(id, m_tree.GetFatAABB(id));
+		}
+		else
+		{
+			m_grid.Remove(id);
+		}
+	}
+	m_gridChanged.clear();
+
+	m_found.clear();
+	if (!m_grid.Query(aabb, m_found))
+	{
+		return false;
+	}
+	m_ordered.clear();
+	for (size_t i = 0; i < m_found.size(); ++i)
+	{
+		uint64_t key;
+		if (!m_tree.GetOrderKey(m_found[i], &key))
+		{
+			return false;
+		}
+		m_ordered.push_back(std::make_pair(key, m_found[i]));
+	}
+	std::sort(m_ordered.begin(), m_ordered.end());
+	for (size_t i = 0; i < m_ordered.size(); ++i)
+	{
+		m_found[i] = m_ordered[i].second;
+	}
 	return true;
 }

@@ -1,0 +1,88 @@
+// The broad phase finds the leaves along a short ray in a grid of its own, and must visit
+// them exactly as a walk of its tree would: the same callbacks with the same reach, in the
+// same order, since the nearest of equal hits is the last one reported. A tree given the
+// same proxies and moves has the same shape, so its own walk is the reference.
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Every leaf a ray reaches, with the reach it had then; every third leaf "hits" halfway
+// between where the ray stands and its box, shortening the ray for what comes after.
+struct RayLog {
+    const b2BroadPhase* broadPhase = nullptr;
+    const b2DynamicTree* tree = nullptr;
+    std::vector<std::pair<int32, float>> calls;
+    float RayCastCallback(const b2RayCastInput& in, int32 id) {
+        calls.emplace_back(id, in.maxFraction);
+        if (id % 3) return in.maxFraction;
+        const b2AABB& box = broadPhase ? broadPhase->GetFatAABB(id) : tree->GetFatAABB(id);
+        b2Vec2 d = in.p2 - in.p1;
+        float t = b2Dot(box.GetCenter() - in.p1, d) / d.LengthSquared();
+        return std::clamp(0.5f * t, 0.01f, 1.0f) * in.maxFraction;
+    }
+};
+
+b2AABB box(std::mt19937& rng, float size) {
+    std::uniform_real_distribution<float> at(-150, 150), side(0.2f, size);
+    b2Vec2 lo(at(rng), at(rng));
+    return {lo, lo + b2Vec2(side(rng), side(rng))};
+}
+
+TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
+    std::mt19937 rng(7);
+    b2BroadPhase phase;
+    b2DynamicTree tree;
+    std::vector<int32> live;
+    auto create = [&](const b2AABB& b) {
+        static intptr_t tag = 0;
+        void* data = reinterpret_cast<void*>(++tag);
+        int32 id = phase.CreateProxy(b, data);
+        ASSERT_EQ(tree.CreateProxy(b, data), id);
+        live.push_back(id);
+    };
+    for (int i = 0; i < 600; ++i) create(box(rng, i % 50 ? 3.0f : 60.0f)); // a few span many cells
+    std::uniform_real_distribution<float> step(-6, 6), unit(0, 1);
+    for (int round = 0; round < 40; ++round) {
+        // Once, more changes than the grid notes between rays: it files every leaf afresh.
+        for (int k = 0, moves = round == 20 ? 5000 : 30; k < moves; ++k) {
+            int32 id = live[size_t(unit(rng) * float(live.size() - 1))];
+            b2AABB b = tree.GetFatAABB(id);
+            b2Vec2 d(step(rng), step(rng));
+            if (k % 10 == 0) d *= 20; // some jump far
+            b2AABB to{b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d};
+            phase.MoveProxy(id, to, d);
+            tree.MoveProxy(id, to, d);
+        }
+        for (int k = 0; k < 3; ++k) { // some go, others come
+            size_t i = size_t(unit(rng) * float(live.size() - 1));
+            int32 id = live[i];
+            phase.DestroyProxy(id);
+            tree.DestroyProxy(id);
+            live.erase(live.begin() + long(i));
+            create(box(rng, 3.0f));
+        }
+
+        for (int r = 0; r < 20; ++r) {
+            b2Vec2 from(step(rng) * 25, step(rng) * 25);
+            float angle = unit(rng) * 6.2832f;
+            float reach = r % 4 ? 10 + 50 * unit(rng) : 400; // short ones through the grid
+            b2RayCastInput in{from, from + reach * b2Vec2(std::cos(angle), std::sin(angle)), 1};
+            if (r % 5 == 0) in.maxFraction = 0.5f;
+            RayLog viaPhase, viaTree;
+            viaPhase.broadPhase = &phase;
+            viaTree.tree = &tree;
+            phase.RayCast(&viaPhase, in);
+            tree.RayCast(&viaTree, in);
+            ASSERT_EQ(viaPhase.calls, viaTree.calls) << "round " << round << " ray " << r;
+        }
+    }
+}
+
+} // namespace
