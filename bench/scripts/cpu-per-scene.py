@@ -212,6 +212,9 @@ def main():
     parser.add_argument("--no-headless", action="store_true")
     opts = parser.parse_args()
     old, new, runs = opts.old, opts.new, opts.runs
+    # A binary linked a moment ago has its pages still dirty in the page cache, and
+    # they would count as written memory until the kernel writes them back.
+    os.sync()
     work = tempfile.mkdtemp(prefix="tether-bench-")
     shim = os.path.join(work, "first_present.so")
     subprocess.run(["gcc", "-O2", "-shared", "-fPIC", os.path.join(HERE, "first_present.c"), "-o", shim, "-ldl"],

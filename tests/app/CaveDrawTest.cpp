@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace tether;
 using namespace tether::app;
@@ -74,6 +75,14 @@ protected:
         return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
     }
 
+    std::vector<uint32_t> screen() {
+        rt_->frame(1.0 / 60);
+        display_->renderer().draw(*rt_);
+        std::vector<uint32_t> px(1280 * 720);
+        SDL_RenderReadPixels(display_->sdlRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 1280 * 4);
+        return px;
+    }
+
     std::unique_ptr<Runtime> rt_;
     Object *cam_ = nullptr, *rock_ = nullptr;
 };
@@ -122,4 +131,32 @@ TEST_F(CaveDraw, OpaqueRockAndTranslucentThingsOverItAndTranslucentRock) {
     rock.color = rock.secondaryColor = {0, 0, 1, 0.5f};
     std::array<int, 3> through = centre();
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(through[i], (std::array{128, 0, 128})[i], 2) << "channel " << i;
+}
+
+// Stars under rock that is drawn after them and hides them whole are left out:
+// the picture is the one without them. Over the rock, or under rock that lets
+// them through, they show.
+TEST_F(CaveDraw, StarsAreLeftOutOnlyWhereOpaqueRockDrawnLaterHidesThem) {
+    cam_->setPosition(Vec3{150, 150, -10});
+    const std::vector<uint32_t> rockAlone = screen();
+    Object& sky = rt_->create("Sky");
+    sky.setPosition(Vec3{150, 150, 0});
+    auto& stars = sky.add<SpriteRenderer>();
+    stars.shape = "star field";
+    stars.size = {400, 400};
+    struct Case {
+        int order;
+        float rockAlpha;
+        bool starsShow;
+    };
+    for (Case c : {Case{-20, 1, false}, Case{0, 1, true}, Case{-20, 0.5f, true}}) {
+        stars.order = c.order;
+        auto& rock = *rock_->get<MeshRenderer>();
+        rock.color.a = c.rockAlpha;
+        sky.setActive(false);
+        const std::vector<uint32_t> without = screen();
+        if (c.rockAlpha == 1) ASSERT_TRUE(without == rockAlone);
+        sky.setActive(true);
+        EXPECT_EQ(screen() != without, c.starsShow) << "stars at order " << c.order << ", rock alpha " << c.rockAlpha;
+    }
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,34 @@ TEST_F(Presenting, AWidgetPartlyUnderAnOpaquePanelIsDrawn) {
     EXPECT_EQ(at(px, 560, 360), 0xff0000u);  // the red's left half, outside the panel
     EXPECT_EQ(at(px, 1040, 360), 0x808080u); // the blue, under the panel
     EXPECT_EQ(at(px, 700, 360), 0x808080u);  // the red's right half, under the panel
+}
+
+TEST_F(Presenting, TextLiesOverItsShadowAndBlankTextLeavesTheScreenAsItWas) {
+    build::camera(*rt_);
+    Object& c = build::canvas(*rt_);
+    build::image(*rt_, c, "Paper", {.position = {0, 0}, .size = {1280, 720}}, Color::white());
+    Object& text = build::label(*rt_, c, "Text", {.position = {0, 0}, .size = {600, 200}}, "HH", 120, {1, 0, 0, 1});
+    rt_->frame(1.0 / 60);
+    display_->renderer().draw(*rt_);
+    std::vector<uint32_t> px = pixels();
+    if (px.empty()) SKIP_UNLESS_CI("cannot read pixels back: " << SDL_GetError());
+    // Red letters, each with a grey shadow (white under 0.45 of black) along its right side.
+    int red = 0, shadow = 0;
+    for (int y = 260; y < 460; ++y)
+        for (int x = 340; x < 940; ++x) {
+            const uint32_t p = at(px, x, y);
+            red += p == 0xff0000u;
+            shadow += p == 0x8d8d8du || p == 0x8c8c8cu;
+            if (p == 0xff0000u) EXPECT_NE(at(px, x + 5, y + 5), 0xffffffu) << "no shadow under " << x << "," << y;
+        }
+    EXPECT_GT(red, 2000);
+    EXPECT_GT(shadow, 200);
+
+    text.get<Text>()->text = "   ";
+    rt_->frame(1.0 / 60);
+    display_->renderer().draw(*rt_);
+    px = pixels();
+    EXPECT_EQ(std::count(px.begin(), px.end(), 0xffffffffu), std::ptrdiff_t(px.size()));
 }
 
 } // namespace

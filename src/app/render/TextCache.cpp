@@ -2,8 +2,7 @@
 
 #include <SDL_ttf.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
 namespace tether::app::detail {
 
@@ -15,7 +14,8 @@ TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
 }
@@ -35,9 +35,6 @@ void TextCache::flush() {
     for (const PendingText& t : pendingTexts_) batch_.note(&t, sizeof t);
     if (!batch_.submit) pendingTexts_.clear();
     for (const PendingText& t : pendingTexts_) {
-        SDL_SetTextureColorMod(t.texture, 0, 0, 0);
-        SDL_SetTextureAlphaMod(t.texture, t.shadowAlpha);
-        SDL_RenderCopy(r_, t.texture, nullptr, &t.shadow);
         SDL_SetTextureColorMod(t.texture, t.color.r, t.color.g, t.color.b);
         SDL_SetTextureAlphaMod(t.texture, t.color.a);
         SDL_RenderCopy(r_, t.texture, nullptr, &t.dst);
@@ -55,9 +52,10 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     // file system, and FreeType makes several for every glyph: each face is read
     // into memory once and every size opens it from there.
     auto [file, added] = fontFiles_.try_emplace(bold);
-    if (added) {
-        std::ifstream in(path, std::ios::binary);
-        file->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    size_t size = 0;
+    if (void* data = added ? SDL_LoadFile(path.c_str(), &size) : nullptr) {
+        file->second.assign(static_cast<const char*>(data), size);
+        SDL_free(data);
     }
     TTF_Font* f = nullptr;
     if (file->second.empty()) SDL_SetError("%s cannot be read", path.c_str());
@@ -96,14 +94,55 @@ TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixe
                               : TTF_RenderUTF8_Blended(f, text.c_str(), white);
     if (!s) return nullptr;
     TextTexture t;
-    t.texture = SDL_CreateTextureFromSurface(r_, s);
     t.w = s->w;
     t.h = s->h;
     t.lastUsed = frame;
+    SDL_Surface* inked = withShadow(s, shadowOffset(pixels), t.inked);
     SDL_FreeSurface(s);
-    if (!t.texture) return nullptr;
-    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    if (inked) {
+        t.texture = SDL_CreateTextureFromSurface(r_, inked);
+        SDL_FreeSurface(inked);
+        if (!t.texture) return nullptr;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    }
     return &(texts_[k] = t);
+}
+
+int TextCache::shadowOffset(int pixels) { return std::max(1, pixels / 22); }
+
+SDL_Surface* TextCache::withShadow(SDL_Surface* text, int off, SDL_Rect& inked) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!src) return nullptr;
+    const int w = src->w + off, h = src->h + off;
+    auto coverage = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= src->w || y >= src->h) return 0;
+        return int(static_cast<const Uint32*>(src->pixels)[y * (src->pitch / 4) + x] >> 24);
+    };
+    // The shadow is black at this share of the text's alpha, down and to the right.
+    constexpr int kShadow = 114; // 0.45 of 255
+    std::vector<Uint32> px(size_t(w) * size_t(h));
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The text over its shadow, as the two would blend one after the other.
+            const float text = float(coverage(x, y)) / 255,
+                        shadow = float(coverage(x - off, y - off) * kShadow) / 65025;
+            const float alpha = text + shadow * (1 - text);
+            if (alpha <= 0) continue;
+            const auto a = Uint32(std::lround(alpha * 255)), grey = Uint32(std::lround(text / alpha * 255));
+            if (a == 0) continue;
+            px[size_t(y) * size_t(w) + size_t(x)] = a << 24 | grey << 16 | grey << 8 | grey;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    SDL_FreeSurface(src);
+    if (x1 < 0) return nullptr;
+    inked = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, inked.w, inked.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    for (int y = 0; y < inked.h; ++y)
+        std::memcpy(static_cast<char*>(out->pixels) + y * out->pitch, &px[size_t(y0 + y) * size_t(w) + size_t(x0)],
+                    size_t(inked.w) * 4);
+    return out;
 }
 
 TextCache::TextTexture* TextCache::prepare(const Text& t, const Rect& r, Vec2 scale, const Frame& f, int& pixels) {
@@ -148,13 +187,11 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
               : t.align == TextAlign::Right ? tl.x + pw - float(tex->w)
                                             : tl.x + (pw - float(tex->w)) / 2;
     float y = tl.y + (ph - float(tex->h)) / 2;
-    SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), tex->w, tex->h};
-    // A soft shadow keeps text readable over any background.
-    int off = std::max(1, pixels / 22);
-    SDL_Rect sh{dst.x + off, dst.y + off, dst.w, dst.h};
-    beforeGeometry(float(dst.x), float(dst.y), float(dst.w + off), float(dst.h + off)); // text over text
-    pendingTexts_.push_back(
-        {tex->texture, dst, sh, sdl(t.color), Uint8(std::clamp(t.color.a * 0.45f, 0.0f, 1.0f) * 255), {}});
+    if (!tex->texture) return;
+    // The text's box at whole pixels; its shadow keeps it readable over any background.
+    SDL_Rect dst{int(std::lround(x)) + tex->inked.x, int(std::lround(y)) + tex->inked.y, tex->inked.w, tex->inked.h};
+    beforeGeometry(float(dst.x), float(dst.y), float(dst.w), float(dst.h)); // text over text
+    pendingTexts_.push_back({tex->texture, dst, sdl(t.color)});
 }
 
 void TextCache::evict(uint64_t frame) {
@@ -163,7 +200,7 @@ void TextCache::evict(uint64_t frame) {
     if (frame % 60 != 0 && texts_.size() <= 64) return;
     std::erase_if(texts_, [&](auto& kv) {
         if (frame - kv.second.lastUsed < 120) return false;
-        SDL_DestroyTexture(kv.second.texture);
+        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
         return true;
     });
 }

@@ -37,17 +37,19 @@ public:
     void evict(uint64_t frame);
 
 private:
+    // The text in white over its shadow in black, in one texture cut to the
+    // pixels that show: software GL pays for every pixel of a copy, seen or not,
+    // and one copy instead of two (text, then shadow) halves what it shades.
     struct TextTexture {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr; // null when no pixel shows (spaces only)
+        int w = 0, h = 0;               // the text's own box, which it is placed by
+        SDL_Rect inked{};               // the texture's place in that box
         uint64_t lastUsed = 0;
     };
     struct PendingText {
         SDL_Texture* texture; // one per text, size and wrap: it stands for them in the signature
-        SDL_Rect dst, shadow;
+        SDL_Rect dst;
         SDL_Color color;
-        Uint8 shadowAlpha;
-        Uint8 unused[3] = {}; // no padding of unknown bytes in the signature
     };
 
     TTF_Font* font(int pixels, bool bold);
@@ -56,6 +58,10 @@ private:
     /// Wrapped text (`wrap` > 0) is rendered with its lines aligned as `align` says.
     static std::string key(const std::string& text, int pixels, bool bold, int wrap, TextAlign align);
     TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, TextAlign align, uint64_t frame);
+    static int shadowOffset(int pixels);
+    /// White `text` over its shadow `off` pixels down and right, cut to the pixels
+    /// that show (`inked`, in the text's box); nullptr when none does.
+    static SDL_Surface* withShadow(SDL_Surface* text, int off, SDL_Rect& inked);
 
     SDL_Renderer* r_;
     Batch& batch_;

@@ -99,7 +99,9 @@ void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, 
     if (!cam || hidden) return; // a scene without a camera shows its widgets only
 
     collect(rt);
-    for (const Drawable& d : items_) {
+    findCovers();
+    for (current_ = 0; current_ < items_.size(); ++current_) {
+        const Drawable& d = items_[current_];
         switch (d.kind) {
         case DrawableKind::Sprite: drawSprite(*d.object, static_cast<const SpriteRenderer&>(*d.component)); break;
         case DrawableKind::Mesh:
@@ -210,8 +212,9 @@ void WorldPass::drawStarField(const Affine& m, Color tint) {
                 Color c{0.85f + 0.15f * h2, 0.9f, 1, bright * twinkle};
                 c = mul(c, tint);
                 float radius = (0.7f + 1.4f * h3 * h1) * vp.scale;
-                batch_->disc(m.apply(u), radius + 0.6f, c, withAlpha(c, 0),
-                             4); // a few pixels: four sides are round enough
+                Vec2 at = m.apply(u);
+                if (hidden(at, radius + 0.6f)) continue;                // under rock drawn later
+                batch_->disc(at, radius + 0.6f, c, withAlpha(c, 0), 4); // a few pixels: four sides are round enough
             }
         }
 }
@@ -287,19 +290,108 @@ void WorldPass::buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& 
         for (auto [u, v] : binRims[i]) remap_[size_t(u)] = remap_[size_t(v)] = -1;
         look.bins.push_back(std::move(bin));
     }
+    if (!look.opaque) return;
+    // Cells of about a triangle's size: a point finds the few triangles that may hold it.
+    constexpr float kCell = 4;
+    look.cellLo = lo;
+    look.cellCols = std::clamp(int((hi.x - lo.x) / kCell) + 1, 1, 1024);
+    look.cellRows = std::clamp(int((hi.y - lo.y) / kCell) + 1, 1, 1024);
+    const float cw = look.cellW = (hi.x - lo.x) / float(look.cellCols) + 1e-3f;
+    const float ch = look.cellH = (hi.y - lo.y) / float(look.cellRows) + 1e-3f;
+    std::vector<std::vector<uint32_t>> cells(size_t(look.cellCols) * size_t(look.cellRows));
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
+        const uint32_t index = uint32_t(t / 3);
+        Vec2 tlo{1e30f, 1e30f}, thi{-1e30f, -1e30f};
+        for (int v : {a, b, c}) {
+            Vec2 p = mesh.vertices[size_t(v)].xy();
+            tlo = {std::min(tlo.x, p.x), std::min(tlo.y, p.y)};
+            thi = {std::max(thi.x, p.x), std::max(thi.y, p.y)};
+        }
+        const int x0 = std::clamp(int((tlo.x - lo.x) / cw), 0, look.cellCols - 1);
+        const int x1 = std::clamp(int((thi.x - lo.x) / cw), 0, look.cellCols - 1);
+        const int y0 = std::clamp(int((tlo.y - lo.y) / ch), 0, look.cellRows - 1);
+        const int y1 = std::clamp(int((thi.y - lo.y) / ch), 0, look.cellRows - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) cells[size_t(y * look.cellCols + x)].push_back(index);
+    }
+    look.cellFirst.reserve(cells.size() + 1);
+    for (const auto& cell : cells) {
+        look.cellFirst.push_back(uint32_t(look.cellTriangles.size()));
+        look.cellTriangles.insert(look.cellTriangles.end(), cell.begin(), cell.end());
+    }
+    look.cellFirst.push_back(uint32_t(look.cellTriangles.size()));
 }
 
-void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr) {
+WorldPass::MeshLook* WorldPass::lookFor(const MeshHolder& h, const MeshRenderer& mr) {
     const Mesh* mesh = h.mesh.get();
-    if (!mesh || mesh->vertices.empty() || mr.color.a <= 0) return;
+    if (!mesh || mesh->vertices.empty() || mr.color.a <= 0) return nullptr;
     MeshLook& look = meshes_[mesh];
     if (look.vertexCount != mesh->vertices.size() || look.triangleCount != mesh->triangles.size() ||
         look.color != mr.color || look.secondary != mr.secondaryColor)
         buildLook(look, *mesh, mr);
     look.lastUsed = f_->number;
+    return &look;
+}
 
+Affine WorldPass::meshToPixel(const Object& o) const {
     Pose p = shownPose(*f_, o);
-    Affine m = f_->world * Affine::translate(p.position) * Affine::rotate(p.degrees) * Affine::scale(p.scale);
+    return f_->world * Affine::translate(p.position) * Affine::rotate(p.degrees) * Affine::scale(p.scale);
+}
+
+void WorldPass::findCovers() {
+    covers_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Drawable& d = items_[i];
+        if (d.kind != DrawableKind::Mesh) continue;
+        const MeshLook* look = lookFor(*d.object->get<MeshHolder>(), static_cast<const MeshRenderer&>(*d.component));
+        if (!look || !look->opaque || look->cellFirst.empty()) continue;
+        Affine m = meshToPixel(*d.object);
+        float det = m.det();
+        if (std::fabs(det) < 1e-12f) continue;
+        Affine inv{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
+        Vec2 t = inv.applyVector({m.tx, m.ty});
+        inv.tx = -t.x;
+        inv.ty = -t.y;
+        covers_.push_back({d.object->get<MeshHolder>()->mesh.get(), look, inv, i});
+    }
+}
+
+bool WorldPass::hidden(Vec2 centre, float radius) const {
+    // The disc lies within its square's corners; a pixel's width more on every
+    // side, so a pixel the disc touches is one the rock's triangle covers too.
+    const float r = radius + 1.5f;
+    for (const Cover& c : covers_) {
+        if (c.item <= current_) continue;
+        const MeshLook& look = *c.look;
+        const Vec2 q[4] = {c.toMesh.apply(centre + Vec2{-r, -r}), c.toMesh.apply(centre + Vec2{r, -r}),
+                           c.toMesh.apply(centre + Vec2{r, r}), c.toMesh.apply(centre + Vec2{-r, r})};
+        const Vec2 mid = c.toMesh.apply(centre);
+        int cx = int((mid.x - look.cellLo.x) / look.cellW), cy = int((mid.y - look.cellLo.y) / look.cellH);
+        if (cx < 0 || cy < 0 || cx >= look.cellCols || cy >= look.cellRows) continue;
+        const size_t cell = size_t(cy * look.cellCols + cx);
+        for (uint32_t k = look.cellFirst[cell]; k < look.cellFirst[cell + 1]; ++k) {
+            const int* v = &c.mesh->triangles[size_t(look.cellTriangles[k]) * 3];
+            const Vec2 t[3] = {c.mesh->vertices[size_t(v[0])].xy(), c.mesh->vertices[size_t(v[1])].xy(),
+                               c.mesh->vertices[size_t(v[2])].xy()};
+            auto side = [](Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+            const float turn = side(t[0], t[1], t[2]) < 0 ? -1.0f : 1.0f;
+            bool inside = true;
+            for (Vec2 p : q)
+                inside = inside && turn * side(t[0], t[1], p) >= 0 && turn * side(t[1], t[2], p) >= 0 &&
+                         turn * side(t[2], t[0], p) >= 0;
+            if (inside) return true;
+        }
+    }
+    return false;
+}
+
+void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr) {
+    MeshLook* found = lookFor(h, mr);
+    if (!found) return;
+    const MeshLook& look = *found;
+    Affine m = meshToPixel(o);
     float det = m.det();
     if (std::fabs(det) < 1e-12f) return;
     // The screen in the mesh's own space, with room for the rim's width.

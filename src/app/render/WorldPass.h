@@ -62,12 +62,33 @@ private:
         Color color, secondary;
         bool opaque = false; // every vertex wholly opaque: drawn without blending
         uint64_t lastUsed = 0;
+        // An opaque mesh's triangles (their place in its list, over 3) by square
+        // cells of its own space, each in every cell its bounding box touches:
+        // what tells what the mesh hides.
+        std::vector<uint32_t> cellFirst, cellTriangles;
+        Vec2 cellLo;
+        float cellW = 1, cellH = 1;
+        int cellCols = 0, cellRows = 0;
+    };
+    // An opaque mesh drawn after the items before it, and where the screen lies in its space.
+    struct Cover {
+        const Mesh* mesh;
+        const MeshLook* look;
+        Affine toMesh;
+        size_t item;
     };
 
     void collect(Runtime& rt);
     void drawSprite(const Object& o, const SpriteRenderer& s);
     void drawStarField(const Affine& m, Color tint);
     void buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& mr);
+    /// The mesh's looks, built when it is new or has changed; nullptr when nothing is drawn.
+    MeshLook* lookFor(const MeshHolder& h, const MeshRenderer& mr);
+    /// The pixels to mesh space map of the mesh drawn at `o`.
+    Affine meshToPixel(const Object& o) const;
+    void findCovers();
+    /// Whether an opaque mesh drawn after the current item hides the whole disc.
+    bool hidden(Vec2 centre, float radius) const;
     void drawMesh(const Object& o, const MeshHolder& h, const MeshRenderer& mr);
     void drawTether(const Object& o, const SpringJoint& j);
     void drawLine(const LineRenderer& l);
@@ -77,6 +98,8 @@ private:
     Batch* batch_ = nullptr;
 
     std::vector<Drawable> items_;
+    size_t current_ = 0; // the item being drawn
+    std::vector<Cover> covers_;
     std::map<const Mesh*, MeshLook> meshes_;
     std::vector<Vec2> scratch_;
     std::vector<std::pair<const MeshBin*, size_t>> shownBins_; // with their first point in scratch_
