@@ -142,6 +142,11 @@ int runWindowed(const CommandLine& opts) {
     dc.fullscreen = opts.fullscreen && !screenshotRun;
     dc.width = opts.windowWidth;
     dc.height = opts.windowHeight;
+    // The game takes no typed text, yet X's input method reads the locale's whole
+    // compose table (thousands of lines) when the video system starts: some 11 ms
+    // of CPU before the first frame. Keys arrive as before; a table the player
+    // names is still read.
+    if (!SDL_getenv("XCOMPOSEFILE")) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     // The window's size is the screenshot's size: keep it 1280 x 720.
     std::unique_ptr<Display> display = Display::open(dc, error);
     if (!display) {

@@ -3,8 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace tether::app::detail {
 
@@ -54,9 +52,10 @@ TTF_Font* TextCache::font(int pixels, bool bold) {
     // file system, and FreeType makes several for every glyph: each face is read
     // into memory once and every size opens it from there.
     auto [file, added] = fontFiles_.try_emplace(bold);
-    if (added) {
-        std::ifstream in(path, std::ios::binary);
-        file->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    size_t size = 0;
+    if (void* data = added ? SDL_LoadFile(path.c_str(), &size) : nullptr) {
+        file->second.assign(static_cast<const char*>(data), size);
+        SDL_free(data);
     }
     TTF_Font* f = nullptr;
     if (file->second.empty()) SDL_SetError("%s cannot be read", path.c_str());
