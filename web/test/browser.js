@@ -17,8 +17,16 @@ async function startServer(dir = webDir) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// Each browser's profile is about 12 MB; every one this process made is
+// removed when it exits, so runs of the tests do not fill the disk.
+const profiles = [];
+process.on('exit', () => {
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+});
 function profileDir() {
-  return fs.mkdtempSync(path.join(os.tmpdir(), 'tether-chromium-'));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tether-chromium-'));
+  profiles.push(dir);
+  return dir;
 }
 
 async function launch(userDataDir) {
