@@ -7,7 +7,9 @@
 #include "app/Viewport.h"
 #include "platform/Math.h"
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -26,6 +28,16 @@ struct Affine {
     Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
     Vec2 applyVector(Vec2 v) const { return {a * v.x + b * v.y, c * v.x + d * v.y}; }
     float det() const { return a * d - b * c; }
+    /// The map back; nothing when it flattens the plane (or nearly so).
+    std::optional<Affine> inverse() const {
+        float det = this->det();
+        if (std::fabs(det) < 1e-12f) return std::nullopt;
+        Affine inv{d / det, -b / det, -c / det, a / det, 0, 0};
+        Vec2 t = inv.applyVector({tx, ty});
+        inv.tx = -t.x;
+        inv.ty = -t.y;
+        return inv;
+    }
     friend Affine operator*(const Affine& m, const Affine& n) { // m after n
         return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,          m.c * n.a + m.d * n.c,
                 m.c * n.b + m.d * n.d, m.a * n.tx + m.b * n.ty + m.tx, m.c * n.tx + m.d * n.ty + m.ty};

@@ -180,13 +180,10 @@ void WorldPass::drawSprite(const Object& o, const SpriteRenderer& s) {
 // of world space, placed by a hash of the cell, only where the view is.
 void WorldPass::drawStarField(const Affine& m, Color tint) {
     const Viewport& vp = f_->vp;
-    float det = m.det();
-    if (std::fabs(det) < 1e-12f) return;
     // Pixels back to the field's unit box.
-    Affine inv{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
-    Vec2 t = inv.applyVector({m.tx, m.ty});
-    inv.tx = -t.x;
-    inv.ty = -t.y;
+    std::optional<Affine> back = m.inverse();
+    if (!back) return;
+    const Affine& inv = *back;
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
     for (Vec2 corner : {Vec2{vp.x, vp.y}, Vec2{vp.x + vp.pixelW(), vp.y}, Vec2{vp.x, vp.y + vp.pixelH()},
                         Vec2{vp.x + vp.pixelW(), vp.y + vp.pixelH()}}) {
@@ -195,7 +192,7 @@ void WorldPass::drawStarField(const Affine& m, Color tint) {
         hi[0] = std::max(hi[0], u.x), hi[1] = std::max(hi[1], u.y);
     }
     // Cells of about 70 pixels: a calm sky at any zoom.
-    float unitPx = std::sqrt(std::fabs(det));
+    float unitPx = std::sqrt(std::fabs(m.det()));
     int cells = std::clamp(int(unitPx / (70 * vp.scale)), 1, 4000);
     float cell = 1.0f / float(cells);
     int x0 = std::max(0, int(std::floor((lo[0] + 0.5f) / cell))), x1 = std::min(cells - 1, int((hi[0] + 0.5f) / cell));
@@ -348,13 +345,9 @@ void WorldPass::findCovers() {
         const MeshLook* look = lookFor(*d.object->get<MeshHolder>(), static_cast<const MeshRenderer&>(*d.component));
         if (!look || !look->opaque || look->cellFirst.empty()) continue;
         Affine m = meshToPixel(*d.object);
-        float det = m.det();
-        if (std::fabs(det) < 1e-12f) continue;
-        Affine inv{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
-        Vec2 t = inv.applyVector({m.tx, m.ty});
-        inv.tx = -t.x;
-        inv.ty = -t.y;
-        covers_.push_back({d.object->get<MeshHolder>()->mesh.get(), look, inv, i});
+        std::optional<Affine> inv = m.inverse();
+        if (!inv) continue;
+        covers_.push_back({d.object->get<MeshHolder>()->mesh.get(), look, *inv, i});
     }
 }
 
@@ -392,14 +385,11 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
     if (!found) return;
     const MeshLook& look = *found;
     Affine m = meshToPixel(o);
-    float det = m.det();
-    if (std::fabs(det) < 1e-12f) return;
+    std::optional<Affine> back = m.inverse();
+    if (!back) return;
+    const Affine& inv = *back;
     // The screen in the mesh's own space, with room for the rim's width.
     const Viewport& vp = f_->vp;
-    Affine inv{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
-    Vec2 t = inv.applyVector({m.tx, m.ty});
-    inv.tx = -t.x;
-    inv.ty = -t.y;
     const float pad = 8;
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (Vec2 corner :
