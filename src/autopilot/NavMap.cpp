@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -118,14 +117,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     DistanceField f;
     f.target = target;
     if (empty()) return f;
-    // Every sample unreached to begin with: one written, then copied in doubling blocks.
-    f.cost.resize(room_.size());
-    f.cost[0] = kInf;
-    for (size_t done = 1; done < f.cost.size();) {
-        const size_t n = std::min(done, f.cost.size() - done);
-        std::memcpy(f.cost.data() + done, f.cost.data(), n * sizeof(float));
-        done += n;
-    }
+    f.cost.assign(room_.size(), kInf);
     OpenQueue& open = open_;
     open.clear();
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
