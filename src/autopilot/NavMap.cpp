@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -59,6 +60,15 @@ NavMap::NavMap(std::vector<cave::Segment> walls) {
         straight_[k] = weightOf(1, room_[k]);
         diagonal_[k] = weightOf(1.41421356f, room_[k]);
     }
+    // The least room of each cell's four samples, less a margin far wider than the rounding of
+    // the blend between them (a few parts in ten million of room that is at most kCap).
+    cellLeast_.assign(room_.size(), -1.0f);
+    for (int32_t j = 0; j + 1 < rows_; ++j)
+        for (int32_t i = 0; i + 1 < columns_; ++i)
+            cellLeast_[size_t(index(i, j))] =
+                std::min({room_[size_t(index(i, j))], room_[size_t(index(i + 1, j))], room_[size_t(index(i, j + 1))],
+                          room_[size_t(index(i + 1, j + 1))]}) -
+                1e-3f;
 }
 
 void NavMap::OpenQueue::clear() {
@@ -108,7 +118,14 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     DistanceField f;
     f.target = target;
     if (empty()) return f;
-    f.cost.assign(room_.size(), kInf);
+    // Every sample unreached to begin with: one written, then copied in doubling blocks.
+    f.cost.resize(room_.size());
+    f.cost[0] = kInf;
+    for (size_t done = 1; done < f.cost.size();) {
+        const size_t n = std::min(done, f.cost.size() - done);
+        std::memcpy(f.cost.data() + done, f.cost.data(), n * sizeof(float));
+        done += n;
+    }
     OpenQueue& open = open_;
     open.clear();
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
@@ -213,14 +230,15 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
         for (int32_t i = std::max(0, fi - 2); i <= std::min(columns - 1, fi + 2); ++i) nearShip[index(i, j)] = 1;
     float limit = kInf;
     float nearest = kInf; // the cheapest sample taken near the ship
+    // A step onto a sample taken already never lowers it (every step costs more than nothing),
+    // so the one test that matters is whether it lowers: one branch, not three.
     auto relax = [&](float c, int32_t nk, const float* weight) __attribute__((always_inline)) {
-        // Taken already (a step costs more than nothing): nothing to lower.
-        if (cost[nk] <= c || room[nk] < minRoom) return;
         float w = weight[nk];
         if constexpr (kPenalty) w += penalty[nk];
-        if (c + w < cost[nk]) {
-            cost[nk] = c + w;
-            open.push(c + w, nk);
+        const float via = c + w;
+        if ((via < cost[nk]) & (room[nk] >= minRoom)) {
+            cost[nk] = via;
+            open.push(via, nk);
         }
     };
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
@@ -278,7 +296,14 @@ bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 0; s <= n; ++s) {
         const float t = float(s) / float(n);
-        if (roomAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) < minRoom) return false;
+        const Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        // Most points of a line lie among four samples that all have the room: the blend of
+        // them has it too, and needs no working out.
+        const float fx = (p.x - origin_.x) / kStep, fy = (p.y - origin_.y) / kStep;
+        if (fx >= 0 && fy >= 0 && fx < float(columns_ - 1) && fy < float(rows_ - 1) &&
+            cellLeast_[size_t(index(int32_t(fx), int32_t(fy)))] >= minRoom) // on the map: truncation is floor
+            continue;
+        if (roomAt(p) < minRoom) return false;
     }
     return true;
 }

@@ -117,6 +117,9 @@ private:
     std::vector<float> straight_;
     std::vector<float> diagonal_;
     std::vector<uint8_t> edge_; // on the map's outer rows and columns
+    // Per cell (the samples i..i+1, j..j+1, indexed by its first): a room that every point of
+    // the cell has, as room() reads it (negative where a sample is rock or off the map).
+    std::vector<float> cellLeast_;
     mutable OpenQueue open_;
     mutable std::vector<float> penalty_;
     mutable std::vector<uint8_t> nearShip_; // the samples near the ship, during a search
