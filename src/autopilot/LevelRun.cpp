@@ -13,7 +13,7 @@
 namespace tether::autopilot {
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kRunFrame = 1.0 / 60.0;
 // The time-out banner stays 3 s before the menu loads; a level still on after its clock's limit
 // (120 s and 5 s for each time coin) and this much more has not ended.
 constexpr double kAfterClock = 5;
@@ -26,7 +26,7 @@ float healthOnBar(const PlayCanvasParts& canvas) {
     return w ? w->size.x : 0;
 }
 
-bool shown(const Ref<Object>& part) {
+bool partShown(const Ref<Object>& part) {
     const Object* o = part.get();
     return o && o->activeSelf();
 }
@@ -45,7 +45,7 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error, FlightWatch* watc
         return false;
     rt.loadScene(info.playScene);
     if (watch) watch->beforeFrame();
-    rt.frame(kFrame);
+    rt.frame(kRunFrame);
     if (rt.sceneLoadPending()) rt.applyPendingSceneLoad();
     if (watch) watch->afterFrame();
     if (rt.sceneName() != info.playScene) // refused: the menu came back in its place
@@ -61,13 +61,13 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error, FlightWatch* watc
     float health = healthOnBar(canvas);
     run.ending = "stopped";
     Ref<Object> clockObject = rt.findWithTag("Time_Controller");
-    for (int frame = 0; frame < int(kLongest / kFrame); ++frame) {
+    for (int frame = 0; frame < int(kLongest / kRunFrame); ++frame) {
         const TimeControle* clock = clockObject ? clockObject->get<TimeControle>() : nullptr;
         const double limit = (clock ? clock->timeLimit : 120.0) + kAfterClock;
         if (rt.timeSinceLevelLoad() - start > limit) break;
         pilot.beforeFrame();
         if (watch) watch->beforeFrame();
-        rt.frame(kFrame);
+        rt.frame(kRunFrame);
         if (watch) watch->afterFrame();
         if (rt.sceneName() != info.playScene) break; // the level is over
         const int score = ScoreControle::score;
@@ -79,8 +79,8 @@ bool playLevel(Runtime& rt, LevelRun& run, std::string& error, FlightWatch* watc
         const float h = healthOnBar(canvas);
         if (h < health) run.healthLost += int(health - h + 0.5f);
         health = h;
-        if (shown(canvas.timeOutBanner)) run.ending = "time-out";
-        else if (shown(canvas.gameOverBanner)) run.ending = "game over";
+        if (partShown(canvas.timeOutBanner)) run.ending = "time-out";
+        else if (partShown(canvas.gameOverBanner)) run.ending = "game over";
         run.seconds = rt.timeSinceLevelLoad() - start;
     }
     return true;

@@ -59,6 +59,15 @@ NavMap::NavMap(std::vector<cave::Segment> walls) {
         straight_[k] = weightOf(1, room_[k]);
         diagonal_[k] = weightOf(1.41421356f, room_[k]);
     }
+    // The least room of each cell's four samples, less a margin far wider than the rounding of
+    // the blend between them (a few parts in ten million of room that is at most kCap).
+    cellLeast_.assign(room_.size(), -1.0f);
+    for (int32_t j = 0; j + 1 < rows_; ++j)
+        for (int32_t i = 0; i + 1 < columns_; ++i)
+            cellLeast_[size_t(index(i, j))] =
+                std::min({room_[size_t(index(i, j))], room_[size_t(index(i + 1, j))], room_[size_t(index(i, j + 1))],
+                          room_[size_t(index(i + 1, j + 1))]}) -
+                1e-3f;
 }
 
 void NavMap::OpenQueue::clear() {
@@ -198,11 +207,20 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     return f;
 }
 
+const NavMap::StepWeights* NavMap::weightsFor(float minRoom) const {
+    for (const auto& [room, weights] : weighed_)
+        if (room == minRoom) return weights.data();
+    // A step onto a sample without the room costs more than any way: it is never taken.
+    std::vector<StepWeights>& weights = weighed_.emplace_back(minRoom, std::vector<StepWeights>{}).second;
+    weights.resize(room_.size());
+    for (size_t k = 0; k < room_.size(); ++k)
+        weights[k] = room_[k] < minRoom ? StepWeights{kInf, kInf} : StepWeights{straight_[k], diagonal_[k]};
+    return weights.data();
+}
+
 template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const {
     float* cost = f.cost.data();
-    const float* room = room_.data();
-    const float* straight = straight_.data();
-    const float* diagonal = diagonal_.data();
+    const StepWeights* weights = weightsFor(minRoom);
     const float* penalty = penalty_.data();
     const uint8_t* edge = edge_.data();
     OpenQueue& open = open_;
@@ -213,14 +231,16 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
         for (int32_t i = std::max(0, fi - 2); i <= std::min(columns - 1, fi + 2); ++i) nearShip[index(i, j)] = 1;
     float limit = kInf;
     float nearest = kInf; // the cheapest sample taken near the ship
-    auto relax = [&](float c, int32_t nk, const float* weight) __attribute__((always_inline)) {
-        // Taken already (a step costs more than nothing): nothing to lower.
-        if (cost[nk] <= c || room[nk] < minRoom) return;
-        float w = weight[nk];
+    // A step onto a sample taken already never lowers it (every step costs more than nothing),
+    // and one onto a sample without the room costs infinitely much: the one test that matters
+    // is whether the step lowers the sample.
+    auto relax = [&](float c, int32_t nk, bool diagonal) __attribute__((always_inline)) {
+        float w = diagonal ? weights[nk].diagonal : weights[nk].straight;
         if constexpr (kPenalty) w += penalty[nk];
-        if (c + w < cost[nk]) {
-            cost[nk] = c + w;
-            open.push(c + w, nk);
+        const float via = c + w;
+        if (via < cost[nk]) {
+            cost[nk] = via;
+            open.push(via, nk);
         }
     };
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
@@ -229,21 +249,21 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     auto take = [&](float c, int32_t k) __attribute__((always_inline)) {
         if (nearShip[k]) nearest = std::min(nearest, c);
         if (!edge[k]) {
-            relax(c, k + 1, straight);
-            relax(c, k - 1, straight);
-            relax(c, k + columns, straight);
-            relax(c, k - columns, straight);
-            relax(c, k + columns + 1, diagonal);
-            relax(c, k - columns + 1, diagonal);
-            relax(c, k + columns - 1, diagonal);
-            relax(c, k - columns - 1, diagonal);
+            relax(c, k + 1, false);
+            relax(c, k - 1, false);
+            relax(c, k + columns, false);
+            relax(c, k - columns, false);
+            relax(c, k + columns + 1, true);
+            relax(c, k - columns + 1, true);
+            relax(c, k + columns - 1, true);
+            relax(c, k - columns - 1, true);
             return;
         }
         const int32_t i = k % columns, j = k / columns;
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
             if (ni < 0 || nj < 0 || ni >= columns || nj >= rows_) continue;
-            relax(c, k + step[n], n < 4 ? straight : diagonal);
+            relax(c, k + step[n], n >= 4);
         }
     };
     // Bucket by bucket; everything of a bucket lies within the margin of its cheapest sample
@@ -278,7 +298,14 @@ bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 0; s <= n; ++s) {
         const float t = float(s) / float(n);
-        if (roomAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) < minRoom) return false;
+        const Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        // Most points of a line lie among four samples that all have the room: the blend of
+        // them has it too, and needs no working out.
+        const float fx = (p.x - origin_.x) / kStep, fy = (p.y - origin_.y) / kStep;
+        if (fx >= 0 && fy >= 0 && fx < float(columns_ - 1) && fy < float(rows_ - 1) &&
+            cellLeast_[size_t(index(int32_t(fx), int32_t(fy)))] >= minRoom) // on the map: truncation is floor
+            continue;
+        if (roomAt(p) < minRoom) return false;
     }
     return true;
 }

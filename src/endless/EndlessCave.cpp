@@ -27,7 +27,7 @@ struct Draw {
 // Clearance radius each kind of place is baked open with, as for the planets' caves.
 constexpr float kStartRoom = 10, kPlaceRoom = 7, kGoalRoom = 9;
 // Room the ship needs along the way with the ball on its spring.
-constexpr float kTravel = 6.5f;
+constexpr float kEndlessTravel = 6.5f;
 
 } // namespace
 
@@ -121,7 +121,7 @@ EndlessCave makeCave(const CavePlan& plan) {
     for (const Position& p : l.coinList) add(p, kPlaceRoom);
     if (l.shieldList)
         for (const Position& p : *l.shieldList) add(p, kPlaceRoom);
-    request.travelRadius = kTravel;
+    request.travelRadius = kEndlessTravel;
     cave::BakeResult baked = cave::bakeCaveTemplate(request, valor);
     if (!baked.value) {
         out.error = baked.error ? baked.error->text() : "the places could not be baked open";

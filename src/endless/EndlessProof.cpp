@@ -12,7 +12,7 @@
 namespace tether::endless {
 
 namespace {
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kProofFrame = 1.0 / 60.0;
 }
 
 CaveProof::CaveProof(int runSeed, int number, std::string assetsRoot)
@@ -67,7 +67,7 @@ bool CaveProof::step(int frames) {
         side_->use([&](Runtime& rt) {
             for (; frames > 0; --frames) {
                 pilot_->beforeFrame();
-                rt.frame(kFrame);
+                rt.frame(kProofFrame);
                 frame_++;
                 result_.framesFlown++;
                 Object* ship = rt.findWithTag("Player");

@@ -9,7 +9,7 @@ using namespace tether;
 
 namespace {
 // The cave of the Wind level: "" when there is none (no Wind level loaded).
-std::string caveName() {
+std::string tornadoCaveName() {
     Object* cave = tether::shared::WindPhase_Controller::mapa.get();
     return cave ? cave->name() : std::string();
 }
@@ -18,7 +18,7 @@ std::string caveName() {
 void EnemyRespawn_Tornado::onStart() {
     Object& self = object();
     direction = self.right().xy();
-    const std::string cave = caveName();
+    const std::string cave = tornadoCaveName();
     if (cave == "Wind1_Cave(Clone)") {
         posX = self.position().x;
     } else if (cave == "Wind2_Cave(Clone)") {
@@ -39,7 +39,7 @@ void EnemyRespawn_Tornado::onStart() {
 }
 
 void EnemyRespawn_Tornado::respawnTornado() {
-    const std::string cave = caveName();
+    const std::string cave = tornadoCaveName();
     if (cave.empty()) return; // no Wind cave to read the lines from
     Random& rnd = runtime().random();
     if (cave == "Wind1_Cave(Clone)") posY = float(rnd.range(-100, 200));

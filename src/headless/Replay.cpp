@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string number(double v) {
+std::string numberText(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.9g", v);
     return buf;
@@ -39,9 +39,9 @@ std::string number(double v) {
 std::string eventLine(const InputEvent& e) {
     switch (e.kind) {
     case InputEvent::Kind::TouchDown:
-        return "touch down " + std::to_string(e.id) + " " + number(e.position.x) + " " + number(e.position.y);
+        return "touch down " + std::to_string(e.id) + " " + numberText(e.position.x) + " " + numberText(e.position.y);
     case InputEvent::Kind::TouchMove:
-        return "touch move " + std::to_string(e.id) + " " + number(e.position.x) + " " + number(e.position.y);
+        return "touch move " + std::to_string(e.id) + " " + numberText(e.position.x) + " " + numberText(e.position.y);
     case InputEvent::Kind::TouchUp: return "touch up " + std::to_string(e.id);
     case InputEvent::Kind::KeyDown: return Input::isKnownKey(e.key) ? "key down " + e.key : "";
     case InputEvent::Kind::KeyUp: return Input::isKnownKey(e.key) ? "key up " + e.key : "";
@@ -76,7 +76,7 @@ bool writeWhole(const fs::path& file, const std::string& text, std::string& why)
 bool classWideText(const Json& v, std::string& out) {
     if (v.is_boolean()) out = v.get<bool>() ? "true" : "false";
     else if (v.is_number_integer()) out = std::to_string(v.get<long long>());
-    else if (v.is_number_float()) out = number(v.get<double>());
+    else if (v.is_number_float()) out = numberText(v.get<double>());
     else if (v.is_null()) out = "null";
     else if (v.is_array()) out = v.dump();
     else if (v.is_string()) {
@@ -124,7 +124,8 @@ void ReplayRecorder::beforeFrame() {
         if (e.kind == InputEvent::Kind::TouchUp) {
             auto it = fingers_.find(e.id);
             if (it != fingers_.end() && e.hasPosition && e.position != it->second)
-                script_ << "touch move " << e.id << " " << number(e.position.x) << " " << number(e.position.y) << "\n";
+                script_ << "touch move " << e.id << " " << numberText(e.position.x) << " " << numberText(e.position.y)
+                        << "\n";
             fingers_.erase(e.id);
         } else if (e.kind != InputEvent::Kind::KeyDown && e.kind != InputEvent::Kind::KeyUp) {
             fingers_[e.id] = e.position;
@@ -137,8 +138,8 @@ void ReplayRecorder::beforeFrame() {
 void ReplayRecorder::writeScreen() {
     screen_ = rt_.screen();
     const Insets& m = screen_.safe;
-    script_ << "screen " << number(screen_.size.x) << " " << number(screen_.size.y) << " " << number(m.left) << " "
-            << number(m.right) << " " << number(m.bottom) << " " << number(m.top) << "\n";
+    script_ << "screen " << numberText(screen_.size.x) << " " << numberText(screen_.size.y) << " " << numberText(m.left)
+            << " " << numberText(m.right) << " " << numberText(m.bottom) << " " << numberText(m.top) << "\n";
 }
 
 void ReplayRecorder::flushFrames() {

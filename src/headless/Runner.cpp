@@ -60,7 +60,7 @@ std::string withoutComment(const std::string& line) {
     return line;
 }
 
-bool number(const std::string& s, double& out) { return parseFloatingPoint(s, out) && std::isfinite(out); }
+bool readNumber(const std::string& s, double& out) { return parseFloatingPoint(s, out) && std::isfinite(out); }
 
 bool integer(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -299,7 +299,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
          {"run SECONDS", 1, 1,
           [](ScriptRunner& r, const Line& l, std::ostream&, std::string& error) {
               double s;
-              if (!number(l[1], s) || s < 0 || s > kMaxRunSeconds)
+              if (!readNumber(l[1], s) || s < 0 || s > kMaxRunSeconds)
                   return error = "run: not a number of seconds from 0 to 3600: '" + l[1] + "'", false;
               if (r.rt_.timeScale() <= 0) {
                   // Game time stands still; let the same span of frames go by.
@@ -352,7 +352,8 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               double x = 0, y = 0;
               const std::string& how = l[1];
               bool ok = integer(l[2], id) && id >= INT32_MIN && id <= INT32_MAX;
-              if (how == "down" || how == "move") ok = ok && l.args() == 4 && number(l[3], x) && number(l[4], y);
+              if (how == "down" || how == "move")
+                  ok = ok && l.args() == 4 && readNumber(l[3], x) && readNumber(l[4], y);
               else ok = ok && how == "up" && l.args() == 2;
               if (!ok) return false;
               auto kind = how == "down"   ? InputEvent::Kind::TouchDown
@@ -367,7 +368,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               double v[6] = {0, 0, 0, 0, 0, 0};
               if (l.args() != 2 && l.args() != 6) return false;
               for (size_t i = 0; i < l.args(); ++i)
-                  if (!number(l[i + 1], v[i])) return error = "screen: not a number: '" + l[i + 1] + "'", false;
+                  if (!readNumber(l[i + 1], v[i])) return error = "screen: not a number: '" + l[i + 1] + "'", false;
               if (v[0] < 100 || v[0] > 10000 || v[1] < 100 || v[1] > 10000)
                   return error = "screen: a size from 100 to 10000 units each way", false;
               const double most = std::min(v[0], v[1]) / 4;
@@ -396,7 +397,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               std::string argText = l.rest(3);
               Arg arg;
               double d;
-              if (!argText.empty()) arg = number(argText, d) ? Arg(d) : Arg(argText);
+              if (!argText.empty()) arg = readNumber(argText, d) ? Arg(d) : Arg(argText);
               if (!r.rt_.sendMessage(*o, l[2], arg))
                   return error = "'" + o->path() + "' has no method '" + l[2] + "'", false;
               return true;
@@ -409,7 +410,7 @@ const std::map<std::string, ScriptRunner::Command, std::less<>>& ScriptRunner::c
               if (!o) return false;
               // Within the bounds the platform keeps positions to (and so within the float range).
               auto inRange = [](double v) { return std::fabs(v) <= Object::kMaxCoordinate; };
-              if (!number(l[2], x) || !number(l[3], y) || !inRange(x) || !inRange(y))
+              if (!readNumber(l[2], x) || !readNumber(l[3], y) || !inRange(x) || !inRange(y))
                   return error = "move: X and Y must be numbers from -1e6 to 1e6", false;
               o->setPosition(Vec3{float(x), float(y), 0});
               return true;

@@ -10,7 +10,7 @@
 namespace tether::design {
 
 // The cave's own vector type throughout (tether::Vec2 is the runtime's).
-using Vec2 = cave::Vec2;
+using CaveVec = cave::Vec2;
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr float kTravel = 1.5f;
 constexpr float kApart = 10.0f;
 
 struct Sample {
-    Vec2 at;
+    CaveVec at;
     float clearance;
     float flight; // distance flown from the start through the reached samples
 };
@@ -66,7 +66,7 @@ public:
     Designer(std::vector<cave::Segment> walls, DesignBounds bounds, uint32_t seed, DesignOptions options)
         : map_(std::move(walls), 2.0f, 16.0f), bounds_(bounds), options_(options), kit_(seed, options.portable) {}
 
-    bool design(Planet planet, const std::vector<Vec2>& occupied, LevelLayout& out, std::string& why);
+    bool design(Planet planet, const std::vector<CaveVec>& occupied, LevelLayout& out, std::string& why);
 
 private:
     // Whole-number places (every layout value is a whole number) with their clearance.
@@ -75,7 +75,7 @@ private:
         for (int32_t j = 0; j < map_.rows(); ++j)
             for (int32_t i = 0; i < map_.columns(); ++i) {
                 if (reachedOnly && (!reach_ || !reach_->reachedSample(i, j))) continue;
-                Vec2 p = map_.samplePosition(i, j);
+                CaveVec p = map_.samplePosition(i, j);
                 p = {std::round(p.x), std::round(p.y)};
                 if (!bounds_.contains(p) || !map_.isOpen(p)) continue;
                 float c = map_.clearance(p);
@@ -97,17 +97,17 @@ private:
         if (flight_.empty()) return 0;
         return flight_[size_t(j) * size_t(map_.columns()) + size_t(i)];
     }
-    void floodFlight(Vec2 start);
-    float nearestTaken(Vec2 p) const {
+    void floodFlight(CaveVec start);
+    float nearestTaken(CaveVec p) const {
         float d = std::numeric_limits<float>::max();
-        for (Vec2 q : taken_) d = std::min(d, kit_.distance(p.x - q.x, p.y - q.y));
+        for (CaveVec q : taken_) d = std::min(d, kit_.distance(p.x - q.x, p.y - q.y));
         return d;
     }
     // Farthest-point picks: each next place is the candidate farthest from those already
     // chosen (and from `taken_`), among a random half, so that rows differ between levels.
-    std::vector<Vec2> spread(std::vector<Sample> c, size_t n, std::vector<Vec2> seedPoints, float minApart);
-    Vec2 pickWeighted(const std::vector<Sample>& c, auto score) {
-        std::vector<std::pair<float, Vec2>> scored;
+    std::vector<CaveVec> spread(std::vector<Sample> c, size_t n, std::vector<CaveVec> seedPoints, float minApart);
+    CaveVec pickWeighted(const std::vector<Sample>& c, auto score) {
+        std::vector<std::pair<float, CaveVec>> scored;
         for (const Sample& s : c) scored.push_back({score(s), s.at});
         kit_.sort(scored, [](auto& a, auto& b) { return a.first > b.first; });
         size_t top = std::max<size_t>(1, scored.size() / 12);
@@ -120,20 +120,20 @@ private:
     Kit kit_;
     std::optional<cave::ClearanceMap::Reach> reach_;
     std::vector<float> flight_;
-    std::vector<Vec2> taken_;
+    std::vector<CaveVec> taken_;
 };
 
-void Designer::floodFlight(Vec2 start) {
+void Designer::floodFlight(CaveVec start) {
     const int32_t w = map_.columns(), h = map_.rows();
     flight_.assign(size_t(w) * size_t(h), -1);
-    Vec2 s;
+    CaveVec s;
     if (!reach_->nearestReached(start, 20, s)) return;
-    auto cell = [&](Vec2 p) {
+    auto cell = [&](CaveVec p) {
         int32_t best = -1;
         float bd = std::numeric_limits<float>::max();
         for (int32_t j = 0; j < h; ++j)
             for (int32_t i = 0; i < w; ++i) {
-                Vec2 q = map_.samplePosition(i, j);
+                CaveVec q = map_.samplePosition(i, j);
                 float d = kit_.distance(q.x - p.x, q.y - p.y);
                 if (d < bd) bd = d, best = j * w + i;
             }
@@ -164,8 +164,8 @@ void Designer::floodFlight(Vec2 start) {
     }
 }
 
-std::vector<Vec2> Designer::spread(std::vector<Sample> c, size_t n, std::vector<Vec2> chosen, float minApart) {
-    std::vector<Vec2> out;
+std::vector<CaveVec> Designer::spread(std::vector<Sample> c, size_t n, std::vector<CaveVec> chosen, float minApart) {
+    std::vector<CaveVec> out;
     kit_.shuffle(c);
     if (c.size() > 8) c.resize(c.size() / 2 + 4);
     while (out.size() < n && !c.empty()) {
@@ -173,7 +173,7 @@ std::vector<Vec2> Designer::spread(std::vector<Sample> c, size_t n, std::vector<
         size_t bi = 0;
         for (size_t k = 0; k < c.size(); ++k) {
             float d = std::min(nearestTaken(c[k].at), 1e6f);
-            for (Vec2 q : chosen) d = std::min(d, kit_.distance(c[k].at.x - q.x, c[k].at.y - q.y));
+            for (CaveVec q : chosen) d = std::min(d, kit_.distance(c[k].at.x - q.x, c[k].at.y - q.y));
             // Roomy places first among those far enough apart: the plain farthest point
             // would push everything against the walls and the edges of the bounds.
             // Never on top of another object (a pickup on a turret, a respawn in the goal)
@@ -190,21 +190,21 @@ std::vector<Vec2> Designer::spread(std::vector<Sample> c, size_t n, std::vector<
     return out;
 }
 
-Position pos(Vec2 v) { return {v.x, v.y}; }
+Position pos(CaveVec v) { return {v.x, v.y}; }
 
-bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLayout& l, std::string& why) {
+bool Designer::design(Planet planet, const std::vector<CaveVec>& occupied, LevelLayout& l, std::string& why) {
     // Start: a roomy place away from the middle of the open space, reaching most of the cave.
     std::vector<Sample> open = candidates(kStart.want, false);
     if (open.empty()) open = candidates(kStart.least, false);
     if (open.empty()) return why = "no open place with room for the start", false;
-    Vec2 mid{0, 0};
+    CaveVec mid{0, 0};
     for (const Sample& s : open) mid.x += s.at.x / float(open.size()), mid.y += s.at.y / float(open.size());
-    Vec2 start{};
+    CaveVec start{};
     int32_t bestReach = -1;
     for (int attempt = 0; attempt < 12; ++attempt) {
-        Vec2 s = pickWeighted(open, [&](const Sample& c) {
+        CaveVec s = pickWeighted(open, [&](const Sample& c) {
             float off = kit_.distance(c.at.x - mid.x, c.at.y - mid.y);
-            for (Vec2 q : occupied) off = std::min(off, 4 * kit_.distance(c.at.x - q.x, c.at.y - q.y));
+            for (CaveVec q : occupied) off = std::min(off, 4 * kit_.distance(c.at.x - q.x, c.at.y - q.y));
             return off + c.clearance;
         });
         cave::ClearanceMap::Reach r = map_.reachFrom(s, kTravel);
@@ -224,7 +224,7 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     std::vector<Sample> balls = placesFor(kBall, 6);
     std::erase_if(balls, [&](const Sample& s) { return s.flight < 14 || s.flight > 45; });
     if (balls.empty()) balls = placesFor(kBall, 1);
-    Vec2 ball = pickWeighted(balls, [](const Sample& s) { return s.clearance - std::abs(s.flight - 25) * 0.2f; });
+    CaveVec ball = pickWeighted(balls, [](const Sample& s) { return s.clearance - std::abs(s.flight - 25) * 0.2f; });
     taken_.push_back(ball);
     l.ball = pos(ball);
 
@@ -241,12 +241,12 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     if (goals.size() < 5) goals = placesFor(kGoal, 5);
     if (goals.size() < 5) return why = "fewer than five places with room for the goal", false;
     if (farGoals.empty()) farGoals = goals;
-    Vec2 goal = pickWeighted(farGoals, [&](const Sample& s) { return 0.5f * s.flight + line(s) + s.clearance; });
+    CaveVec goal = pickWeighted(farGoals, [&](const Sample& s) { return 0.5f * s.flight + line(s) + s.clearance; });
     std::erase_if(goals, [&](const Sample& s) { return line(s) < 0.3f * farLine; });
     if (goals.size() < 5) goals = placesFor(kGoal, 5);
-    std::vector<Vec2> goalList{goal};
+    std::vector<CaveVec> goalList{goal};
     taken_.push_back(goal);
-    for (Vec2 g : spread(goals, 4, {goal}, 30)) goalList.push_back(g);
+    for (CaveVec g : spread(goals, 4, {goal}, 30)) goalList.push_back(g);
     for (size_t i = 0; i < 5; ++i) l.goalList[i] = pos(goalList[i]);
     l.goal = pos(goal);
     for (size_t i = 1; i < goalList.size(); ++i) taken_.push_back(goalList[i]);
@@ -259,7 +259,7 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
         return s.flight < 0.2f * far || s.flight > 0.9f * far || kit_.distance(s.at.x - start.x, s.at.y - start.y) < 30;
     });
     if (guards.size() < size_t(count)) guards = placesFor(kEnemy, size_t(count));
-    std::vector<Vec2> enemies;
+    std::vector<CaveVec> enemies;
     if (planet == Planet::Dark && options_.darkFarLeft) {
         std::vector<Sample> middle, left;
         for (const Sample& s : guards) {
@@ -273,10 +273,10 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
         if (left.size() < 2) {
             // No flyable room on the far left: take the places there nearest to the reached
             // cave, and let cavebake carve them open and join them (it says so when it bakes).
-            std::vector<std::pair<float, Vec2>> near;
+            std::vector<std::pair<float, CaveVec>> near;
             for (float y = bounds_.y0 + 10; y <= bounds_.y1 - 10; y += 4)
                 for (float x = std::max(-190.0f, bounds_.x0 + 10); x <= -95; x += 4) {
-                    Vec2 q;
+                    CaveVec q;
                     if (reach_->nearestReached({x, y}, 60, q))
                         near.push_back({kit_.distance(q.x - x, q.y - y), {x, y}});
                 }
@@ -286,14 +286,14 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
         }
         if (middle.size() < 3 || left.size() < 2) return why = "no room for the enemies in their x ranges", false;
         enemies = spread(middle, 3, {}, 25);
-        for (Vec2 e : enemies) taken_.push_back(e);
-        for (Vec2 e : spread(left, 2, {}, 25)) enemies.push_back(e);
+        for (CaveVec e : enemies) taken_.push_back(e);
+        for (CaveVec e : spread(left, 2, {}, 25)) enemies.push_back(e);
     } else {
         enemies = spread(guards, size_t(count), {}, 25);
     }
     if (enemies.size() < size_t(count)) return why = "not enough places for the enemies", false;
     l.enemies.clear();
-    for (Vec2 e : enemies) {
+    for (CaveVec e : enemies) {
         l.enemies.push_back({pos(e), false});
         taken_.push_back(e);
     }
@@ -303,23 +303,23 @@ bool Designer::design(Planet planet, const std::vector<Vec2>& occupied, LevelLay
     std::vector<Sample> respawns = placesFor(kBall, 4);
     std::erase_if(respawns, [&](const Sample& s) { return s.flight > 0.7f * far; });
     if (respawns.size() < 2) respawns = placesFor(kBall, 2);
-    std::vector<Vec2> r = spread(respawns, 2, {ball}, 25);
+    std::vector<CaveVec> r = spread(respawns, 2, {ball}, 25);
     if (r.size() < 2) return why = "no room for the ball respawns", false;
     l.ballRespawns = std::array<Position, 3>{pos(ball), pos(r[0]), pos(r[1])};
-    for (Vec2 v : r) taken_.push_back(v);
+    for (CaveVec v : r) taken_.push_back(v);
 
     // Pickups: spread over the whole cave; the coin list's entry 0 is the coin spawn.
     std::vector<Sample> pickups = placesFor(kPickup, 15);
     if (pickups.size() < 5) return why = "fewer than five places for the pickups", false;
-    std::vector<Vec2> heal = spread(pickups, 5, {}, 25);
+    std::vector<CaveVec> heal = spread(pickups, 5, {}, 25);
     for (size_t i = 0; i < 5; ++i) l.healList[i] = pos(heal[i]);
-    for (Vec2 v : heal) taken_.push_back(v);
-    std::vector<Vec2> coins = spread(pickups, 5, {}, 25);
+    for (CaveVec v : heal) taken_.push_back(v);
+    std::vector<CaveVec> coins = spread(pickups, 5, {}, 25);
     for (size_t i = 0; i < 5; ++i) l.coinList[i] = pos(coins[i]);
-    for (Vec2 v : coins) taken_.push_back(v);
+    for (CaveVec v : coins) taken_.push_back(v);
     l.coinSpawn = l.coinList[0];
     if (planetDef(planet).shieldPickup) {
-        std::vector<Vec2> shield = spread(pickups, 2, {}, 25);
+        std::vector<CaveVec> shield = spread(pickups, 2, {}, 25);
         l.shieldList = PositionList<2>{pos(shield[0]), pos(shield[1])};
     }
     return true;

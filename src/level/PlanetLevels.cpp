@@ -6,11 +6,11 @@
 namespace tether {
 
 namespace {
-void place(Object* o, Position p) {
+void placeAt(Object* o, Position p) {
     if (o) o->setPosition(Vec3{p.x, p.y, 0});
 }
-void place(Object* o, const std::optional<Position>& p) {
-    if (p) place(o, *p);
+void placeAt(Object* o, const std::optional<Position>& p) {
+    if (p) placeAt(o, *p);
 }
 } // namespace
 
@@ -22,29 +22,29 @@ Object* applyLayout(Runtime& rt, const LevelLayout& l, Phase_Controller& pc, Obj
         if (!cave) return nullptr; // the level is not played
         if (l.turn != 0) cave->rotate({0, 0, 1}, l.turn);
     }
-    place(pc.playerPos.get(), l.start);
-    place(ball, l.ball);
-    place(pc.spaceCoinRespawn.get(), l.coinSpawn);
+    placeAt(pc.playerPos.get(), l.start);
+    placeAt(ball, l.ball);
+    placeAt(pc.spaceCoinRespawn.get(), l.coinSpawn);
     for (size_t i = 0; i < l.enemies.size() && i < pc.enemy.size(); ++i) {
         Object* e = pc.enemy[i].get();
-        place(e, l.enemies[i].at);
+        placeAt(e, l.enemies[i].at);
         if (e && l.enemies[i].at && l.enemies[i].hidden) e->setActive(false);
     }
     if (l.ballRespawns)
         for (size_t i = 0; i < l.ballRespawns->size() && i < pc.ballRespawn.size(); ++i)
-            place(pc.ballRespawn[i].get(), (*l.ballRespawns)[i]);
-    place(goal, l.goal);
+            placeAt(pc.ballRespawn[i].get(), (*l.ballRespawns)[i]);
+    placeAt(goal, l.goal);
     return cave;
 }
 
 void applyScenePlaces(const ScenePlaces& s, Phase_Controller& pc, Object* ball, Object* goal) {
-    place(pc.playerPos.get(), s.start);
-    place(ball, s.ball);
-    place(pc.spaceCoinRespawn.get(), s.coinSpawn);
-    for (size_t i = 0; i < s.enemies.size() && i < pc.enemy.size(); ++i) place(pc.enemy[i].get(), s.enemies[i]);
+    placeAt(pc.playerPos.get(), s.start);
+    placeAt(ball, s.ball);
+    placeAt(pc.spaceCoinRespawn.get(), s.coinSpawn);
+    for (size_t i = 0; i < s.enemies.size() && i < pc.enemy.size(); ++i) placeAt(pc.enemy[i].get(), s.enemies[i]);
     for (size_t i = 0; i < s.ballRespawns.size() && i < pc.ballRespawn.size(); ++i)
-        place(pc.ballRespawn[i].get(), s.ballRespawns[i]);
-    place(goal, s.goal);
+        placeAt(pc.ballRespawn[i].get(), s.ballRespawns[i]);
+    placeAt(goal, s.goal);
 }
 
 Object* createShip(Runtime& rt, Phase_Controller& pc) {

@@ -10,7 +10,7 @@ using namespace tether;
 using namespace tether::menus;
 
 namespace {
-std::string bestText(Store& store, const std::string& mode, int date) {
+std::string bestRunText(Store& store, const std::string& mode, int date) {
     const int score = store.getInt(endless::bestScoreKey(mode, date));
     const int caves = store.getInt(endless::bestCavesKey(mode, date));
     if (score == 0 && caves == 0) return "best run: none yet";
@@ -28,8 +28,8 @@ void Endless_Menu::onStart() {
 
 void Endless_Menu::showBests() {
     const int today = endless::todayUtc();
-    setText(endlessBestText, bestText(runtime().store(), "endless", 0));
-    setText(dailyBestText, bestText(runtime().store(), "daily", today));
+    setText(endlessBestText, bestRunText(runtime().store(), "endless", 0));
+    setText(dailyBestText, bestRunText(runtime().store(), "daily", today));
     char date[40];
     std::snprintf(date, sizeof date, "today's cave, %04d-%02d-%02d UTC", today / 10000, today / 100 % 100, today % 100);
     setText(dailyDateText, date);

@@ -18,10 +18,10 @@ TETHER_SHARED_FIELD(DarkLoad_Phase, lvlSelected, std::nullopt);
 TETHER_CLASS_WIDE(Load_Phase, plannedPlanet, std::string());
 
 namespace {
-void show(Object* o, bool on) {
+void setShown(Object* o, bool on) {
     if (o) o->setActive(on);
 }
-void setText(const Ref<Object>& o, const std::string& text) {
+void setLabel(const Ref<Object>& o, const std::string& text) {
     if (Object* obj = o.get())
         if (Text* t = obj->get<Text>()) t->text = text;
 }
@@ -51,7 +51,7 @@ void Load_Phase::setScoreLvl() {
 void Load_Phase::showScore(int lvl) {
     if (lvl < 1 || lvl > 6) return;
     for (size_t i = 0; i < scoreLst.size(); ++i)
-        setText(scoreLst[i], std::to_string(runtime().store().getInt(scoreKey(planet, 5 * (lvl - 1) + 1 + int(i)))));
+        setLabel(scoreLst[i], std::to_string(runtime().store().getInt(scoreKey(planet, 5 * (lvl - 1) + 1 + int(i)))));
 }
 
 // A button carries one click action, however many pages' rules open it.
@@ -76,7 +76,7 @@ void Load_Phase::refreshLockTexts() {
                 if (Text* t = label->get<Text>()) t->text = std::to_string(lvlNumber(k));
     for (size_t i = 0; i < lockTexts.size() && i < 4; ++i) {
         int before = lvlNumber(int(i) + 1);
-        setText(lockTexts[i], "needs 15\non level " + std::to_string(before));
+        setLabel(lockTexts[i], "needs 15\non level " + std::to_string(before));
     }
     if (Object* lock = nextLockText.get()) {
         Object* next = nextLvlButton.get();
@@ -92,8 +92,8 @@ void Load_Phase::onLoad() {
 }
 
 void Load_Phase::onStart() {
-    show(previousLvlButton.get(), false);
-    show(nextLvlButton.get(), false);
+    setShown(previousLvlButton.get(), false);
+    setShown(nextLvlButton.get(), false);
     attachClick(1);
     for (int q = 1; q <= 6; ++q) {
         int f = 5 * q - 4;
@@ -101,12 +101,12 @@ void Load_Phase::onStart() {
         for (int j = 1; j <= 4; ++j) {
             sum += S(f + j - 1);
             if (pageRule(S(f + j - 1), sum, j)) {
-                show(line(j), true);
-                show(button(j + 1), true);
+                setShown(line(j), true);
+                setShown(button(j + 1), true);
                 attachClick(j + 1);
             }
         }
-        if (q == 1 && pageRule(S(5), sum + S(5), 5)) show(nextLvlButton.get(), true);
+        if (q == 1 && pageRule(S(5), sum + S(5), 5)) setShown(nextLvlButton.get(), true);
     }
     refreshLockTexts();
     Ref<Load_Phase> self(this);
@@ -131,22 +131,22 @@ void Load_Phase::selectNextLvlButton() {
     // played well enough; otherwise the title and texts would move on while
     // the buttons still start the old page's levels. Then the page stays.
     if (p > 6 || previousPage <= 74) {
-        show(nextLvlButton.get(), false);
+        setShown(nextLvlButton.get(), false);
         refreshLockTexts();
         return;
     }
     nLvlPhase = p;
-    setText(title, std::string(planetName(planet)) + " " + std::to_string(p));
+    setLabel(title, std::string(planetName(planet)) + " " + std::to_string(p));
     showScore(p);
     for (int k = 1; k <= 5; ++k) lvlNumber(k) = f + k - 1;
     for (int j = 1; j <= 4; ++j)
         if (S(f + j - 1) <= 14) {
-            show(line(j), false);
-            show(button(j + 1), false);
+            setShown(line(j), false);
+            setShown(button(j + 1), false);
         }
-    if (p <= 5) show(nextLvlButton.get(), S(f + 4) > 14);
-    if (p > 1) show(previousLvlButton.get(), true);
-    if (p > 5) show(nextLvlButton.get(), false);
+    if (p <= 5) setShown(nextLvlButton.get(), S(f + 4) > 14);
+    if (p > 1) setShown(previousLvlButton.get(), true);
+    if (p > 5) setShown(nextLvlButton.get(), false);
     refreshLockTexts();
 }
 
@@ -154,18 +154,18 @@ void Load_Phase::selectPreviousLvlButton() {
     int p = nLvlPhase - 1;
     if (p < 1) return; // page 1 has no page before it
     nLvlPhase = p;
-    setText(title, std::string(planetName(planet)) + " " + std::to_string(p));
+    setLabel(title, std::string(planetName(planet)) + " " + std::to_string(p));
     showScore(p);
     int f = 5 * p - 4;
     for (int k = 1; k <= 5; ++k) lvlNumber(k) = f + k - 1;
-    if (p == 1) show(previousLvlButton.get(), false);
+    if (p == 1) setShown(previousLvlButton.get(), false);
     for (int j = 1; j <= 4; ++j)
         if (runtime().store().getInt(scoreKey(planet, f + j - 1)) > 14) {
-            show(line(j), true);
-            show(button(j + 1), true);
+            setShown(line(j), true);
+            setShown(button(j + 1), true);
             attachClick(j + 1); // a shown button always starts its level
         }
-    show(nextLvlButton.get(), true);
+    setShown(nextLvlButton.get(), true);
     refreshLockTexts();
 }
 

@@ -30,13 +30,15 @@ bool sane(Quat q) {
            (q.x != 0 || q.y != 0 || q.z != 0 || q.w != 0) &&
            std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) + std::fabs(q.w) <= Object::kMaxCoordinate;
 }
-std::string text(float v) {
+std::string valueText(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", double(v));
     return buf;
 }
-std::string text(Vec3 v) { return "(" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ")"; }
-std::string text(Quat q) { return "(" + text(q.x) + ", " + text(q.y) + ", " + text(q.z) + ", " + text(q.w) + ")"; }
+std::string valueText(Vec3 v) { return "(" + valueText(v.x) + ", " + valueText(v.y) + ", " + valueText(v.z) + ")"; }
+std::string valueText(Quat q) {
+    return "(" + valueText(q.x) + ", " + valueText(q.y) + ", " + valueText(q.z) + ", " + valueText(q.w) + ")";
+}
 } // namespace
 
 bool Object::refuse(const char* what, const std::string& value, const Caller& where) const {
@@ -77,6 +79,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     uint32_t type = detail::componentTypeIndex(typeid(*raw));
     components_.push_back(std::move(c));
     componentTypes_.push_back(type);
+    bodyComponentKnown_ = false;
     raw->onAttach();
     runtime_->componentAttached(*raw);
 }
@@ -93,6 +96,7 @@ void Object::remove(Component& c) {
     if (c.removed_ || c.object_ != this) return;
     c.onDetach();
     c.removed_ = true;
+    bodyComponentKnown_ = false;
     for (size_t i = 0; i < components_.size(); ++i)
         if (components_[i].get() == &c) runtime_->componentDetached(*this, i);
 }
@@ -173,15 +177,15 @@ Vec3 Object::localFromWorld(Vec3 p) const {
 Quat Object::localFromWorld(Quat q) const { return parent_ ? inverse(parent_->rotation()) * q : q; }
 
 void Object::setPosition(Vec3 p, Caller where) {
-    if (!sane(p)) return (void)refuse("position", text(p), where);
+    if (!sane(p)) return (void)refuse("position", valueText(p), where);
     Vec3 local = localFromWorld(p);
-    if (!sane(local)) return (void)refuse("position", text(p), where);
+    if (!sane(local)) return (void)refuse("position", valueText(p), where);
     localPosition_ = local;
     worldChanged();
 }
 
 void Object::setRotation(Quat q, Caller where) {
-    if (!sane(q)) return (void)refuse("rotation", text(q), where);
+    if (!sane(q)) return (void)refuse("rotation", valueText(q), where);
     localRotation_ = localFromWorld(q).normalized();
     worldChanged();
 }
@@ -192,25 +196,25 @@ void Object::followBody(Vec3 p, Quat q) {
 }
 
 void Object::setLocalPosition(Vec3 p, Caller where) {
-    if (!sane(p)) return (void)refuse("local position", text(p), where);
+    if (!sane(p)) return (void)refuse("local position", valueText(p), where);
     localPosition_ = p;
     worldChanged();
 }
 
 void Object::setLocalRotation(Quat q, Caller where) {
-    if (!sane(q)) return (void)refuse("local rotation", text(q), where);
+    if (!sane(q)) return (void)refuse("local rotation", valueText(q), where);
     localRotation_ = q.normalized();
     worldChanged();
 }
 
 void Object::setLocalScale(Vec3 s, Caller where) {
-    if (!sane(s)) return (void)refuse("scale", text(s), where);
+    if (!sane(s)) return (void)refuse("scale", valueText(s), where);
     localScale_ = s;
     worldChanged();
 }
 
 void Object::rotate(Vec3 axis, float degrees, Caller where) {
-    if (!sane(degrees) || !sane(axis)) return (void)refuse("turn", text(degrees), where);
+    if (!sane(degrees) || !sane(axis)) return (void)refuse("turn", valueText(degrees), where);
     setLocalRotation(localRotation_ * Quat::axisAngle(axis, degrees), where);
 }
 

@@ -67,9 +67,9 @@ constexpr int menu = 0, playScenes = 100, other = 200, labs = 1000;
 #define TETHER_REGISTRY_CAT(a, b) TETHER_REGISTRY_CAT2(a, b)
 /// In a scene builder's .cpp: `TETHER_SCENE("Phase_Cave", sceneOrder::playScenes + 0, phaseCave);`
 #define TETHER_SCENE(name, order, build)                                                                               \
-    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherScene_, __LINE__) =                                   \
+    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherScene_, __COUNTER__) =                                \
         (::tether::declareScene(name, order, build), true)
 /// In a template builder's .cpp: `TETHER_TEMPLATE("Bola", [](Runtime& rt) { ... });`
 #define TETHER_TEMPLATE(name, build)                                                                                   \
-    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherTemplate_, __LINE__) =                                \
+    [[maybe_unused]] static const bool TETHER_REGISTRY_CAT(tetherTemplate_, __COUNTER__) =                             \
         (::tether::declareTemplate(name, build), true)

@@ -7,7 +7,7 @@
 namespace tether {
 
 namespace {
-constexpr double kEps = 1e-9;
+constexpr double kWakeEps = 1e-9;
 } // namespace
 
 // ------------------------------------------------------------------ sequences
@@ -55,7 +55,7 @@ void Runtime::runSequences() {
             continue;
         }
         auto& p = s.handle.promise();
-        bool ready = p.waitFrame ? frameCount_ > s.suspendedFrame : p.resumeAt <= time_ + kEps;
+        bool ready = p.waitFrame ? frameCount_ > s.suspendedFrame : p.resumeAt <= time_ + kWakeEps;
         if (!ready) continue;
         Sequence::Handle h = s.handle;
         Behaviour* owner = s.owner;
@@ -97,7 +97,7 @@ bool Runtime::isInvoking(const Behaviour& b, const std::string& method) const {
 void Runtime::runCalls() {
     std::vector<size_t> due;
     for (size_t i = 0; i < calls_.size(); ++i)
-        if (!calls_[i].cancelled && calls_[i].due <= time_ + kEps) due.push_back(i);
+        if (!calls_[i].cancelled && calls_[i].due <= time_ + kWakeEps) due.push_back(i);
     std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
         if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
         return calls_[a].order < calls_[b].order;

@@ -13,7 +13,7 @@
 namespace tether {
 
 namespace {
-Json colorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+Json uiColorJson(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 const Widget* parentWidget(const Widget& w) {
     for (Object* p = w.object().parent(); p; p = p->parent())
@@ -191,13 +191,13 @@ void Widget::inspect(Json& out) const {
 }
 
 void Image::inspect(Json& out) const {
-    out["color"] = colorJson(this->color);
+    out["color"] = uiColorJson(this->color);
     if (!sprite.empty()) out["sprite"] = sprite;
 }
 
 void Text::inspect(Json& out) const {
     out["text"] = text;
-    out["color"] = colorJson(this->color);
+    out["color"] = uiColorJson(this->color);
     out["fontSize"] = fontSize;
 }
 

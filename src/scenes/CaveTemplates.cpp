@@ -13,7 +13,7 @@ Color caveRimColor(Planet p) { return planetDef(p).look.rim; }
 
 namespace {
 
-Object* makeCave(Runtime& rt, const std::string& name, Planet planet) {
+Object* caveTemplate(Runtime& rt, const std::string& name, Planet planet) {
     std::string path = "caves/" + name + ".json";
     std::string error;
     auto text = rt.resources().readText(path, &error);
@@ -41,12 +41,12 @@ Object* makeCave(Runtime& rt, const std::string& name, Planet planet) {
 
 // A template for every cave a level names: levels 1-5 have their own, each
 // group of five later levels shares one.
-[[maybe_unused]] static const bool declared = [] {
+[[maybe_unused]] static const bool caveTemplatesDeclared = [] {
     for (Planet p : kPlanets)
         for (int level = 1; level <= kLevelsPerPlanet; level += kLevelsPerGroup)
             for (int n = level; n < level + (level == 1 ? kLevelsPerGroup : 1); ++n) {
                 std::string name = caveTemplateName(p, n);
-                declareTemplate(name, [name, p](Runtime& rt) { return makeCave(rt, name, p); });
+                declareTemplate(name, [name, p](Runtime& rt) { return caveTemplate(rt, name, p); });
             }
     return true;
 }();

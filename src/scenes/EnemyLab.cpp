@@ -51,7 +51,7 @@ namespace tether::build {
 
 namespace {
 
-Object& place(Object& o, Vec2 at, float heading = 0) {
+Object& placeInLab(Object& o, Vec2 at, float heading = 0) {
     o.setPosition(at);
     if (heading != 0) o.setRotation(Quat::fromZ(heading));
     return o;
@@ -94,10 +94,10 @@ void enemyLab(Runtime& rt) {
     DarkPhase_Controller::isActivatedHealthShield = true;
 
     // Vulcan, around (0, 0).
-    place(volcanoVent(rt, "Volcano"), {-30, -20});
-    place(dropTurret(rt, "DropTurret"), {30, 20});
-    place(turningLaser(rt, "TurningLaser"), {-25, 12});
-    place(meteorLauncher(rt, "MeteorLauncher"), {-48, 24});
+    placeInLab(volcanoVent(rt, "Volcano"), {-30, -20});
+    placeInLab(dropTurret(rt, "DropTurret"), {30, 20});
+    placeInLab(turningLaser(rt, "TurningLaser"), {-25, 12});
+    placeInLab(meteorLauncher(rt, "MeteorLauncher"), {-48, 24});
     wall(rt, "VulcanFloor", {0, -28}, {110, 2});
 
     // Wind, around (-60, 120).
@@ -105,34 +105,34 @@ void enemyLab(Runtime& rt) {
                            "Wind4_Cave(Clone)", "Wind5_Cave(Clone)", "OtherCave(Clone)"};
     for (const char* c : caves) rt.create(c).setPosition(Vec2{-60, 300});
     shared::WindPhase_Controller::mapa = rt.find("OtherCave(Clone)");
-    place(windTurret(rt, "WindTurret", 0), {-30, 130});
-    place(windTurret(rt, "WindTurret350", 0, 350), {-90, 100});
-    place(tornadoSpawner(rt, "TornadoSpawner"), {-80, 150});
+    placeInLab(windTurret(rt, "WindTurret", 0), {-30, 130});
+    placeInLab(windTurret(rt, "WindTurret350", 0, 350), {-90, 100});
+    placeInLab(tornadoSpawner(rt, "TornadoSpawner"), {-80, 150});
     // Waits for a script to pick a cave, then `activate TornadoSpawnerLate`: it
     // starts then, reading the start column of that cave.
-    Object& late = place(tornadoSpawner(rt, "TornadoSpawnerLate"), {-80, 140});
+    Object& late = placeInLab(tornadoSpawner(rt, "TornadoSpawnerLate"), {-80, 140});
     late.setActive(false);
     rt.create("CavePicker").add<LabCavePicker>().lateSpawner = &late;
-    place(gustSpawner(rt, "GustSpawner"), {-10, 120});
+    placeInLab(gustSpawner(rt, "GustSpawner"), {-10, 120});
 
     // Water, around (200, 0).
-    place(slimePool(rt, "Slime"), {175, -22});
-    place(twinLaserTurret(rt, "TwinLaserUp", true, false), {235, 15});
-    place(twinLaserTurret(rt, "TwinLaserLeft", false, true), {235, -5});
-    place(twinLaserTurret(rt, "TwinLaserStill", false, false), {160, 22});
+    placeInLab(slimePool(rt, "Slime"), {175, -22});
+    placeInLab(twinLaserTurret(rt, "TwinLaserUp", true, false), {235, 15});
+    placeInLab(twinLaserTurret(rt, "TwinLaserLeft", false, true), {235, -5});
+    placeInLab(twinLaserTurret(rt, "TwinLaserStill", false, false), {160, 22});
     laserBeam(rt, "LaserBeam", {200, 25}, {200, -25});
     laserBeam(rt, "LaserUp", {215, 10}, {215, 28}).setRotation(Quat::fromZ(180)); // nothing above: the ray misses
-    place(waterBomb(rt, "WaterBomb"), {185, 5});
+    placeInLab(waterBomb(rt, "WaterBomb"), {185, 5});
     wall(rt, "WaterFloor", {200, -26}, {110, 2});
 
     // Light, around (400, 0).
-    place(gammaRay(rt, "GammaRay"), {380, 0});
-    place(gammaRay(rt, "GammaRay2"), {425, 5});
-    place(turningLaser(rt, "LightLaser"), {402, -12}, 30);
+    placeInLab(gammaRay(rt, "GammaRay"), {380, 0});
+    placeInLab(gammaRay(rt, "GammaRay2"), {425, 5});
+    placeInLab(turningLaser(rt, "LightLaser"), {402, -12}, 30);
 
     // Dark, around (600, 0).
-    place(blackHole(rt, "BlackHole"), {585, 8});
-    place(blackHoleShip(rt, "BlackHoleShip"), {620, -10});
+    placeInLab(blackHole(rt, "BlackHole"), {585, 8});
+    placeInLab(blackHoleShip(rt, "BlackHoleShip"), {620, -10});
 }
 
 TETHER_SCENE("Enemy_Lab", sceneOrder::labs + 1, enemyLab);

@@ -83,7 +83,7 @@ Object* tiroBlackHole(Runtime& rt) {
     return &o;
 }
 
-Object* meteoro(Runtime& rt) {
+Object* meteoroTemplate(Runtime& rt) {
     Object& o = projectile(rt, "Meteoro", "meteor", {4.5f, 4.5f}, Color::white());
     circleTrigger(o, 2);
     o.add<MeteoroControle>();
@@ -110,11 +110,11 @@ TETHER_TEMPLATE("Tiro_VA", tiroVA);
 TETHER_TEMPLATE("Tiro_Wind", tiroWind);
 TETHER_TEMPLATE("Tiro_VilaoRaioLaser", tiroVilaoRaioLaser);
 TETHER_TEMPLATE("Tiro_BlackHole", tiroBlackHole);
-TETHER_TEMPLATE("Meteoro", meteoro);
+TETHER_TEMPLATE("Meteoro", meteoroTemplate);
 TETHER_TEMPLATE("Tornado", tornadoTemplate);
 TETHER_TEMPLATE("Wind", windGust);
 
-Object& part(Runtime& rt, Object& parent, const char* name, Vec3 local) {
+Object& childPart(Runtime& rt, Object& parent, const char* name, Vec3 local) {
     Object& p = rt.create(name);
     p.setParent(&parent, false);
     p.setLocalPosition(local);
@@ -171,7 +171,7 @@ Object& windTurret(Runtime& rt, const std::string& name, float headingDegrees, f
     o.setRotation(Quat::fromZ(headingDegrees));
     circleTrigger(o, 2.8f);
     voice(o, "enemy_shot", 0.3f);
-    Object& muzzle = part(rt, o, "BulletSpawn", {-3.6f, 0, 0});
+    Object& muzzle = childPart(rt, o, "BulletSpawn", {-3.6f, 0, 0});
     WindEnemy& w = o.add<WindEnemy>();
     w.bulletTemplate = tpl("Tiro_Wind");
     w.bulletSpawn = &muzzle;
@@ -205,8 +205,8 @@ Object& twinLaserTurret(Runtime& rt, const std::string& name, bool shotUp, bool 
     Object& o = sprite(rt, name, "twin_laser_turret", {6.5f, 6.5f}, Color::white());
     boxTrigger(o, {6, 6});
     voice(o, "laser_zap", 0.3f);
-    Object& m0 = part(rt, o, "BulletSpawn_0", {-3.4f, 1.6f, 0});
-    Object& m1 = part(rt, o, "BulletSpawn_1", {-3.4f, -1.6f, 0});
+    Object& m0 = childPart(rt, o, "BulletSpawn_0", {-3.4f, 1.6f, 0});
+    Object& m1 = childPart(rt, o, "BulletSpawn_1", {-3.4f, -1.6f, 0});
     RaioLaserAtirador_Enemy& e = o.add<RaioLaserAtirador_Enemy>();
     e.bulletTemplate = tpl("Tiro_VilaoRaioLaser");
     e.bulletSpawn_0 = &m0;
@@ -249,7 +249,7 @@ Object& waterBomb(Runtime& rt, const std::string& name) {
     chain.setParent(&o, false);
     chain.setLocalPosition({0, 6.5f, 0});
     chain.get<SpriteRenderer>()->order = -1;
-    Object& pivot = part(rt, o, "Pivot", {0, 10.5f, 0});
+    Object& pivot = childPart(rt, o, "Pivot", {0, 10.5f, 0});
     o.add<Line_BombWater>().pivot = &pivot;
     return o;
 }

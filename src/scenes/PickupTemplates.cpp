@@ -33,7 +33,7 @@ Object* coin(Runtime& rt, const CoinKind& k) {
     return &c;
 }
 
-Object* healthShield(Runtime& rt) {
+Object* healthShieldTemplate(Runtime& rt) {
     Object& s = sprite(rt, "HealthShield", "shield", {7.5f, 7.5f});
     s.get<SpriteRenderer>()->order = 6;
     // What the black holes touch while the shield is up: a trigger, so that it
@@ -44,9 +44,9 @@ Object* healthShield(Runtime& rt) {
     return &s;
 }
 
-[[maybe_unused]] const bool declared = [] {
+[[maybe_unused]] const bool pickupTemplatesDeclared = [] {
     for (const CoinKind& k : kCoins) declareTemplate(k.name, [&k](Runtime& rt) { return coin(rt, k); });
-    declareTemplate("HealthShield", healthShield);
+    declareTemplate("HealthShield", healthShieldTemplate);
     return true;
 }();
 

@@ -8,8 +8,8 @@
 namespace tether::build {
 
 namespace {
-constexpr Color kPanel{0.08f, 0.09f, 0.14f, 0.75f};
-constexpr Color kButton{1, 1, 1, 0.22f};
+constexpr Color kCanvasPanel{0.08f, 0.09f, 0.14f, 0.75f};
+constexpr Color kCanvasButton{1, 1, 1, 0.22f};
 constexpr Color kHealth{0.2f, 0.85f, 0.35f, 1};
 constexpr Color kShield{0.3f, 0.65f, 1, 1};
 constexpr Color kBanner{1, 0.85f, 0.25f, 1};
@@ -20,8 +20,8 @@ struct Bar {
     Object& frame;
     Object& fill;
 };
-Bar bar(Runtime& rt, Object& parent, std::string name, RectSpec frame, Color fill, float value) {
-    Object& f = image(rt, parent, std::move(name), frame, kPanel);
+Bar makeBar(Runtime& rt, Object& parent, std::string name, RectSpec frame, Color fill, float value) {
+    Object& f = image(rt, parent, std::move(name), frame, kCanvasPanel);
     Object& in = image(rt, f, playcanvas::kFill,
                        {.anchor = {0, 0.5f}, .pivot = {0, 0.5f}, .position = {4, 0}, .size = {value, 10}}, fill);
     return {f, in};
@@ -54,8 +54,9 @@ PlayCanvasParts playCanvas(Runtime& rt) {
         label(rt, c, kGoalBanner, {.anchor = centre, .position = {0, 120}, .size = {600, 90}}, "GOAL!", 80, kBanner);
     goal.setTag("GoalTexto"); // the score label hides it once it has found it
     parts.goalBanner = &goal;
-    Bar health = bar(rt, c, kHealthBar,
-                     {.anchor = topRight, .pivot = topRight, .position = {-148, -24}, .size = {108, 18}}, kHealth, 100);
+    Bar health =
+        makeBar(rt, c, kHealthBar, {.anchor = topRight, .pivot = topRight, .position = {-148, -24}, .size = {108, 18}},
+                kHealth, 100);
     parts.healthBar = &health.frame;
     parts.healthFill = &health.fill;
     Object& timeOut = label(rt, c, kTimeOutBanner, {.anchor = centre, .size = {700, 100}}, "TIME OUT", 84, kBanner);
@@ -67,16 +68,16 @@ PlayCanvasParts playCanvas(Runtime& rt) {
     parts.gameOverBanner = &gameOver;
     parts.thrustButton = &button(
         rt, c, kThrustButton, {.anchor = bottomRight, .pivot = bottomRight, .position = {-36, 150}, .size = {120, 120}},
-        kButton, "UP", 30);
+        kCanvasButton, "UP", 30);
     parts.rightButton = &button(rt, c, kRightButton,
                                 {.anchor = bottomLeft, .pivot = bottomLeft, .position = {176, 32}, .size = {120, 120}},
-                                kButton, ">", 44);
+                                kCanvasButton, ">", 44);
     parts.leftButton = &button(rt, c, kLeftButton,
                                {.anchor = bottomLeft, .pivot = bottomLeft, .position = {36, 32}, .size = {120, 120}},
-                               kButton, "<", 44);
+                               kCanvasButton, "<", 44);
     parts.shootButton = &button(
         rt, c, kShootButton, {.anchor = bottomRight, .pivot = bottomRight, .position = {-176, 32}, .size = {120, 120}},
-        kButton, "SHOOT", 26);
+        kCanvasButton, "SHOOT", 26);
     parts.coinCount =
         &label(rt, c, kCoinCount, {.anchor = topLeft, .pivot = topLeft, .position = {72, -66}, .size = {200, 36}}, "x0",
                28, Color{1, 0.85f, 0.3f, 1}, TextAlign::Left);
@@ -85,12 +86,13 @@ PlayCanvasParts playCanvas(Runtime& rt) {
                Color::white(), "ball");
     parts.pauseButton =
         &button(rt, c, kPauseButton, {.anchor = topRight, .pivot = topRight, .position = {-24, -12}, .size = {100, 90}},
-                kButton, "II", 34);
+                kCanvasButton, "II", 34);
     parts.coinIcon =
         &image(rt, c, kCoinIcon, {.anchor = topLeft, .pivot = topLeft, .position = {28, -66}, .size = {36, 36}},
                Color{1, 0.85f, 0.3f, 1}, "coin");
-    Bar shield = bar(rt, c, kShieldBar,
-                     {.anchor = topRight, .pivot = topRight, .position = {-148, -50}, .size = {108, 18}}, kShield, 50);
+    Bar shield =
+        makeBar(rt, c, kShieldBar, {.anchor = topRight, .pivot = topRight, .position = {-148, -50}, .size = {108, 18}},
+                kShield, 50);
     parts.shieldBar = &shield.frame;
     parts.shieldFill = &shield.fill;
     shield.frame.setActive(false);

@@ -23,7 +23,7 @@ const ShipLook kShips[6] = {
     {{0.85f, 0.55f, 1.0f, 1}, {4.2f, 5.4f}, 2}, {{1.0f, 0.4f, 0.55f, 1}, {4.6f, 5.6f}, 2},
 };
 
-Object* ship(Runtime& rt, int n) {
+Object* shipTemplate(Runtime& rt, int n) {
     const ShipLook& look = kShips[n - 1];
     Object& s = sprite(rt, "Nave_" + std::to_string(n), "ship" + std::to_string(n), look.size);
     s.setTag("Player");
@@ -84,8 +84,9 @@ Object& goal(Runtime& rt, std::string name) {
     return g;
 }
 
-[[maybe_unused]] static const bool declared = [] {
-    for (int n = 1; n <= 6; ++n) declareTemplate("Nave_" + std::to_string(n), [n](Runtime& rt) { return ship(rt, n); });
+[[maybe_unused]] static const bool templatesDeclared = [] {
+    for (int n = 1; n <= 6; ++n)
+        declareTemplate("Nave_" + std::to_string(n), [n](Runtime& rt) { return shipTemplate(rt, n); });
     return true;
 }();
 TETHER_TEMPLATE("Bola", [](Runtime& rt) { return &ball(rt); });

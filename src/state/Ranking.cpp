@@ -42,7 +42,7 @@ int64_t sumPlanets(Store& store) {
     return total;
 }
 
-void setText(const Ref<Object>& o, const std::string& text) {
+void setRankingText(const Ref<Object>& o, const std::string& text) {
     if (Object* obj = o.get())
         if (Text* t = obj->get<Text>()) t->text = text;
 }
@@ -73,14 +73,14 @@ void Ranking::onLoad() {
 }
 
 void Ranking::onStart() {
-    setText(timeText, "Time: " + std::to_string(timeTotal) + " min ");
-    setText(scoreText, "Score Total: " + std::to_string(scoreTotalRanking));
-    setText(spaceCoinText, "Space Coins: " + std::to_string(scoreSpaceCoinsTotalRanking));
+    setRankingText(timeText, "Time: " + std::to_string(timeTotal) + " min ");
+    setRankingText(scoreText, "Score Total: " + std::to_string(scoreTotalRanking));
+    setRankingText(spaceCoinText, "Space Coins: " + std::to_string(scoreSpaceCoinsTotalRanking));
     Store& store = runtime().store();
     if (store.getInt("scoreTotalRanking") > 0) {
-        setText(timeText, "Time: " + std::to_string(store.getInt("timeTotal")) + " min");
-        setText(scoreText, "Score Total: " + std::to_string(store.getInt("scoreTotalRanking")));
-        setText(spaceCoinText, "Space Coins: " + std::to_string(store.getInt("scoreSpaceCoinsTotalRanking")));
+        setRankingText(timeText, "Time: " + std::to_string(store.getInt("timeTotal")) + " min");
+        setRankingText(scoreText, "Score Total: " + std::to_string(store.getInt("scoreTotalRanking")));
+        setRankingText(spaceCoinText, "Space Coins: " + std::to_string(store.getInt("scoreSpaceCoinsTotalRanking")));
     }
 }
 
@@ -92,13 +92,13 @@ void Ranking::resetScore() {
         saveSoundSettings(store);
     });
     scoreTotalRanking = 0;
-    setText(scoreText, "Score Total: 0");
+    setRankingText(scoreText, "Score Total: 0");
     timeTotal = 0;
-    setText(timeText, "Time: 0 min"); // the minutes word stays, as on every other visit
+    setRankingText(timeText, "Time: 0 min"); // the minutes word stays, as on every other visit
     scoreSpaceCoinsTotalRanking = 0;
-    setText(spaceCoinText, "Space Coins: 0");
+    setRankingText(spaceCoinText, "Space Coins: 0");
     for (Planet p : kPlanets)
-        for (auto& t : this->*planetDef(p).rankingTexts) setText(t, "0");
+        for (auto& t : this->*planetDef(p).rankingTexts) setRankingText(t, "0");
     shared::SpaceCoin_Controller::spaceCoinScore = 0;
 }
 

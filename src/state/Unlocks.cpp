@@ -7,7 +7,7 @@ namespace tether {
 namespace {
 // The sum thresholds: 15 for each level summed, minus 1.
 bool rule(int64_t last, int64_t sum, int levels) { return last > 14 && sum > 15 * levels - 1; }
-int64_t best(Store& store, Planet p, int level) { return store.getInt(scoreKey(p, level)); }
+int64_t bestScore(Store& store, Planet p, int level) { return store.getInt(scoreKey(p, level)); }
 } // namespace
 
 bool pageOpen(Store& store, Planet p, int page) {
@@ -15,8 +15,8 @@ bool pageOpen(Store& store, Planet p, int page) {
     for (int q = 1; q < page; ++q) {
         int f = 5 * q - 4;
         int64_t sum = 0;
-        for (int n = f; n < f + 5; ++n) sum += best(store, p, n);
-        if (!rule(best(store, p, f + 4), sum, 5)) return false;
+        for (int n = f; n < f + 5; ++n) sum += bestScore(store, p, n);
+        if (!rule(bestScore(store, p, f + 4), sum, 5)) return false;
     }
     return true;
 }
@@ -26,16 +26,16 @@ bool levelOpen(Store& store, Planet p, int level) {
     int page = pageOfLevel(level), f = 5 * page - 4;
     if (!pageOpen(store, p, page)) return false;
     int64_t sum = 0;
-    for (int n = f; n < level; ++n) sum += best(store, p, n);
-    return level == f || rule(best(store, p, level - 1), sum, level - f);
+    for (int n = f; n < level; ++n) sum += bestScore(store, p, n);
+    return level == f || rule(bestScore(store, p, level - 1), sum, level - f);
 }
 
 int shipsOpen(Store& store) {
     int64_t total[5] = {};
     bool last[5] = {};
     for (Planet p : kPlanets) {
-        for (int n = 1; n <= kLevelsPerPlanet; ++n) total[int(p)] += best(store, p, n);
-        last[int(p)] = best(store, p, kLevelsPerPlanet) > 14;
+        for (int n = 1; n <= kLevelsPerPlanet; ++n) total[int(p)] += bestScore(store, p, n);
+        last[int(p)] = bestScore(store, p, kLevelsPerPlanet) > 14;
     }
     int ships = 1;
     if (last[0] && last[1] && total[0] + total[1] >= 900) ships = 3;

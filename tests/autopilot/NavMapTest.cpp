@@ -1,5 +1,6 @@
-// The autopilot's route search: what it settles are the cheapest ways to the target over the
-// map's own steps, on real caves, whether it floods the whole cave or stops beyond the ship.
+// The autopilot's map on real caves: what the route search settles are the cheapest ways to the
+// target over the map's own steps, whether it floods the whole cave or stops beyond the ship;
+// and a straight line is clear exactly when room() says so at each of its points.
 #include "autopilot/NavMap.h"
 #include "GameFixture.h"
 #include "autopilot/WayToGoal.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace tether::test {
 namespace {
@@ -74,6 +76,9 @@ TEST_F(NavMapSearch, SettlesTheCheapestWays) {
         autopilot::Vec2 from{ship->position().x, ship->position().y};
         if (c.toShip) std::swap(target, from);
         const NavMap map(autopilot::sceneWalls(*rt));
+        // A search with less room first, as the pilot's fallbacks make them: each room has its
+        // own steps.
+        (void)map.field(target, c.minRoom - 1.0f, {}, from);
         const DistanceField f = map.field(target, c.minRoom, {}, c.wholeCave ? autopilot::Vec2{1e9f, 1e9f} : from);
         ASSERT_TRUE(std::isfinite(map.costAt(f, from)));
         // The search settles up to a margin beyond the cheapest sample near the ship.
@@ -97,6 +102,41 @@ TEST_F(NavMapSearch, SettlesTheCheapestWays) {
         EXPECT_EQ(brokenSamples(map, f, c.minRoom, settledUpTo), 0);
     }
     EXPECT_GE(stoppedShort, 2) << "no case where the search stops beyond the ship";
+}
+
+// clearLine, point by point as room() reads the map: every line through rock, along walls and
+// down open passages gives the same answer, at every room the pilot asks for.
+TEST_F(NavMapSearch, ClearLineIsRoomAtEachPoint) {
+    std::mt19937 random(26);
+    int clear = 0, blocked = 0;
+    for (Planet planet : {Planet::Dark, Planet::Water, Planet::Wind}) {
+        SCOPED_TRACE(planetName(planet));
+        run("load Menu");
+        *planetDef(planet).lvlSelected = "27";
+        run(std::string("load ") + playScene(planet));
+        const NavMap map(autopilot::sceneWalls(*rt));
+        ASSERT_FALSE(map.empty());
+        const autopilot::Vec2 low = map.position(0, 0), high = map.position(map.columns() - 1, map.rows() - 1);
+        std::uniform_real_distribution<float> x(low.x - 3, high.x + 3), y(low.y - 3, high.y + 3), along(-30, 30);
+        for (int n = 0; n < 4000; ++n) {
+            const autopilot::Vec2 a{x(random), y(random)};
+            const autopilot::Vec2 b{a.x + along(random), a.y + along(random)};
+            for (float minRoom : {1.2f, 1.5f, 2.0f, 2.6f, 3.6f, 5.0f}) {
+                const float d = std::hypot(a.x - b.x, a.y - b.y);
+                const int points = std::max(1, int(std::ceil(d / (NavMap::kStep * 0.5f))));
+                bool plain = true;
+                for (int s = 0; s <= points && plain; ++s) {
+                    const float t = float(s) / float(points);
+                    plain = map.room({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}) >= minRoom;
+                }
+                ASSERT_EQ(map.clearLine(a, b, minRoom), plain)
+                    << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ") room " << minRoom;
+                (plain ? clear : blocked)++;
+            }
+        }
+    }
+    EXPECT_GT(clear, 5000);
+    EXPECT_GT(blocked, 5000);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The broad phase finds the leaves along a short ray in a grid of its own, and must visit
-// them exactly as a walk of its tree would: the same callbacks with the same reach, in the
-// same order, since the nearest of equal hits is the last one reported. A tree given the
+// The broad phase finds the leaves along a short ray, and those that a moved proxy's box
+// overlaps, in a grid of its own, and must visit them exactly as a walk of its tree would:
+// the same callbacks with the same reach, in the same order, since the nearest of equal hits
+// is the last one reported and the order of new pairs is the order of contacts. A tree given the
 // same proxies and moves has the same shape, so its own walk is the reference.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -83,6 +84,81 @@ TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
             ASSERT_EQ(viaPhase.calls, viaTree.calls) << "round " << round << " ray " << r;
         }
     }
+}
+
+// The pairs the broad phase hands over at a step: each moved proxy's query of the tree with its
+// fat box, passing over itself and any moved proxy of a larger id, in the order of the moves.
+struct PairLog {
+    std::vector<std::pair<intptr_t, intptr_t>> pairs;
+    void AddPair(void* a, void* b) { pairs.emplace_back(reinterpret_cast<intptr_t>(a), reinterpret_cast<intptr_t>(b)); }
+};
+
+struct TreeQuery {
+    const b2DynamicTree* tree;
+    int32 query;
+    PairLog* log;
+    bool QueryCallback(int32 id) {
+        if (id == query || (tree->WasMoved(id) && id > query)) return true;
+        log->AddPair(tree->GetUserData(std::min(id, query)), tree->GetUserData(std::max(id, query)));
+        return true;
+    }
+};
+
+TEST(BroadPhaseOrder, PairsComeInTheTreesOwnOrder) {
+    std::mt19937 rng(11);
+    b2BroadPhase phase;
+    b2DynamicTree tree;
+    std::vector<int32> live, moved; // the tree's proxies, and those moved since the last pairs
+    size_t pairs = 0, ordered = 0;
+    auto create = [&](const b2AABB& b) {
+        static intptr_t tag = 0;
+        void* data = reinterpret_cast<void*>(++tag);
+        int32 id = phase.CreateProxy(b, data);
+        ASSERT_EQ(tree.CreateProxy(b, data), id);
+        live.push_back(id);
+        moved.push_back(id);
+    };
+    // Walls of small still boxes with a few large ones, and a swarm that moves through them.
+    for (int i = 0; i < 500; ++i) create(box(rng, i % 40 ? 2.0f : 70.0f));
+    std::uniform_real_distribution<float> step(-3, 3), unit(0, 1);
+    for (int round = 0; round < 200; ++round) {
+        for (int k = 0; k < 40; ++k) {
+            int32 id = live[size_t(unit(rng) * float(live.size() - 1))];
+            b2AABB b = tree.GetFatAABB(id);
+            b2Vec2 d(step(rng), step(rng));
+            if (k % 13 == 0) d *= 30; // some jump far, past what the grid looks through at once
+            b2AABB to{b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d};
+            phase.MoveProxy(id, to, d);
+            if (tree.MoveProxy(id, to, d)) moved.push_back(id);
+            if (k % 7 == 0) { // touched: queried again, its box unchanged
+                phase.TouchProxy(id);
+                moved.push_back(id);
+            }
+        }
+        for (int k = 0; k < 2; ++k) { // some go, others come
+            size_t i = size_t(unit(rng) * float(live.size() - 1));
+            int32 id = live[i];
+            phase.DestroyProxy(id);
+            tree.DestroyProxy(id);
+            std::erase(moved, id);
+            live.erase(live.begin() + long(i));
+            create(box(rng, 2.0f));
+        }
+        PairLog viaPhase, viaTree;
+        phase.UpdatePairs(&viaPhase);
+        for (int32 q : moved) {
+            TreeQuery cb{&tree, q, &viaTree};
+            size_t before = viaTree.pairs.size();
+            tree.Query(&cb, tree.GetFatAABB(q));
+            ordered += viaTree.pairs.size() - before > 1;
+        }
+        for (int32 q : moved) tree.ClearMoved(q);
+        moved.clear();
+        ASSERT_EQ(viaPhase.pairs, viaTree.pairs) << "round " << round;
+        pairs += viaTree.pairs.size();
+    }
+    EXPECT_GT(pairs, 1000u);  // the walk met many leaves,
+    EXPECT_GT(ordered, 200u); // and many queries found more than one to put in order
 }
 
 } // namespace

@@ -157,6 +157,43 @@ void b2BroadPhase::GridChanged(int32 proxyId)
 
 bool b2BroadPhase::FindInTreeOrder(const b2AABB& aabb) const
 {
+	return FindInGrid(aabb) && PutInTreeOrder();
+}
+
+void b2BroadPhase::FindPairs(int32 queryProxyId)
+{
+	const b2AABB& fatAABB = m_tree.GetFatAABB(queryProxyId);
+	if (!FindInGrid(fatAABB))
+	{
+		m_tree.Query(this, fatAABB);
+		return;
+	}
+	// QueryCallback adds nothing for the proxy itself, nor for a moved one of a larger id
+	// (that one's own query adds the pair); without them there is often nothing to order.
+	size_t kept = 0;
+	for (size_t i = 0; i < m_found.size(); ++i)
+	{
+		int32 id = m_found[i];
+		if (id == queryProxyId || (m_tree.WasMoved(id) && id > queryProxyId))
+		{
+			continue;
+		}
+		m_found[kept++] = id;
+	}
+	m_found.resize(kept);
+	if (kept > 1 && !PutInTreeOrder())
+	{
+		m_tree.Query(this, fatAABB);
+		return;
+	}
+	for (size_t i = 0; i < m_found.size(); ++i)
+	{
+		QueryCallback(m_found[i]);
+	}
+}
+
+bool b2BroadPhase::FindInGrid(const b2AABB& aabb) const
+{
 	if (!m_gridLive)
 	{
 		m_grid.Clear();
@@ -185,10 +222,11 @@ bool b2BroadPhase::FindInTreeOrder(const b2AABB& aabb) const
 	m_gridChanged.clear();
 
 	m_found.clear();
-	if (!m_grid.Query(aabb, m_found))
-	{
-		return false;
-	}
+	return m_grid.Query(aabb, m_found);
+}
+
+bool b2BroadPhase::PutInTreeOrder() const
+{
 	m_ordered.clear();
 	for (size_t i = 0; i < m_found.size(); ++i)
 	{
