@@ -45,6 +45,7 @@ bool Audio::open(Log& log) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    mixer_.reserve(have.samples);
     owners_.assign(Mixer::kChannels, Key{0, 0, nullptr});
     // Effects are made ahead, a slice at a time; music only when it is played, as
     // each loop is a megabyte or more and a level hears only its own.

@@ -30,6 +30,9 @@ public:
     int playing() const;
     /// True while some channel plays `clip`.
     bool plays(const Clip& clip) const;
+    /// Makes room for mix() calls of up to `frames` frames, so that the device's
+    /// thread does not allocate.
+    void reserve(int frames) { both_.reserve(size_t(frames) * 2); }
     /// Fills `frames` stereo frames (left, right) with every channel's sound,
     /// moving each on; a clip played to its end frees its channel.
     void mix(int16_t* out, int frames);
