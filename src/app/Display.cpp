@@ -132,6 +132,9 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     // same pixels), and making a dozen of them at start-up holds about 5 MB of
     // a software GL's compiler state for the whole game.
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    // Everything is drawn in order, in 2D: no depth buffer. Software GL would
+    // keep one the size of the window (3.7 MB at 1280 x 720) that nothing reads.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->sdl_ = SDL_CreateRenderer(d->window_, -1, rflags);
     if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);

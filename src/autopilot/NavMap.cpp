@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -118,14 +117,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     DistanceField f;
     f.target = target;
     if (empty()) return f;
-    // Every sample unreached to begin with: one written, then copied in doubling blocks.
-    f.cost.resize(room_.size());
-    f.cost[0] = kInf;
-    for (size_t done = 1; done < f.cost.size();) {
-        const size_t n = std::min(done, f.cost.size() - done);
-        std::memcpy(f.cost.data() + done, f.cost.data(), n * sizeof(float));
-        done += n;
-    }
+    f.cost.assign(room_.size(), kInf);
     OpenQueue& open = open_;
     open.clear();
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
@@ -215,11 +207,20 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     return f;
 }
 
+const NavMap::StepWeights* NavMap::weightsFor(float minRoom) const {
+    for (const auto& [room, weights] : weighed_)
+        if (room == minRoom) return weights.data();
+    // A step onto a sample without the room costs more than any way: it is never taken.
+    std::vector<StepWeights>& weights = weighed_.emplace_back(minRoom, std::vector<StepWeights>{}).second;
+    weights.resize(room_.size());
+    for (size_t k = 0; k < room_.size(); ++k)
+        weights[k] = room_[k] < minRoom ? StepWeights{kInf, kInf} : StepWeights{straight_[k], diagonal_[k]};
+    return weights.data();
+}
+
 template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const {
     float* cost = f.cost.data();
-    const float* room = room_.data();
-    const float* straight = straight_.data();
-    const float* diagonal = diagonal_.data();
+    const StepWeights* weights = weightsFor(minRoom);
     const float* penalty = penalty_.data();
     const uint8_t* edge = edge_.data();
     OpenQueue& open = open_;
@@ -231,12 +232,13 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     float limit = kInf;
     float nearest = kInf; // the cheapest sample taken near the ship
     // A step onto a sample taken already never lowers it (every step costs more than nothing),
-    // so the one test that matters is whether it lowers: one branch, not three.
-    auto relax = [&](float c, int32_t nk, const float* weight) __attribute__((always_inline)) {
-        float w = weight[nk];
+    // and one onto a sample without the room costs infinitely much: the one test that matters
+    // is whether the step lowers the sample.
+    auto relax = [&](float c, int32_t nk, bool diagonal) __attribute__((always_inline)) {
+        float w = diagonal ? weights[nk].diagonal : weights[nk].straight;
         if constexpr (kPenalty) w += penalty[nk];
         const float via = c + w;
-        if ((via < cost[nk]) & (room[nk] >= minRoom)) {
+        if (via < cost[nk]) {
             cost[nk] = via;
             open.push(via, nk);
         }
@@ -247,21 +249,21 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     auto take = [&](float c, int32_t k) __attribute__((always_inline)) {
         if (nearShip[k]) nearest = std::min(nearest, c);
         if (!edge[k]) {
-            relax(c, k + 1, straight);
-            relax(c, k - 1, straight);
-            relax(c, k + columns, straight);
-            relax(c, k - columns, straight);
-            relax(c, k + columns + 1, diagonal);
-            relax(c, k - columns + 1, diagonal);
-            relax(c, k + columns - 1, diagonal);
-            relax(c, k - columns - 1, diagonal);
+            relax(c, k + 1, false);
+            relax(c, k - 1, false);
+            relax(c, k + columns, false);
+            relax(c, k - columns, false);
+            relax(c, k + columns + 1, true);
+            relax(c, k - columns + 1, true);
+            relax(c, k + columns - 1, true);
+            relax(c, k - columns - 1, true);
             return;
         }
         const int32_t i = k % columns, j = k / columns;
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
             if (ni < 0 || nj < 0 || ni >= columns || nj >= rows_) continue;
-            relax(c, k + step[n], n < 4 ? straight : diagonal);
+            relax(c, k + step[n], n >= 4);
         }
     };
     // Bucket by bucket; everything of a bucket lies within the margin of its cheapest sample

@@ -104,6 +104,13 @@ private:
         void pushFar(float cost, int32_t k);
     };
 
+    /// What a step onto each sample costs in a search with `minRoom`, before enemies and zones:
+    /// infinite onto a sample without the room. Made once for each room asked for.
+    struct StepWeights {
+        float straight;
+        float diagonal;
+    };
+    const StepWeights* weightsFor(float minRoom) const;
     /// Dijkstra over the queued samples, until a margin beyond the ship's cell (fi, fj).
     template <bool kPenalty> void search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const;
     int32_t nearestReached(const DistanceField& f, Vec2 p) const;
@@ -122,6 +129,7 @@ private:
     std::vector<float> cellLeast_;
     mutable OpenQueue open_;
     mutable std::vector<float> penalty_;
+    mutable std::vector<std::pair<float, std::vector<StepWeights>>> weighed_; // by room
     mutable std::vector<uint8_t> nearShip_; // the samples near the ship, during a search
 };
 

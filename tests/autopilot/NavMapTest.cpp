@@ -76,6 +76,9 @@ TEST_F(NavMapSearch, SettlesTheCheapestWays) {
         autopilot::Vec2 from{ship->position().x, ship->position().y};
         if (c.toShip) std::swap(target, from);
         const NavMap map(autopilot::sceneWalls(*rt));
+        // A search with less room first, as the pilot's fallbacks make them: each room has its
+        // own steps.
+        (void)map.field(target, c.minRoom - 1.0f, {}, from);
         const DistanceField f = map.field(target, c.minRoom, {}, c.wholeCave ? autopilot::Vec2{1e9f, 1e9f} : from);
         ASSERT_TRUE(std::isfinite(map.costAt(f, from)));
         // The search settles up to a margin beyond the cheapest sample near the ship.
