@@ -140,15 +140,18 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             }
         if (!open.empty()) break;
     }
-    // The extra cost of each sample near an enemy, once per plan.
+    // The extra cost of each sample near an enemy, once per plan. The map's penalties are all 0
+    // between searches: a search adds its own and puts back 0 where it added.
     std::vector<float>& penalty = penalty_;
-    penalty.clear();
+    if (penalty.size() != room_.size()) penalty.assign(room_.size(), 0.0f);
+    std::vector<Box>& touched = touched_;
+    touched.clear();
     if (!avoid.empty()) {
-        penalty.assign(room_.size(), 0.0f);
         const int32_t r = int32_t(std::ceil(kAvoidRadius / kStep));
         for (Vec2 e : avoid) {
             int32_t ci, cj;
             cellOf(e, ci, cj);
+            touched.push_back({ci - r, ci + r, cj - r, cj + r});
             for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
                     const Vec2 p = position(i, j);
@@ -163,7 +166,6 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     }
     // A zone that hurts, and the ship's reach around it, costs as much as a long way round.
     if (!zones.empty()) {
-        if (penalty.empty()) penalty.assign(room_.size(), 0.0f);
         for (const Zone& z : zones) {
             // A beam that kills in a blink is given a wider berth, and crossing it costs as much
             // as a very long way round.
@@ -172,6 +174,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             int32_t ci, cj;
             cellOf(z.centre, ci, cj);
             const int32_t r = int32_t(std::ceil(extent / kStep));
+            touched.push_back({ci - r, ci + r, cj - r, cj + r});
             for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
                     const Vec2 p = position(i, j);
@@ -202,8 +205,15 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     }
     int32_t fi = -1, fj = -1;
     cellOf(from, fi, fj);
-    if (penalty.empty()) search<false>(f, minRoom, fi, fj);
-    else search<true>(f, minRoom, fi, fj);
+    if (avoid.empty() && zones.empty()) {
+        search<false>(f, minRoom, fi, fj);
+        return f;
+    }
+    search<true>(f, minRoom, fi, fj);
+    for (const Box& b : touched)
+        for (int32_t j = std::max(0, b.j0); j <= std::min(rows_ - 1, b.j1); ++j)
+            for (int32_t i = std::max(0, b.i0); i <= std::min(columns_ - 1, b.i1); ++i)
+                penalty[size_t(index(i, j))] = 0;
     return f;
 }
 

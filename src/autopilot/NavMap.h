@@ -128,7 +128,11 @@ private:
     // the cell has, as room() reads it (negative where a sample is rock or off the map).
     std::vector<float> cellLeast_;
     mutable OpenQueue open_;
-    mutable std::vector<float> penalty_;
+    mutable std::vector<float> penalty_; // all 0 but during a search
+    struct Box {
+        int32_t i0, i1, j0, j1;
+    };
+    mutable std::vector<Box> touched_;                                        // where the search's penalties were added
     mutable std::vector<std::pair<float, std::vector<StepWeights>>> weighed_; // by room
     mutable std::vector<uint8_t> nearShip_; // the samples near the ship, during a search
 };
