@@ -124,7 +124,6 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    d->setMinimumSize(kLeastWindowW, kLeastWindowH);
     // The renderer needs the driver now, and the environment is set below: the
     // thread that reads it while loading the driver is done first.
     if (warmUp) warmUp->finish();
@@ -148,6 +147,8 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         return nullptr;
     }
     d->renderer_ = std::make_unique<Renderer>(d->sdl_);
+    // Set on the window the renderer made, not on the one it replaced.
+    d->setMinimumSize(kLeastWindowW, kLeastWindowH);
     if (!config.hidden) SDL_ShowWindow(d->window_);
     return d;
 }

@@ -175,6 +175,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             cellOf(z.centre, ci, cj);
             const int32_t r = int32_t(std::ceil(extent / kStep));
             touched.push_back({ci - r, ci + r, cj - r, cj + r});
+            DistanceField::HurtBox box{{ci + r + 1, cj + r + 1}, {ci - r - 1, cj - r - 1}}; // none yet
             for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
                     const Vec2 p = position(i, j);
@@ -191,16 +192,13 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
                         penalty[size_t(index(i, j))] += kStep * (z.lethal ? 120 : 30);
                         if (f.hurts.empty()) f.hurts.assign(room_.size(), 0);
                         f.hurts[size_t(index(i, j))] = 1;
-                        if (f.hurtsFrom[0] > f.hurtsTo[0]) {
-                            f.hurtsFrom[0] = f.hurtsTo[0] = i;
-                            f.hurtsFrom[1] = f.hurtsTo[1] = j;
-                        }
-                        f.hurtsFrom[0] = std::min(f.hurtsFrom[0], i);
-                        f.hurtsTo[0] = std::max(f.hurtsTo[0], i);
-                        f.hurtsFrom[1] = std::min(f.hurtsFrom[1], j);
-                        f.hurtsTo[1] = std::max(f.hurtsTo[1], j);
+                        box.from[0] = std::min(box.from[0], i);
+                        box.to[0] = std::max(box.to[0], i);
+                        box.from[1] = std::min(box.from[1], j);
+                        box.to[1] = std::max(box.to[1], j);
                     }
                 }
+            if (box.from[0] <= box.to[0]) f.hurtBoxes.push_back(box);
         }
     }
     int32_t fi = -1, fj = -1;
@@ -325,13 +323,19 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     int32_t i, j;
     // Already inside one: the way out is what counts.
     if (cellAt(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
-    // The line's samples round to cells at most one beyond its ends': far from every cell that
-    // hurts, none can be one.
+    // The line's samples round to cells at most one beyond its ends': far from every zone's
+    // cells that hurt, none can be one.
     const int32_t i0 = nearestInt((std::min(a.x, b.x) - origin_.x) / kStep) - 1;
     const int32_t i1 = nearestInt((std::max(a.x, b.x) - origin_.x) / kStep) + 1;
     const int32_t j0 = nearestInt((std::min(a.y, b.y) - origin_.y) / kStep) - 1;
     const int32_t j1 = nearestInt((std::max(a.y, b.y) - origin_.y) / kStep) + 1;
-    if (i1 < f.hurtsFrom[0] || i0 > f.hurtsTo[0] || j1 < f.hurtsFrom[1] || j0 > f.hurtsTo[1]) return false;
+    bool near = false;
+    for (const DistanceField::HurtBox& h : f.hurtBoxes)
+        if (!(i1 < h.from[0] || i0 > h.to[0] || j1 < h.from[1] || j0 > h.to[1])) {
+            near = true;
+            break;
+        }
+    if (!near) return false;
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 1; s <= n; ++s) {

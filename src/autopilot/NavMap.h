@@ -27,10 +27,14 @@ struct Zone {
 
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
 struct DistanceField {
-    std::vector<float> cost;       ///< per sample; +inf where the target cannot be reached
-    std::vector<uint8_t> hurts;    ///< per sample: inside a zone that hurts (empty without zones)
-    int32_t hurtsFrom[2] = {0, 0}; ///< the columns and rows that hold every sample that hurts
-    int32_t hurtsTo[2] = {-1, -1};
+    std::vector<float> cost;    ///< per sample; +inf where the target cannot be reached
+    std::vector<uint8_t> hurts; ///< per sample: inside a zone that hurts (empty without zones)
+    /// The columns and rows, from and to, that hold a zone's samples that hurt.
+    struct HurtBox {
+        int32_t from[2];
+        int32_t to[2];
+    };
+    std::vector<HurtBox> hurtBoxes; ///< one a zone that has any
     Vec2 target{};
     bool valid() const { return !cost.empty(); }
 };
