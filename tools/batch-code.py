@@ -24,7 +24,7 @@ import subprocess
 import sys
 
 FUNC = re.compile(r"^Disassembly of section \.text\.(.+):$")
-RELOC = re.compile(r"^\s*R_X86_64_\w+\s+(\S+?)(?:[-+]0x[0-9a-f]+)?$")
+RELOC = re.compile(r"^\s*R_X86_64_\w+\s+(.+?)(?:[-+]0x[0-9a-f]+)?$")
 
 
 def lambdas(name):
