@@ -3,132 +3,74 @@
 #include "platform/Components.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <algorithm>
 #include <string>
 
 namespace tether::app {
 
 namespace {
-constexpr int kChannels = 32;
-
-// The SDL_mixer calls the game makes. The desktop loads the library when the
-// sound opens, not with the program: with the decoders it brings (MIDI, MP3,
-// FLAC, Opus ...) it is a third of the libraries the game would otherwise load
-// before its first frame, some 10 ms of the start. The page links it in.
-struct Mixer {
-    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
-    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
-    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
-    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&Mix_Playing) Playing = nullptr;
-    decltype(&Mix_GetChunk) GetChunk = nullptr;
-    decltype(&Mix_Volume) Volume = nullptr;
-};
-Mixer mix;
-
-#ifndef __EMSCRIPTEN__
-template <class F> bool call(void* lib, const char* name, F& f, std::string& why) {
-    f = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-    if (!f) why = std::string("SDL_mixer has no ") + name;
-    return f != nullptr;
-}
-#endif
-
-// The table filled, once; false with `why` when the library or a call of it is missing.
-bool loadMixer(std::string& why) {
-    if (mix.OpenAudio) return true;
-#ifdef __EMSCRIPTEN__
-    mix = {&Mix_OpenAudio,     &Mix_QuerySpec, &Mix_CloseAudio,  &Mix_AllocateChannels,
-           &Mix_QuickLoad_RAW, &Mix_FreeChunk, &Mix_PlayChannel, &Mix_HaltChannel,
-           &Mix_Playing,       &Mix_GetChunk,  &Mix_Volume};
-    return true;
-#else
-    static void* lib = nullptr;
-    if (!lib) lib = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-    if (!lib) {
-        why = std::string("cannot load SDL_mixer: ") + SDL_GetError();
-        return false;
-    }
-    Mixer m;
-    if (!call(lib, "Mix_OpenAudio", m.OpenAudio, why) || !call(lib, "Mix_QuerySpec", m.QuerySpec, why) ||
-        !call(lib, "Mix_CloseAudio", m.CloseAudio, why) ||
-        !call(lib, "Mix_AllocateChannels", m.AllocateChannels, why) ||
-        !call(lib, "Mix_QuickLoad_RAW", m.QuickLoad_RAW, why) || !call(lib, "Mix_FreeChunk", m.FreeChunk, why) ||
-        !call(lib, "Mix_PlayChannel", m.PlayChannel, why) || !call(lib, "Mix_HaltChannel", m.HaltChannel, why) ||
-        !call(lib, "Mix_Playing", m.Playing, why) || !call(lib, "Mix_GetChunk", m.GetChunk, why) ||
-        !call(lib, "Mix_Volume", m.Volume, why))
-        return false;
-    mix = m;
-    return true;
-#endif
+int volumeOf(const AudioSource& src) {
+    return int((src.mute ? 0 : std::clamp(src.volume, 0.0f, 1.0f)) * Mixer::kFullVolume + 0.5f);
 }
 } // namespace
 
+void SDLCALL Audio::fill(void* self, Uint8* stream, int bytes) {
+    static_cast<Audio*>(self)->mixer_.mix(reinterpret_cast<int16_t*>(stream), bytes / int(2 * sizeof(int16_t)));
+}
+
 Audio::~Audio() {
     if (!open_) return;
-    mix.HaltChannel(-1);
-    for (auto& [name, c] : chunks_)
-        if (c.chunk) mix.FreeChunk(c.chunk);
-    mix.CloseAudio();
+    SDL_CloseAudioDevice(device_); // waits for the device's thread to leave fill()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool Audio::open(Log& log) {
-    if (std::string why; !loadMixer(why)) {
-        log.line("no sound (" + why + "); the game runs silent");
-        return false;
-    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log.line(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
         return false;
     }
-    if (mix.OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // The clips are made at 44.1 kHz: a device that runs at another rate or with
+    // more channels gets them through SDL's converter.
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
         log.line(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    mix.QuerySpec(&freq, &format, &channels);
-    if (freq != kSampleRate || format != AUDIO_S16SYS || channels != 2) {
-        // The clips are raw samples in this one format.
-        log.line("sound device has an unexpected format; the game runs silent");
-        mix.CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    mix.AllocateChannels(kChannels);
-    owners_.assign(kChannels, Key{0, 0, nullptr});
+    mixer_.reserve(have.samples);
+    owners_.assign(Mixer::kChannels, Key{0, 0, nullptr});
     // Effects are made ahead, a slice at a time; music only when it is played, as
-    // each loop is a few megabytes and a level hears only its own.
+    // each loop is a megabyte or more and a level hears only its own.
     for (std::string_view name : clipNames())
         if (!ClipMaker(name).loop()) ahead_.emplace_back(name);
     std::reverse(ahead_.begin(), ahead_.end()); // taken from the back, in the list's order
     open_ = true;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-int Audio::playing() const { return open_ ? mix.Playing(-1) : 0; }
+int Audio::playing() { return open_ ? Locked(*this)->playing() : 0; }
 
-void Audio::keep(const std::string& clip, Clip made) {
-    auto c = std::make_unique<Clip>(std::move(made));
-    Mix_Chunk* m = nullptr;
-    if (!c->samples.empty())
-        m = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(c->samples.data()), Uint32(c->samples.size() * sizeof(int16_t)));
-    chunks_[clip] = {std::move(c), m};
+void Audio::pause(bool paused) {
+    if (open_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-Mix_Chunk* Audio::chunk(const std::string& clip, bool& ready) {
+void Audio::keep(const std::string& name, Clip made) { clips_[name] = std::move(made); }
+
+const Clip* Audio::clip(const std::string& name, bool& ready) {
     ready = true;
-    auto it = chunks_.find(clip);
-    if (it != chunks_.end()) return it->second.chunk;
-    auto m = makers_.find(clip);
-    if (m == makers_.end()) m = makers_.emplace(clip, ClipMaker(clip)).first;
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second.samples.empty() ? nullptr : &it->second;
+    auto m = makers_.find(name);
+    if (m == makers_.end()) m = makers_.emplace(name, ClipMaker(name)).first;
     if (m->second.loop()) {
         ready = false; // work() makes it
         return nullptr;
@@ -136,10 +78,11 @@ Mix_Chunk* Audio::chunk(const std::string& clip, bool& ready) {
     // An effect played before it was made ahead: a millisecond or two, made now.
     while (!m->second.step(size_t(1) << 20)) {
     }
-    keep(clip, m->second.take());
+    keep(name, m->second.take());
     makers_.erase(m);
-    std::erase(ahead_, clip);
-    return chunks_[clip].chunk;
+    std::erase(ahead_, name);
+    const Clip& c = clips_[name];
+    return c.samples.empty() ? nullptr : &c;
 }
 
 bool Audio::work(double seconds) {
@@ -152,7 +95,7 @@ bool Audio::work(double seconds) {
         if (makers_.empty()) {
             std::string next = std::move(ahead_.back());
             ahead_.pop_back();
-            if (!chunks_.count(next)) makers_.emplace(next, ClipMaker(next));
+            if (!clips_.count(next)) makers_.emplace(next, ClipMaker(next));
             continue;
         }
         auto m = makers_.begin();
@@ -165,30 +108,26 @@ bool Audio::work(double seconds) {
 
 // Music not heard any more is let go: the next loop takes its place in memory.
 void Audio::dropIdleMusic(const std::string& playing) {
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        Made& m = it->second;
-        bool inUse = it->first == playing || !m.clip || !m.clip->loop || !m.chunk;
-        for (int ch = 0; ch < kChannels && !inUse; ++ch) inUse = mix.Playing(ch) && mix.GetChunk(ch) == m.chunk;
-        if (inUse) {
+    for (auto it = clips_.begin(); it != clips_.end();) {
+        if (it->first == playing || !it->second.loop || Locked(*this)->plays(it->second)) {
             ++it;
             continue;
         }
-        mix.FreeChunk(m.chunk);
-        it = chunks_.erase(it);
+        it = clips_.erase(it); // no channel has it, and only this thread starts one
     }
 }
 
-void Audio::start(const Key& k, Voice& v, const AudioSource& src, Mix_Chunk* c) {
+void Audio::start(const Key& k, Voice& v, const AudioSource& src, const Clip& c) {
     v.waiting = false;
-    int ch = mix.PlayChannel(-1, c, src.loop ? -1 : 0);
-    if (ch < 0 || ch >= kChannels) return; // every channel busy
+    int ch = Locked(*this)->play(c, src.loop, volumeOf(src));
+    if (ch < 0) return; // every channel busy
     owners_[size_t(ch)] = k;
     v.channel = ch;
 }
 
 void Audio::halt(const Key& k, Voice& v) {
     if (v.channel >= 0 && owners_[size_t(v.channel)] == k) {
-        mix.HaltChannel(v.channel);
+        Locked(*this)->halt(v.channel);
         owners_[size_t(v.channel)] = Key{0, 0, nullptr};
     }
     v.channel = -1;
@@ -204,7 +143,7 @@ void Audio::update(Runtime& rt) {
         Key k{o->id().index, o->id().generation, src};
         Voice& v = voices_[k];
         v.seen = true;
-        if (v.channel >= 0 && (owners_[size_t(v.channel)] != k || !mix.Playing(v.channel))) v.channel = -1;
+        if (v.channel >= 0 && (owners_[size_t(v.channel)] != k || !Locked(*this)->playing(v.channel))) v.channel = -1;
         bool playing = src->isPlaying();
         if (src->playSerial() != v.serial) {
             v.serial = src->playSerial();
@@ -218,19 +157,16 @@ void Audio::update(Runtime& rt) {
         }
         if (v.waiting) {
             bool ready = false;
-            Mix_Chunk* c = chunk(src->clip, ready);
+            const Clip* c = clip(src->clip, ready);
             if (ready) {
                 if (c) { // an unknown clip is silence
                     if (src->loop) dropIdleMusic(src->clip);
-                    start(k, v, *src, c);
+                    start(k, v, *src, *c);
                 }
                 v.waiting = false;
             }
         }
-        if (v.channel >= 0) {
-            float vol = src->mute ? 0 : std::clamp(src->volume, 0.0f, 1.0f);
-            mix.Volume(v.channel, int(vol * MIX_MAX_VOLUME + 0.5f));
-        }
+        if (v.channel >= 0) Locked(*this)->setVolume(v.channel, volumeOf(*src));
     }
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (it->second.seen) {

@@ -1,20 +1,20 @@
-// Plays the scene's audio sources through SDL_mixer: each play() of a source
-// starts its clip once; stop, mute, deactivation and destruction silence it.
+// Plays the scene's audio sources on SDL's sound device, through the game's
+// own channels (Mixer): each play() of a source starts its clip once; stop,
+// mute, deactivation and destruction silence it.
 // Clips are made when first needed, never all at the start: an effect at once
 // when it is played before it was made ahead, a loop of music in slices between
 // frames (work()), starting when it is made.
 #pragma once
 
+#include "app/Mixer.h"
 #include "app/Synth.h"
 #include "platform/Components.h"
 #include "platform/Runtime.h"
 
+#include <SDL_audio.h>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace tether::app {
 
@@ -36,9 +36,11 @@ public:
     /// Clips still to be made: the music that waits, the effects ahead.
     bool busy() const { return !makers_.empty() || !ahead_.empty(); }
     /// True once the clip is made and kept (for tests).
-    bool made(const std::string& clip) const { return chunks_.count(clip) > 0; }
-    /// How many mixer channels are playing (for tests).
-    int playing() const;
+    bool made(const std::string& clip) const { return clips_.count(clip) > 0; }
+    /// How many channels are playing (for tests).
+    int playing();
+    /// Holds every channel where it is (a hidden page), or lets them go on.
+    void pause(bool paused);
 
 private:
     struct Voice {
@@ -47,29 +49,39 @@ private:
         bool seen = false;
         bool waiting = false; // its clip is being made: starts when it is
     };
-    struct Made {
-        std::unique_ptr<Clip> clip;
-        Mix_Chunk* chunk = nullptr;
-    };
     struct Key {
         uint32_t index, generation;
         const AudioSource* source;
         auto operator<=>(const Key&) const = default;
     };
     void halt(const Key& k, Voice& v);
-    void start(const Key& k, Voice& v, const AudioSource& src, Mix_Chunk* c);
-    /// The clip's chunk if made (null for an unknown clip: silence); `ready` false
-    /// while a loop of music is still being made.
-    Mix_Chunk* chunk(const std::string& clip, bool& ready);
-    void keep(const std::string& clip, Clip made);
+    void start(const Key& k, Voice& v, const AudioSource& src, const Clip& c);
+    /// The clip if made (null for an unknown clip: silence); `ready` false while
+    /// a loop of music is still being made.
+    const Clip* clip(const std::string& name, bool& ready);
+    void keep(const std::string& name, Clip made);
     void dropIdleMusic(const std::string& playing);
 
+    static void SDLCALL fill(void* self, Uint8* stream, int bytes);
+    /// The mixer, with the device's thread kept out of it while it lives.
+    struct Locked {
+        explicit Locked(Audio& a) : device(a.device_), mixer(a.mixer_) { SDL_LockAudioDevice(device); }
+        ~Locked() { SDL_UnlockAudioDevice(device); }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+        Mixer* operator->() { return &mixer; }
+        SDL_AudioDeviceID device;
+        Mixer& mixer;
+    };
+
     bool open_ = false;
-    std::map<std::string, Made> chunks_;
+    SDL_AudioDeviceID device_ = 0;
+    Mixer mixer_;
+    std::map<std::string, Clip> clips_;       // made and kept; a map keeps each where it is while it plays
     std::map<std::string, ClipMaker> makers_; // music being made, for a source waiting
     std::vector<std::string> ahead_;          // effects not made yet, made when there is time
     std::map<Key, Voice> voices_;
-    std::vector<Key> owners_; // which voice each mixer channel belongs to
+    std::vector<Key> owners_; // which voice each channel belongs to
 };
 
 } // namespace tether::app

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
 
 namespace tether::app {
 
@@ -33,9 +39,62 @@ void chooseRasterThreads(SDL_Window* window) {
     SDL_setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
+#ifndef __EMSCRIPTEN__
+// Mesa's GL loads its driver only when the renderer is made: on a software GL
+// that is the driver and LLVM, some 30 ms of the dynamic loader's work in which
+// nothing else moves. Loaded here, beside the rest of the start, the renderer
+// finds it in place. The driver sits in dri/ beside the GL library, or where
+// LIBGL_DRIVERS_PATH says; Mesa's drivers are one file under many names, so the
+// software one's name loads whichever driver the machine's GL uses. Nothing
+// found, nothing done: the renderer loads what it needs, as before.
+void loadGlDriver() {
+    std::string dirs;
+    if (const char* path = std::getenv("LIBGL_DRIVERS_PATH")) {
+        dirs = path;
+    } else {
+        void* gl = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL); // kept: the renderer opens it too
+        Dl_info info;
+        void* symbol = gl ? dlsym(gl, "glXGetProcAddressARB") : nullptr;
+        if (!symbol || !dladdr(symbol, &info) || !info.dli_fname) return;
+        std::string lib = info.dli_fname;
+        const size_t slash = lib.rfind('/');
+        if (slash == std::string::npos) return;
+        dirs = lib.substr(0, slash) + "/dri";
+    }
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = std::min(dirs.find(':', at), dirs.size());
+        const std::string file = dirs.substr(at, end - at) + "/swrast_dri.so";
+        if (end > at && access(file.c_str(), R_OK) == 0) {
+            // Local: the GL library, if it is Mesa's, opens it again and makes it global.
+            dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL); // kept for the game
+            return;
+        }
+        at = end + 1;
+    }
+}
+#endif
+
 } // namespace
 
-std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error) {
+DisplayWarmUp::DisplayWarmUp() {
+#ifndef __EMSCRIPTEN__
+    // The event system first: it loads the session bus's library, which would
+    // otherwise wait for the other thread to let go of the dynamic loader.
+    events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    loader_ = std::thread(loadGlDriver);
+#endif
+}
+
+DisplayWarmUp::~DisplayWarmUp() {
+    finish();
+    if (events_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void DisplayWarmUp::finish() {
+    if (loader_.joinable()) loader_.join();
+}
+
+std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error, DisplayWarmUp* warmUp) {
     // Touches must not arrive twice, once as a finger and once as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -51,6 +110,11 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     // nothing, to 1 x 1 and to its size, a drawing buffer made anew: half of the
     // page's display set-up at a phone's speed.)
     flags |= SDL_WINDOW_OPENGL;
+#else
+    // A GL renderer on a window made without GL makes the window again: hidden
+    // until then, it is not shown, taken away and shown once more, each a wait
+    // for the X server.
+    flags |= SDL_WINDOW_HIDDEN;
 #endif
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -60,12 +124,17 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    d->setMinimumSize(kLeastWindowW, kLeastWindowH);
+    // The renderer needs the driver now, and the environment is set below: the
+    // thread that reads it while loading the driver is done first.
+    if (warmUp) warmUp->finish();
     chooseRasterThreads(d->window_);
     // The GL renderer's shaders only stand in for the fixed pipeline here (the
     // same pixels), and making a dozen of them at start-up holds about 5 MB of
     // a software GL's compiler state for the whole game.
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    // Everything is drawn in order, in 2D: no depth buffer. Software GL would
+    // keep one the size of the window (3.7 MB at 1280 x 720) that nothing reads.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->sdl_ = SDL_CreateRenderer(d->window_, -1, rflags);
     if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -78,6 +147,9 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         return nullptr;
     }
     d->renderer_ = std::make_unique<Renderer>(d->sdl_);
+    // Set on the window the renderer made, not on the one it replaced.
+    d->setMinimumSize(kLeastWindowW, kLeastWindowH);
+    if (!config.hidden) SDL_ShowWindow(d->window_);
     return d;
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace tether::app {
 
@@ -18,10 +19,31 @@ struct DisplayConfig {
     bool fullscreen = false;
 };
 
+/// What opening the window can begin while the game is still being set up: the
+/// event system and, on a thread of its own, the loading of the GL driver's
+/// libraries (on a software GL the largest single wait before the first frame).
+/// Made first thing by a front end that opens a window; Display::open waits for
+/// the thread before the renderer needs the driver. Does nothing in a page.
+class DisplayWarmUp {
+public:
+    DisplayWarmUp();
+    ~DisplayWarmUp();
+    DisplayWarmUp(const DisplayWarmUp&) = delete;
+    DisplayWarmUp& operator=(const DisplayWarmUp&) = delete;
+    /// Waits until the driver is loaded (or found missing).
+    void finish();
+
+private:
+    std::thread loader_;
+    bool events_ = false;
+};
+
 class Display {
 public:
     /// Opens the video system, a window and a renderer; nullptr with `error` set when it cannot.
-    static std::unique_ptr<Display> open(const DisplayConfig& config, std::string& error);
+    /// `warmUp`, when given, is finished before anything sets the environment.
+    static std::unique_ptr<Display> open(const DisplayConfig& config, std::string& error,
+                                         DisplayWarmUp* warmUp = nullptr);
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

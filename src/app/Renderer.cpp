@@ -21,6 +21,28 @@ float lerpAngle(float from, float to, float t) {
     return from + d * t;
 }
 
+// SDL_image writes the PNG. The desktop loads it for the first screenshot, not
+// with the program: with the decoders it brings (TIFF, WebP, JPEG ...) it is
+// seven libraries that a player's game never uses. The page links it in.
+using SavePng = int(SDLCALL*)(SDL_Surface*, SDL_RWops*, int);
+SavePng savePngCall(std::string& why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return &IMG_SavePNG_RW;
+#else
+    static SavePng call = nullptr;
+    if (call) return call;
+    void* lib = SDL_LoadObject("libSDL2_image-2.0.so.0");
+    if (!lib) {
+        why = std::string("cannot load SDL_image: ") + SDL_GetError();
+        return nullptr;
+    }
+    call = reinterpret_cast<SavePng>(SDL_LoadFunction(lib, "IMG_SavePNG_RW"));
+    if (!call) why = "SDL_image has no IMG_SavePNG_RW";
+    return call;
+#endif
+}
+
 } // namespace
 
 Affine Affine::rotate(float degrees) {
@@ -231,8 +253,11 @@ bool Renderer::savePng(const std::string& file, std::string& error) {
                 SDL_FreeRW(ctx);
                 return 0;
             };
-            ok = IMG_SavePNG_RW(s, rw, 1) == 0;
-            if (!ok) error = "screenshot: cannot make the PNG: " + std::string(IMG_GetError());
+            std::string missing;
+            SavePng save = savePngCall(missing);
+            ok = save && save(s, rw, 1) == 0;
+            if (!save) SDL_FreeRW(rw);
+            if (!ok) error = "screenshot: cannot make the PNG: " + (save ? std::string(SDL_GetError()) : missing);
         }
         std::string why;
         if (ok && !writeFileNoFollow(file, png, why)) {

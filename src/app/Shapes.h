@@ -40,6 +40,12 @@ struct ShapePart {
     /// counter-clockwise around filled area, clockwise around holes.
     std::vector<std::vector<int>> outlines;
     Color color; // multiplied by the sprite's tint
+    /// A round part (an ellipse or a ring) is also kept with fewer points, for
+    /// when it is small on screen: `radius` is its largest in the unit box, and
+    /// each of `fewer` has fewer `sides` than the one before. 0 and empty for others.
+    float radius = 0;
+    int sides = 0;
+    std::vector<ShapePart> fewer;
 };
 
 struct Shape {

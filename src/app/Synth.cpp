@@ -689,7 +689,7 @@ struct ClipMaker::State {
                 if (pos == buf.size()) {
                     gain = m > 0 ? track.peak() / m : 0;
                     clip.loop = track.loop();
-                    clip.samples.reserve(buf.size() * 2);
+                    clip.samples.reserve(buf.size());
                     pos = 0;
                     stage = Stage::Convert;
                 }
@@ -698,9 +698,7 @@ struct ClipMaker::State {
             case Stage::Convert: {
                 const size_t from = pos, end = std::min(buf.size(), pos + budget);
                 for (; pos < end; ++pos) {
-                    auto v = int16_t(std::lround(std::clamp(buf[pos] * gain, -1.0f, 1.0f) * 32767));
-                    clip.samples.push_back(v);
-                    clip.samples.push_back(v);
+                    clip.samples.push_back(int16_t(std::lround(std::clamp(buf[pos] * gain, -1.0f, 1.0f) * 32767)));
                 }
                 budget -= end - from;
                 if (pos == buf.size()) {

@@ -13,9 +13,9 @@ namespace tether::app {
 constexpr int kSampleRate = 44100;
 
 struct Clip {
-    std::vector<int16_t> samples; // stereo, interleaved
+    std::vector<int16_t> samples; // mono: both sides of the stream hear each one
     bool loop = false;            // written to repeat seamlessly
-    float seconds() const { return float(samples.size() / 2) / float(kSampleRate); }
+    float seconds() const { return float(samples.size()) / float(kSampleRate); }
 };
 
 /// Makes one clip a slice at a time. A loop of music takes a tenth of a second

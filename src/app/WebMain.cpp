@@ -17,7 +17,6 @@
 #include "start/ProgramStart.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -108,10 +107,10 @@ public:
             rt_->store().flush(); // the page copies the folder to IndexedDB when it hides
             loop_.translator().releaseAll(rt_->input());
             rt_->raise(AppEvent::FocusLost);
-            if (audio_.isOpen()) Mix_Pause(-1);
+            audio_.pause(true);
             emscripten_pause_main_loop();
         } else {
-            if (audio_.isOpen()) Mix_Resume(-1);
+            audio_.pause(false);
             loop_.restartClock();
             fpsStart_ = -1;
             emscripten_resume_main_loop();

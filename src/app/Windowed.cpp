@@ -126,6 +126,14 @@ int runWindowed(const CommandLine& opts) {
         script.str(std::move(*text));
     }
 
+    // The game takes no typed text, yet X's input method reads the locale's whole
+    // compose table (thousands of lines) when the video system starts: some 11 ms
+    // of CPU before the first frame. Keys arrive as before; a table the player
+    // names is still read. (Set before the warm-up's thread reads the environment.)
+    if (!SDL_getenv("XCOMPOSEFILE")) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // The GL driver loads while the store opens and the start menu is built.
+    DisplayWarmUp warmUp;
+
     // A replay brings its own stored settings: it plays on a scratch store.
     const bool replayRun = !opts.replay.empty();
     std::unique_ptr<Runtime> program =
@@ -142,13 +150,8 @@ int runWindowed(const CommandLine& opts) {
     dc.fullscreen = opts.fullscreen && !screenshotRun;
     dc.width = opts.windowWidth;
     dc.height = opts.windowHeight;
-    // The game takes no typed text, yet X's input method reads the locale's whole
-    // compose table (thousands of lines) when the video system starts: some 11 ms
-    // of CPU before the first frame. Keys arrive as before; a table the player
-    // names is still read.
-    if (!SDL_getenv("XCOMPOSEFILE")) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     // The window's size is the screenshot's size: keep it 1280 x 720.
-    std::unique_ptr<Display> display = Display::open(dc, error);
+    std::unique_ptr<Display> display = Display::open(dc, error, &warmUp);
     if (!display) {
         std::cerr << "tether: " << error << "\n(no display? `tether --headless` runs without one)\n";
         return 1;

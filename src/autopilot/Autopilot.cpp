@@ -206,9 +206,14 @@ bool Autopilot::dodge(Vec2 ship, Vec2 velocity, Vec2& away) const {
     // beam coming turns and burns away from it before the hull touches it.
     constexpr float kHull = 3.2f;
     float worst = 0;
+    // How far the ship drifts in that time at most: a zone farther away than that and the hull
+    // is not met (a point's distance outside a zone changes no faster than the point moves).
+    const float drift = len(velocity) * 0.6f + 0.01f;
     for (const Zone& z : zonesNow()) {
-        if (foreseen(z)) continue;                     // guard() sees to those
-        if (outside(z, ship) < kHull * 0.5f) continue; // inside or touching: the plan leads out
+        if (foreseen(z)) continue; // guard() sees to those
+        const float gapNow = outside(z, ship);
+        if (gapNow < kHull * 0.5f) continue; // inside or touching: the plan leads out
+        if (gapNow >= kHull + drift) continue;
         for (float t = 0.1f; t <= 0.55f; t += 0.09f) {
             const Vec2 q = add(ship, mul(velocity, t));
             const float gap = outside(z, q);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
@@ -118,14 +117,7 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     DistanceField f;
     f.target = target;
     if (empty()) return f;
-    // Every sample unreached to begin with: one written, then copied in doubling blocks.
-    f.cost.resize(room_.size());
-    f.cost[0] = kInf;
-    for (size_t done = 1; done < f.cost.size();) {
-        const size_t n = std::min(done, f.cost.size() - done);
-        std::memcpy(f.cost.data() + done, f.cost.data(), n * sizeof(float));
-        done += n;
-    }
+    f.cost.assign(room_.size(), kInf);
     OpenQueue& open = open_;
     open.clear();
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
@@ -148,15 +140,18 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             }
         if (!open.empty()) break;
     }
-    // The extra cost of each sample near an enemy, once per plan.
+    // The extra cost of each sample near an enemy, once per plan. The map's penalties are all 0
+    // between searches: a search adds its own and puts back 0 where it added.
     std::vector<float>& penalty = penalty_;
-    penalty.clear();
+    if (penalty.size() != room_.size()) penalty.assign(room_.size(), 0.0f);
+    std::vector<Box>& touched = touched_;
+    touched.clear();
     if (!avoid.empty()) {
-        penalty.assign(room_.size(), 0.0f);
         const int32_t r = int32_t(std::ceil(kAvoidRadius / kStep));
         for (Vec2 e : avoid) {
             int32_t ci, cj;
             cellOf(e, ci, cj);
+            touched.push_back({ci - r, ci + r, cj - r, cj + r});
             for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
                     const Vec2 p = position(i, j);
@@ -171,7 +166,6 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     }
     // A zone that hurts, and the ship's reach around it, costs as much as a long way round.
     if (!zones.empty()) {
-        if (penalty.empty()) penalty.assign(room_.size(), 0.0f);
         for (const Zone& z : zones) {
             // A beam that kills in a blink is given a wider berth, and crossing it costs as much
             // as a very long way round.
@@ -180,6 +174,8 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             int32_t ci, cj;
             cellOf(z.centre, ci, cj);
             const int32_t r = int32_t(std::ceil(extent / kStep));
+            touched.push_back({ci - r, ci + r, cj - r, cj + r});
+            DistanceField::HurtBox box{{ci + r + 1, cj + r + 1}, {ci - r - 1, cj - r - 1}}; // none yet
             for (int32_t j = std::max(0, cj - r); j <= std::min(rows_ - 1, cj + r); ++j)
                 for (int32_t i = std::max(0, ci - r); i <= std::min(columns_ - 1, ci + r); ++i) {
                     const Vec2 p = position(i, j);
@@ -196,30 +192,43 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
                         penalty[size_t(index(i, j))] += kStep * (z.lethal ? 120 : 30);
                         if (f.hurts.empty()) f.hurts.assign(room_.size(), 0);
                         f.hurts[size_t(index(i, j))] = 1;
-                        if (f.hurtsFrom[0] > f.hurtsTo[0]) {
-                            f.hurtsFrom[0] = f.hurtsTo[0] = i;
-                            f.hurtsFrom[1] = f.hurtsTo[1] = j;
-                        }
-                        f.hurtsFrom[0] = std::min(f.hurtsFrom[0], i);
-                        f.hurtsTo[0] = std::max(f.hurtsTo[0], i);
-                        f.hurtsFrom[1] = std::min(f.hurtsFrom[1], j);
-                        f.hurtsTo[1] = std::max(f.hurtsTo[1], j);
+                        box.from[0] = std::min(box.from[0], i);
+                        box.to[0] = std::max(box.to[0], i);
+                        box.from[1] = std::min(box.from[1], j);
+                        box.to[1] = std::max(box.to[1], j);
                     }
                 }
+            if (box.from[0] <= box.to[0]) f.hurtBoxes.push_back(box);
         }
     }
     int32_t fi = -1, fj = -1;
     cellOf(from, fi, fj);
-    if (penalty.empty()) search<false>(f, minRoom, fi, fj);
-    else search<true>(f, minRoom, fi, fj);
+    if (avoid.empty() && zones.empty()) {
+        search<false>(f, minRoom, fi, fj);
+        return f;
+    }
+    search<true>(f, minRoom, fi, fj);
+    for (const Box& b : touched)
+        for (int32_t j = std::max(0, b.j0); j <= std::min(rows_ - 1, b.j1); ++j)
+            for (int32_t i = std::max(0, b.i0); i <= std::min(columns_ - 1, b.i1); ++i)
+                penalty[size_t(index(i, j))] = 0;
     return f;
+}
+
+const NavMap::StepWeights* NavMap::weightsFor(float minRoom) const {
+    for (const auto& [room, weights] : weighed_)
+        if (room == minRoom) return weights.data();
+    // A step onto a sample without the room costs more than any way: it is never taken.
+    std::vector<StepWeights>& weights = weighed_.emplace_back(minRoom, std::vector<StepWeights>{}).second;
+    weights.resize(room_.size());
+    for (size_t k = 0; k < room_.size(); ++k)
+        weights[k] = room_[k] < minRoom ? StepWeights{kInf, kInf} : StepWeights{straight_[k], diagonal_[k]};
+    return weights.data();
 }
 
 template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const {
     float* cost = f.cost.data();
-    const float* room = room_.data();
-    const float* straight = straight_.data();
-    const float* diagonal = diagonal_.data();
+    const StepWeights* weights = weightsFor(minRoom);
     const float* penalty = penalty_.data();
     const uint8_t* edge = edge_.data();
     OpenQueue& open = open_;
@@ -231,12 +240,13 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     float limit = kInf;
     float nearest = kInf; // the cheapest sample taken near the ship
     // A step onto a sample taken already never lowers it (every step costs more than nothing),
-    // so the one test that matters is whether it lowers: one branch, not three.
-    auto relax = [&](float c, int32_t nk, const float* weight) __attribute__((always_inline)) {
-        float w = weight[nk];
+    // and one onto a sample without the room costs infinitely much: the one test that matters
+    // is whether the step lowers the sample.
+    auto relax = [&](float c, int32_t nk, bool diagonal) __attribute__((always_inline)) {
+        float w = diagonal ? weights[nk].diagonal : weights[nk].straight;
         if constexpr (kPenalty) w += penalty[nk];
         const float via = c + w;
-        if ((via < cost[nk]) & (room[nk] >= minRoom)) {
+        if (via < cost[nk]) {
             cost[nk] = via;
             open.push(via, nk);
         }
@@ -247,21 +257,21 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     auto take = [&](float c, int32_t k) __attribute__((always_inline)) {
         if (nearShip[k]) nearest = std::min(nearest, c);
         if (!edge[k]) {
-            relax(c, k + 1, straight);
-            relax(c, k - 1, straight);
-            relax(c, k + columns, straight);
-            relax(c, k - columns, straight);
-            relax(c, k + columns + 1, diagonal);
-            relax(c, k - columns + 1, diagonal);
-            relax(c, k + columns - 1, diagonal);
-            relax(c, k - columns - 1, diagonal);
+            relax(c, k + 1, false);
+            relax(c, k - 1, false);
+            relax(c, k + columns, false);
+            relax(c, k - columns, false);
+            relax(c, k + columns + 1, true);
+            relax(c, k - columns + 1, true);
+            relax(c, k + columns - 1, true);
+            relax(c, k - columns - 1, true);
             return;
         }
         const int32_t i = k % columns, j = k / columns;
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
             if (ni < 0 || nj < 0 || ni >= columns || nj >= rows_) continue;
-            relax(c, k + step[n], n < 4 ? straight : diagonal);
+            relax(c, k + step[n], n >= 4);
         }
     };
     // Bucket by bucket; everything of a bucket lies within the margin of its cheapest sample
@@ -313,13 +323,19 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     int32_t i, j;
     // Already inside one: the way out is what counts.
     if (cellAt(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
-    // The line's samples round to cells at most one beyond its ends': far from every cell that
-    // hurts, none can be one.
+    // The line's samples round to cells at most one beyond its ends': far from every zone's
+    // cells that hurt, none can be one.
     const int32_t i0 = nearestInt((std::min(a.x, b.x) - origin_.x) / kStep) - 1;
     const int32_t i1 = nearestInt((std::max(a.x, b.x) - origin_.x) / kStep) + 1;
     const int32_t j0 = nearestInt((std::min(a.y, b.y) - origin_.y) / kStep) - 1;
     const int32_t j1 = nearestInt((std::max(a.y, b.y) - origin_.y) / kStep) + 1;
-    if (i1 < f.hurtsFrom[0] || i0 > f.hurtsTo[0] || j1 < f.hurtsFrom[1] || j0 > f.hurtsTo[1]) return false;
+    bool near = false;
+    for (const DistanceField::HurtBox& h : f.hurtBoxes)
+        if (!(i1 < h.from[0] || i0 > h.to[0] || j1 < h.from[1] || j0 > h.to[1])) {
+            near = true;
+            break;
+        }
+    if (!near) return false;
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
     for (int s = 1; s <= n; ++s) {

@@ -27,10 +27,14 @@ struct Zone {
 
 /// Distances (world units, weighted towards passage centres) from every sample to one target.
 struct DistanceField {
-    std::vector<float> cost;       ///< per sample; +inf where the target cannot be reached
-    std::vector<uint8_t> hurts;    ///< per sample: inside a zone that hurts (empty without zones)
-    int32_t hurtsFrom[2] = {0, 0}; ///< the columns and rows that hold every sample that hurts
-    int32_t hurtsTo[2] = {-1, -1};
+    std::vector<float> cost;    ///< per sample; +inf where the target cannot be reached
+    std::vector<uint8_t> hurts; ///< per sample: inside a zone that hurts (empty without zones)
+    /// The columns and rows, from and to, that hold a zone's samples that hurt.
+    struct HurtBox {
+        int32_t from[2];
+        int32_t to[2];
+    };
+    std::vector<HurtBox> hurtBoxes; ///< one a zone that has any
     Vec2 target{};
     bool valid() const { return !cost.empty(); }
 };
@@ -104,6 +108,13 @@ private:
         void pushFar(float cost, int32_t k);
     };
 
+    /// What a step onto each sample costs in a search with `minRoom`, before enemies and zones:
+    /// infinite onto a sample without the room. Made once for each room asked for.
+    struct StepWeights {
+        float straight;
+        float diagonal;
+    };
+    const StepWeights* weightsFor(float minRoom) const;
     /// Dijkstra over the queued samples, until a margin beyond the ship's cell (fi, fj).
     template <bool kPenalty> void search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const;
     int32_t nearestReached(const DistanceField& f, Vec2 p) const;
@@ -121,7 +132,12 @@ private:
     // the cell has, as room() reads it (negative where a sample is rock or off the map).
     std::vector<float> cellLeast_;
     mutable OpenQueue open_;
-    mutable std::vector<float> penalty_;
+    mutable std::vector<float> penalty_; // all 0 but during a search
+    struct Box {
+        int32_t i0, i1, j0, j1;
+    };
+    mutable std::vector<Box> touched_;                                        // where the search's penalties were added
+    mutable std::vector<std::pair<float, std::vector<StepWeights>>> weighed_; // by room
     mutable std::vector<uint8_t> nearShip_; // the samples near the ship, during a search
 };
 

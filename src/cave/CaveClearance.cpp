@@ -76,11 +76,23 @@ ClearanceMap::ClearanceMap(std::vector<Segment> walls, float step, float cap)
             std::max(0, static_cast<int32_t>(std::floor((std::min(s.a.y, s.b.y) - cap_ - origin_.y) / step_)));
         const int32_t j1 =
             std::min(rows_ - 1, static_cast<int32_t>(std::ceil((std::max(s.a.y, s.b.y) + cap_ - origin_.y) / step_)));
-        for (int32_t j = j0; j <= j1; ++j)
+        // The segment is no nearer a sample than its box is: where the box lies farther than
+        // the nearest wall found so far (with a margin far wider than the rounding), the
+        // distance cannot lower it.
+        const float boxX0 = std::min(s.a.x, s.b.x), boxX1 = std::max(s.a.x, s.b.x);
+        const float boxY0 = std::min(s.a.y, s.b.y), boxY1 = std::max(s.a.y, s.b.y);
+        for (int32_t j = j0; j <= j1; ++j) {
+            const float y = samplePosition(0, j).y;
+            const float dy = std::max({boxY0 - y, y - boxY1, 0.0f});
             for (int32_t i = i0; i <= i1; ++i) {
                 float& c = clearance_[index(i, j)];
-                c = std::min(c, distanceToSegment(samplePosition(i, j), s));
+                const Vec2 p = samplePosition(i, j);
+                const float dx = std::max({boxX0 - p.x, p.x - boxX1, 0.0f});
+                const float reach = c + 1e-3f;
+                if (dx * dx + dy * dy > reach * reach) continue;
+                c = std::min(c, distanceToSegment(p, s));
             }
+        }
     }
 
     // Rock: a scanline per row, inside between the 2k-th and (2k+1)-th crossing.
@@ -88,7 +100,11 @@ ClearanceMap::ClearanceMap(std::vector<Segment> walls, float step, float cap)
     for (int32_t j = 0; j < rows_; ++j) {
         const float y = samplePosition(0, j).y;
         crossings.clear();
-        for (const Segment& s : walls_) {
+        // Only walls whose height spans y cross the row, and they all lie in y's band.
+        const int32_t band =
+            std::clamp(static_cast<int32_t>(std::floor((y - bucketOrigin_.y) / kBucket)), 0, bucketRows_ - 1);
+        for (uint32_t w : bands_[static_cast<std::size_t>(band)]) {
+            const Segment& s = walls_[w];
             if ((s.a.y > y) == (s.b.y > y)) continue;
             crossings.push_back(s.a.x + (y - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y));
         }

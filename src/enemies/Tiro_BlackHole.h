@@ -13,4 +13,7 @@ public:
     void onPhysicsStep() override;
     void onTriggerEnter(const tether::Contact& c) override;
     TETHER_BEHAVIOUR(Tiro_BlackHole)
+
+private:
+    bool removalAsked_ = false;
 };

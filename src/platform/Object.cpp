@@ -79,6 +79,7 @@ void Object::attach(std::unique_ptr<Component> c) {
     uint32_t type = detail::componentTypeIndex(typeid(*raw));
     components_.push_back(std::move(c));
     componentTypes_.push_back(type);
+    bodyComponentKnown_ = false;
     raw->onAttach();
     runtime_->componentAttached(*raw);
 }
@@ -95,6 +96,7 @@ void Object::remove(Component& c) {
     if (c.removed_ || c.object_ != this) return;
     c.onDetach();
     c.removed_ = true;
+    bodyComponentKnown_ = false;
     for (size_t i = 0; i < components_.size(); ++i)
         if (components_[i].get() == &c) runtime_->componentDetached(*this, i);
 }

@@ -21,6 +21,8 @@ class b2Body;
 
 namespace tether {
 
+class Body;
+
 namespace detail {
 /// A small number per concrete component type, handed out on first sight.
 uint32_t componentTypeIndex(const std::type_info& type);
@@ -203,6 +205,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<uint32_t> componentTypes_; // componentTypeIndex of each, in step with components_
     b2Body* body_ = nullptr;               // owned by the PhysicsWorld
+    Body* bodyComponent_ = nullptr;        // get<Body>() as the physics step asks it, once known
+    bool bodyComponentKnown_ = false;      // cleared whenever a component comes or goes
     uint64_t serial_ = 0;                  // creation order
 };
 

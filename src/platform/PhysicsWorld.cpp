@@ -81,7 +81,7 @@ void PhysicsWorld::teleport(Object& o) {
     if (!o.body_) return;
     settleMass(o); // Box2D places the mass centre with the body
     Vec3 p = o.position();
-    Body* b = o.get<Body>();
+    Body* b = bodyComponent(o);
     // A still collider that only turns (a black hole spinning in place) is left where it is;
     // Box2D is still told to look for new contacts at the next step, as a move would tell it.
     // Once told, Box2D stays told until its next step: the turners after the first are free.
@@ -107,7 +107,7 @@ void PhysicsWorld::step(float dt) {
     for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) {
         Object* o = objectOf(b);
         if (!o || !b->IsEnabled()) continue;
-        if (Body* body = o->get<Body>()) {
+        if (Body* body = bodyComponent(*o)) {
             body->prevPosition_ = fromB2(b->GetPosition());
             body->prevAngle_ = b->GetAngle() * kRadToDeg;
             if (b->GetType() != b2_staticBody) moving_.push_back(b);

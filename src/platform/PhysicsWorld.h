@@ -85,6 +85,15 @@ public:
     b2Body* ground() { return ground_; }
 
     static b2Body* bodyOf(const Object& o) { return o.body_; }
+    /// o.get<Body>(), looked up again only after o's components changed: the step asks it of
+    /// every body it moves.
+    static Body* bodyComponent(Object& o) {
+        if (!o.bodyComponentKnown_) {
+            o.bodyComponent_ = o.get<Body>();
+            o.bodyComponentKnown_ = true;
+        }
+        return o.bodyComponent_;
+    }
     static Object* objectOf(b2Body* b) { return reinterpret_cast<Object*>(b->GetUserData().pointer); }
     static Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 

@@ -108,11 +108,15 @@ void Runtime::fault(Component& c, std::string_view hook, std::string_view what) 
         log_.line(who + "." + std::string(hook) + ": " + std::string(what));
         if (c.faults_ < kMaxFaults && ++c.faults_ == kMaxFaults) {
             c.hooksOff_ = true;
+            hooksTurnedOff_ = true;
             log_.line(who + ": " + std::to_string(kMaxFaults) + " faults, its hooks are off");
         }
     } catch (...) {
         // Out of memory while saying so: the fault is still counted.
-        if (c.faults_ < kMaxFaults && ++c.faults_ == kMaxFaults) c.hooksOff_ = true;
+        if (c.faults_ < kMaxFaults && ++c.faults_ == kMaxFaults) {
+            c.hooksOff_ = true;
+            hooksTurnedOff_ = true;
+        }
     }
 }
 
@@ -380,10 +384,17 @@ void Runtime::endOfFrame() {
     // tried again on a later frame, so no frame waits for it.
     store_->flush();
     if (pendingScene_ >= 0) applyPendingSceneLoad();
-    auto dead = [this](const BRef& r) { return !alive(r) || r.b->hooksOff_; };
-    std::erase_if(starting_, dead);
-    std::erase_if(frameHooks_, dead);
-    std::erase_if(stepHooks_, dead);
+    // A hook list loses an entry only when its object or behaviour goes, which moves
+    // objectsVersion(), or when faults turn its hooks off: with neither since the last sweep
+    // there is nothing to sweep.
+    if (objectsVersion_ != hooksSweptAt_ || hooksTurnedOff_) {
+        auto dead = [this](const BRef& r) { return !alive(r) || r.b->hooksOff_; };
+        std::erase_if(starting_, dead);
+        std::erase_if(frameHooks_, dead);
+        std::erase_if(stepHooks_, dead);
+        hooksSweptAt_ = objectsVersion_;
+        hooksTurnedOff_ = false;
+    }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }
 

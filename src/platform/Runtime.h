@@ -322,6 +322,8 @@ private:
     void hierarchyChanged();
     void objectsChanged() { ++objectsVersion_; }
     uint64_t objectsVersion_ = 0;
+    uint64_t hooksSweptAt_ = ~uint64_t(0); // objectsVersion_ when the hook lists were last swept
+    bool hooksTurnedOff_ = false;          // a behaviour's hooks went off after faults since then
     mutable std::vector<Object*> inOrder_;
     mutable uint64_t inOrderVersion_ = ~uint64_t(0);
     void orderList(Listed kind) const;

@@ -107,6 +107,7 @@ void Runtime::destroyNow(Object& o) {
         if (c.removed_) continue;
         c.onDetach();
         c.removed_ = true;
+        o.bodyComponentKnown_ = false;
         componentDetached(o, i);
     }
     for (auto& p : pointers_) {

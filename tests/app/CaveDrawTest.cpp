@@ -3,11 +3,13 @@
 // out of view leaves it empty.
 #include "OffscreenDisplay.h"
 #include "app/Display.h"
+#include "app/render/WorldPass.h"
 #include "platform/Components.h"
 #include "platform/Runtime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -158,5 +160,39 @@ TEST_F(CaveDraw, StarsAreLeftOutOnlyWhereOpaqueRockDrawnLaterHidesThem) {
         if (c.rockAlpha == 1) ASSERT_TRUE(without == rockAlone);
         sky.setActive(true);
         EXPECT_EQ(screen() != without, c.starsShow) << "stars at order " << c.order << ", rock alpha " << c.rockAlpha;
+    }
+}
+
+// A rim that runs straight on is drawn as one piece; where it turns, doubles
+// back or meets two other pieces at one point, it is kept as it was.
+TEST(CaveRim, PiecesThatRunStraightOnAreJoined) {
+    using Piece = std::pair<int, int>;
+    auto normal = [](std::vector<Piece> pieces) {
+        for (Piece& p : pieces)
+            if (p.first > p.second) std::swap(p.first, p.second);
+        std::sort(pieces.begin(), pieces.end());
+        return pieces;
+    };
+    // Points 0-4 along x, 5 up from 4, 6 and 9 on the diagonal from 0, 7 below 2, 8 above 2.
+    Mesh mesh;
+    mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0},  {3, 0, 0}, {4, 0, 0},
+                     {4, 1, 0}, {1, 1, 0}, {2, -1, 0}, {2, 1, 0}, {2, 2, 0}};
+    struct Case {
+        const char* what;
+        std::vector<Piece> rim, joined;
+    };
+    for (const Case& c : {
+             Case{"a straight run, in any order and direction", {{2, 3}, {1, 0}, {3, 4}, {1, 2}}, {{0, 4}}},
+             Case{"a turn", {{3, 4}, {4, 5}}, {{3, 4}, {4, 5}}},
+             Case{"a run, then a turn", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}, {{0, 4}, {4, 5}}},
+             Case{"doubling back", {{1, 2}, {2, 1}}, {{1, 2}, {1, 2}}},
+             Case{"a diagonal run", {{6, 9}, {0, 6}}, {{0, 9}}},
+             Case{"two outlines touching at a point",
+                  {{1, 2}, {2, 3}, {7, 2}, {2, 8}},
+                  {{1, 2}, {2, 3}, {2, 7}, {2, 8}}},
+         }) {
+        std::vector<Piece> rim = c.rim;
+        app::detail::joinStraightRuns(rim, mesh);
+        EXPECT_EQ(normal(rim), normal(c.joined)) << c.what;
     }
 }

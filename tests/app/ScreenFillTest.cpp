@@ -85,4 +85,26 @@ TEST(ScreenFill, NoLetterboxAtAnyCommonShape) {
     }
 }
 
+// The window is made hidden and shown once its renderer is up (a GL renderer
+// makes its window again, which on screen would be shown, taken away and shown
+// again): a window to be seen is shown by then, one asked to stay hidden is not,
+// with the GL driver loaded ahead by the warm-up or not.
+TEST(WindowOpen, IsShownOnceItsRendererIsMadeUnlessAskedToStayHidden) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (bool warm : {true, false})
+        for (bool hidden : {false, true}) {
+            SCOPED_TRACE(std::string(warm ? "warmed up, " : "") + (hidden ? "hidden" : "to be seen"));
+            std::unique_ptr<DisplayWarmUp> warmUp = warm ? std::make_unique<DisplayWarmUp>() : nullptr;
+            DisplayConfig c;
+            c.hidden = hidden;
+            c.vsync = false;
+            std::string why;
+            std::unique_ptr<Display> display = Display::open(c, why, warmUp.get());
+            if (!display) SKIP_UNLESS_CI("no offscreen display: " << why);
+            const Uint32 flags = SDL_GetWindowFlags(display->window());
+            EXPECT_EQ((flags & SDL_WINDOW_SHOWN) != 0, !hidden);
+            EXPECT_EQ((flags & SDL_WINDOW_HIDDEN) != 0, hidden);
+        }
+}
+
 } // namespace

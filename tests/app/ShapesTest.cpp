@@ -1,4 +1,5 @@
 #include "app/Shapes.h"
+#include "app/render/Batch.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,41 @@ TEST(ShapeLibrary, EveryNamedShapeFitsItsBoxAndIsWellFormed) {
         }
     }
     EXPECT_EQ(findShape("no such shape"), nullptr);
+}
+
+// A round part small on screen is drawn with fewer sides: as few as keep its
+// edge within a quarter of a pixel of the true circle, and all of them when it is large.
+TEST(ShapeLibrary, RoundPartsTakeAsFewSidesAsTheirSizeOnScreenNeeds) {
+    const Shape* circle = findShape("circle");
+    ASSERT_TRUE(circle && circle->parts.size() == 1);
+    const ShapePart& part = circle->parts[0];
+    std::vector<int> versions{part.sides};
+    for (const ShapePart& f : part.fewer) {
+        ASSERT_LT(f.sides, versions.back());
+        versions.push_back(f.sides);
+        ASSERT_EQ(f.points.size(), size_t(f.sides));
+        for (Vec2 q : f.points) EXPECT_NEAR(q.length(), 0.5f, 1e-5f);
+    }
+    ASSERT_GT(versions.size(), 3u);
+    auto strays = [](float radius, int sides) { return radius * (1 - std::cos(app::detail::kPi / float(sides))); };
+    app::detail::Batch batch(nullptr);
+    batch.submit = false;
+    int last = 0;
+    for (float radius : {2.0f, 6.0f, 12.0f, 20.0f, 40.0f, 80.0f, 400.0f}) {
+        batch.flush();
+        batch.fillShape("circle", Affine::scale({2 * radius, -2 * radius}), Color::white());
+        const int sides = batch.vertexCount() / 2; // a point on the circle and one on its soft edge each
+        auto shown = std::find(versions.begin(), versions.end(), sides);
+        ASSERT_NE(shown, versions.end()) << radius << " px";
+        // Close enough to the circle, or the most sides there are; and the next version down would not be.
+        EXPECT_TRUE(strays(radius, sides) <= 0.25f || sides == part.sides) << radius << " px";
+        if (shown + 1 != versions.end()) {
+            EXPECT_GT(strays(radius, *(shown + 1)), 0.25f) << radius << " px: more sides than needed";
+        }
+        EXPECT_GE(sides, last);
+        last = sides;
+    }
+    EXPECT_EQ(last, part.sides);
 }
 
 TEST(ShapeLibrary, SixShipsPointUpAndLookDifferent) {

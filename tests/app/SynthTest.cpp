@@ -11,7 +11,6 @@ TEST(Synth, EveryClipIsAudibleSoftAndUnclipped) {
     for (std::string_view name : clipNames()) {
         Clip c = synthesize(name);
         ASSERT_FALSE(c.samples.empty()) << name;
-        ASSERT_EQ(c.samples.size() % 2, 0u) << name;
         int peak = 0;
         for (int16_t s : c.samples) peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 32767 / 8) << name << " is too quiet";
@@ -21,7 +20,7 @@ TEST(Synth, EveryClipIsAudibleSoftAndUnclipped) {
         if (music) {
             EXPECT_GE(c.seconds(), 4.0f) << name;
             // Seamless: the last sample leads into the first without a jump.
-            int jump = std::abs(int(c.samples.front()) - int(c.samples[c.samples.size() - 2]));
+            int jump = std::abs(int(c.samples.front()) - int(c.samples.back()));
             EXPECT_LT(jump, 32767 / 20) << name;
         } else {
             EXPECT_LE(c.seconds(), 2.0f) << name;

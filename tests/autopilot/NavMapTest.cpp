@@ -76,6 +76,9 @@ TEST_F(NavMapSearch, SettlesTheCheapestWays) {
         autopilot::Vec2 from{ship->position().x, ship->position().y};
         if (c.toShip) std::swap(target, from);
         const NavMap map(autopilot::sceneWalls(*rt));
+        // A search with less room first, as the pilot's fallbacks make them: each room has its
+        // own steps.
+        (void)map.field(target, c.minRoom - 1.0f, {}, from);
         const DistanceField f = map.field(target, c.minRoom, {}, c.wholeCave ? autopilot::Vec2{1e9f, 1e9f} : from);
         ASSERT_TRUE(std::isfinite(map.costAt(f, from)));
         // The search settles up to a margin beyond the cheapest sample near the ship.
@@ -134,6 +137,59 @@ TEST_F(NavMapSearch, ClearLineIsRoomAtEachPoint) {
     }
     EXPECT_GT(clear, 5000);
     EXPECT_GT(blocked, 5000);
+}
+
+// crossesHurt, point by point as cellOf() and the field's hurts read them: lines near and far
+// from several small zones spread over a cave give the same answers.
+TEST_F(NavMapSearch, CrossesHurtIsTheHurtsAtEachPoint) {
+    run("load Menu");
+    *planetDef(Planet::Water).lvlSelected = "27";
+    run(std::string("load ") + playScene(Planet::Water));
+    const NavMap map(autopilot::sceneWalls(*rt));
+    ASSERT_FALSE(map.empty());
+    const autopilot::Vec2 low = map.position(0, 0), high = map.position(map.columns() - 1, map.rows() - 1);
+    std::mt19937 random(27);
+    std::uniform_real_distribution<float> x(low.x, high.x), y(low.y, high.y), along(-30, 30), unit(0, 1);
+    std::vector<autopilot::Zone> zones;
+    for (int n = 0; n < 6; ++n) {
+        autopilot::Zone z;
+        z.centre = {x(random), y(random)};
+        if (n % 2) z.radius = 1 + 3 * unit(random);
+        else {
+            const float a = 6.3f * unit(random);
+            z.axis = {std::cos(a), std::sin(a)};
+            z.half = {1 + 8 * unit(random), 0.5f + unit(random)};
+        }
+        z.lethal = n == 0;
+        zones.push_back(z);
+    }
+    int32_t ci, cj;
+    ASSERT_TRUE(map.cellOf({x(random), y(random)}, ci, cj));
+    const DistanceField f = map.field(zones[1].centre, 2.6f, {}, map.position(ci, cj), 5, zones);
+    ASSERT_FALSE(f.hurts.empty());
+    int crossing = 0, clear = 0;
+    for (int n = 0; n < 20000; ++n) {
+        // Half the lines start near a zone.
+        const autopilot::Vec2 at =
+            n % 2 ? zones[size_t(n / 2) % zones.size()].centre : autopilot::Vec2{x(random), y(random)};
+        const autopilot::Vec2 a{at.x + along(random) / 3, at.y + along(random) / 3};
+        const autopilot::Vec2 b{a.x + along(random), a.y + along(random)};
+        int32_t i, j;
+        bool plain = false;
+        if (!(map.cellOf(a, i, j) && f.hurts[size_t(map.index(i, j))])) {
+            const int points = std::max(1, int(std::ceil(std::hypot(a.x - b.x, a.y - b.y) / (NavMap::kStep * 0.5f))));
+            for (int s = 1; s <= points && !plain; ++s) {
+                const float t = float(s) / float(points);
+                plain = map.cellOf({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) &&
+                        f.hurts[size_t(map.index(i, j))];
+            }
+        }
+        ASSERT_EQ(map.crossesHurt(f, a, b), plain)
+            << "(" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+        (plain ? crossing : clear)++;
+    }
+    EXPECT_GT(crossing, 1000);
+    EXPECT_GT(clear, 1000);
 }
 
 } // namespace

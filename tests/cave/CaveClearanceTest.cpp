@@ -142,3 +142,40 @@ TEST(CaveClearance, NearbyWallsGiveWhatAllTheWallsGive) {
         EXPECT_EQ(map.isOpen(p), bruteOpen(p)) << p.x << "," << p.y;
     }
 }
+
+// Every sample of the grid, rock or room, is what all the walls give: the room is the nearest
+// wall's distance up to the cap, and rock lies outside an odd number of crossings to the left.
+TEST(CaveClearance, EverySampleIsWhatAllTheWallsGive) {
+    BakeRequest request{.name = "test",
+                        .seedFile = "seed.txt",
+                        .width = 100,
+                        .height = 79,
+                        .fill = 50,
+                        .cellSize = 2.5f};
+    const BakeResult baked = bakeCaveTemplate(request, cavetest::randomSeeds(5));
+    ASSERT_TRUE(baked.value);
+    const std::vector<Segment> walls = segmentsOfChains(buildTemplateMesh(*baked.value, true).edgeColliders);
+    ASSERT_GT(walls.size(), 100u);
+    for (float step : {2.0f, 1.5f}) {
+        const float cap = 12.0f;
+        const ClearanceMap map(walls, step, cap);
+        int rock = 0, capped = 0;
+        for (int32_t j = 0; j < map.rows(); ++j)
+            for (int32_t i = 0; i < map.columns(); ++i) {
+                const Vec2 p = map.samplePosition(i, j);
+                int left = 0;
+                float nearest = cap;
+                for (const Segment& s : walls) {
+                    nearest = std::min(nearest, distanceToSegment(p, s));
+                    if ((s.a.y > p.y) == (s.b.y > p.y)) continue;
+                    left += s.a.x + (p.y - s.a.y) * (s.b.x - s.a.x) / (s.b.y - s.a.y) <= p.x;
+                }
+                const float expected = left % 2 == 0 ? 0.0f : nearest;
+                ASSERT_EQ(map.sampleClearance(i, j), expected) << "step " << step << " at " << p.x << ", " << p.y;
+                rock += expected == 0;
+                capped += expected == cap;
+            }
+        EXPECT_GT(rock, 100);
+        EXPECT_GT(capped, 10);
+    }
+}

@@ -221,6 +221,29 @@ TEST_F(Physics, MovingAnObjectMovesItsBody) {
     EXPECT_NEAR(ball.position().y, -30, 1e-3);
 }
 
+// The step looks up an object's Body again only after its components change: a Body added
+// moves its object from the next step on, and a child whose Body goes is a collider again,
+// carried where its moving parent takes it.
+TEST_F(Physics, ABodyAddedOrRemovedCountsFromTheNextStep) {
+    Object& late = makeBox(*rt, "Late", {0, -20}, {1, 1});
+    frames(3);
+    late.add<Body>(BodyDef{.gravityScale = 0}).setVelocity({5, 0});
+    run(0.5);
+    EXPECT_NEAR(late.position().x, 2.5f, 0.05f);
+
+    Object& carrier = makeBall(*rt, {0, 0}, 0.5f, {.gravityScale = 0});
+    Object& rider = makeBall(*rt, {0, 3}, 0.5f, {.gravityScale = 0});
+    rider.setParent(&carrier);
+    frames(2);
+    rider.remove(*rider.get<Body>());
+    carrier.get<Body>()->setVelocity({4, 0});
+    run(1);
+    EXPECT_GT(rider.position().x, 3.5f);
+    RayHit h = rt->raycast({-10, 3}, {1, 0}, 30); // placed where it stood before the last step
+    ASSERT_TRUE(h.hit);
+    EXPECT_NEAR(h.point.x, rider.position().x - 0.5f - 4 * Runtime::kPhysicsStep, 1e-3);
+}
+
 // A body deep in a hierarchy whose ancestors are scaled (and turned) must stay
 // where its object is, whichever side moves: the step, the object, an ancestor.
 struct NestedCase {

@@ -40,7 +40,28 @@ void Batch::setBlend(bool on) {
     if (submit) SDL_SetRenderDrawBlendMode(r_, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
-void Batch::fillPart(const ShapePart& part, const Affine& m, Color tint, float feather) {
+namespace {
+
+// The version of a round part with the fewest sides whose straight edges stray
+// from the true curve by at most this many pixels (under the soft edge's one).
+constexpr float kCurveError = 0.25f;
+
+const ShapePart& fewestSides(const ShapePart& part, const Affine& m) {
+    if (part.fewer.empty()) return part;
+    const float scale = std::max(std::hypot(m.a, m.c), std::hypot(m.b, m.d));
+    const float radius = part.radius * scale; // pixels
+    const ShapePart* best = &part;
+    for (const ShapePart& f : part.fewer) {
+        if (radius * (1 - std::cos(kPi / float(f.sides))) > kCurveError) break;
+        best = &f;
+    }
+    return *best;
+}
+
+} // namespace
+
+void Batch::fillPart(const ShapePart& shown, const Affine& m, Color tint, float feather) {
+    const ShapePart& part = fewestSides(shown, m);
     Color c = mul(part.color, tint);
     if (c.a <= 0 || part.points.empty()) return;
     SDL_Color sc = sdl(c), edge = sdl(withAlpha(c, 0));
@@ -76,10 +97,15 @@ void Batch::fillPart(const ShapePart& part, const Affine& m, Color tint, float f
     }
 }
 
-void Batch::roundedRectPoints(float x, float y, float w, float h, float radius, std::vector<Vec2>& out) {
+int Batch::cornerSteps(float radius) {
+    // As few steps round a corner as keep it within kCurveError of the arc.
+    return radius < 3 ? 1 : std::clamp(int(std::ceil(kPi / 4 / std::acos(1 - kCurveError / radius))), 2, 6);
+}
+
+void Batch::roundedRectPoints(float x, float y, float w, float h, float radius, int steps, std::vector<Vec2>& out) {
     out.clear();
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
-    const int steps = radius < 3 ? 1 : 6;
+    if (radius < 3) steps = 1;
     // Clockwise on the screen (y down), from the top-right corner.
     const Vec2 centres[4] = {{x + w - radius, y + radius},
                              {x + w - radius, y + h - radius},
@@ -95,7 +121,7 @@ void Batch::roundedRectPoints(float x, float y, float w, float h, float radius, 
 void Batch::fillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
     if (c.a <= 0 || w <= 0 || h <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
-    roundedRectPoints(x, y, w, h, radius, scratch_);
+    roundedRectPoints(x, y, w, h, radius, cornerSteps(radius), scratch_);
     SDL_Color sc = sdl(c), edge = sdl(withAlpha(c, 0));
     int n = int(scratch_.size());
     int per = n / 4; // points per corner
@@ -133,8 +159,11 @@ void Batch::fillRoundedRect(float x, float y, float w, float h, float radius, Co
 
 void Batch::strokeRoundedRect(float x, float y, float w, float h, float radius, float width, Color c) {
     if (c.a <= 0) return;
-    roundedRectPoints(x, y, w, h, radius, scratch_);
-    roundedRectPoints(x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.0f, radius - width), scratch2_);
+    // The inner edge turns in as many steps as the outer one, so that the two pair up.
+    const int steps = cornerSteps(std::clamp(radius, 0.0f, std::min(w, h) / 2));
+    roundedRectPoints(x, y, w, h, radius, steps, scratch_);
+    roundedRectPoints(x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.0f, radius - width), steps,
+                      scratch2_);
     if (scratch_.size() != scratch2_.size()) { // a corner too small for arcs: draw straight edges
         polyline(scratch_, true, width, c);
         return;

@@ -96,7 +96,9 @@ public:
 
 private:
     static constexpr uint64_t kSignatureStart = 14695981039346656037ull;
-    void roundedRectPoints(float x, float y, float w, float h, float radius, std::vector<Vec2>& out);
+    static int cornerSteps(float radius);
+    /// Clockwise round the box from its top-right corner, `steps` to each rounded corner.
+    void roundedRectPoints(float x, float y, float w, float h, float radius, int steps, std::vector<Vec2>& out);
 
     SDL_Renderer* r_;
     std::vector<SDL_Vertex> vertices_;

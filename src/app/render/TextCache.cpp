@@ -16,8 +16,8 @@ TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
 TextCache::~TextCache() {
     for (auto& [k, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (Face& f : faces_)
+        if (f.font) TTF_CloseFont(f.font);
 }
 
 void TextCache::beforeGeometry(float x, float y, float w, float h) {
@@ -43,29 +43,31 @@ void TextCache::flush() {
 }
 
 TTF_Font* TextCache::font(int pixels, bool bold) {
-    int key = bold ? -pixels : pixels;
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    Face& face = faces_[bold];
+    if (!face.opened) {
+        face.opened = true;
+        std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
 #ifdef __EMSCRIPTEN__
-    // In the page each read and seek of a file is a call out to its JavaScript
-    // file system, and FreeType makes several for every glyph: each face is read
-    // into memory once and every size opens it from there.
-    auto [file, added] = fontFiles_.try_emplace(bold);
-    size_t size = 0;
-    if (void* data = added ? SDL_LoadFile(path.c_str(), &size) : nullptr) {
-        file->second.assign(static_cast<const char*>(data), size);
-        SDL_free(data);
-    }
-    TTF_Font* f = nullptr;
-    if (file->second.empty()) SDL_SetError("%s cannot be read", path.c_str());
-    else f = TTF_OpenFontRW(SDL_RWFromConstMem(file->second.data(), int(file->second.size())), 1, pixels);
+        // In the page each read and seek of a file is a call out to its JavaScript
+        // file system, and FreeType makes several for every glyph: the face is read
+        // into memory once.
+        size_t size = 0;
+        if (void* data = SDL_LoadFile(path.c_str(), &size)) {
+            face.file.assign(static_cast<const char*>(data), size);
+            SDL_free(data);
+        }
+        if (face.file.empty()) SDL_SetError("%s cannot be read", path.c_str());
+        else face.font = TTF_OpenFontRW(SDL_RWFromConstMem(face.file.data(), int(face.file.size())), 1, pixels);
 #else
-    TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
+        face.font = TTF_OpenFont(path.c_str(), pixels);
 #endif
-    if (!f && bold) f = font(pixels, false); // no bold face: the regular one will do
-    fonts_[key] = f;
-    return f;
+        face.pixels = pixels;
+    }
+    if (!face.font) return bold ? font(pixels, false) : nullptr; // no bold face: the regular one will do
+    // One face serves every size: each size opened on its own held 100 to 150 kB
+    // of FreeType and HarfBuzz tables, and a text is made once, then kept.
+    if (face.pixels != pixels && TTF_SetFontSize(face.font, pixels) == 0) face.pixels = pixels;
+    return face.pixels == pixels ? face.font : nullptr;
 }
 
 std::string TextCache::key(const std::string& text, int pixels, bool bold, int wrap, TextAlign align) {

@@ -52,6 +52,7 @@ private:
         SDL_Color color;
     };
 
+    /// The face set to `pixels`; null when it cannot be opened.
     TTF_Font* font(int pixels, bool bold);
     /// The texture for `t` as draw() places it, its size in `pixels`; nullptr when nothing is drawn.
     TextTexture* prepare(const Text& t, const Rect& r, Vec2 scale, const Frame& f, int& pixels);
@@ -67,8 +68,13 @@ private:
     Batch& batch_;
     std::string fontDir_;
     TTF_Font* regular_ = nullptr;
-    std::map<int, TTF_Font*> fonts_;        // by pixel size, bold ones negative
-    std::map<bool, std::string> fontFiles_; // the page's faces, read once (font()), by boldness
+    struct Face {
+        TTF_Font* font = nullptr;
+        int pixels = 0; // the size it is set to
+        bool opened = false;
+        std::string file; // the page's copy of the font file
+    };
+    Face faces_[2]; // regular, bold
     std::map<std::string, TextTexture> texts_;
     std::vector<PendingText> pendingTexts_;
 };

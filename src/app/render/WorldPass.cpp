@@ -5,7 +5,9 @@
 #include "platform/Physics.h"
 #include "platform/Runtime.h"
 
+#include <array>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace tether::app::detail {
 
@@ -47,6 +49,53 @@ const KindOfType* kindOf(const Component& c) {
 }
 
 } // namespace
+
+void joinStraightRuns(std::vector<std::pair<int, int>>& rim, const Mesh& mesh) {
+    // A cave's outline runs straight for many squares at a time, and each piece
+    // of rim is two triangles that software GL sets up one by one: pieces that
+    // continue one another in a straight line become one, with the same pixels.
+    std::unordered_map<int, std::array<int, 2>> at; // vertex -> up to two pieces that end there
+    std::vector<bool> gone(rim.size(), false);
+    at.reserve(rim.size() * 2);
+    std::vector<int> shared; // vertices where exactly two pieces meet
+    for (size_t i = 0; i < rim.size(); ++i)
+        for (int v : {rim[i].first, rim[i].second}) {
+            auto [it, added] = at.try_emplace(v, std::array{int(i), -1});
+            if (added) continue;
+            if (it->second[1] < 0) {
+                it->second[1] = int(i);
+                shared.push_back(v);
+            } else {
+                it->second = {-2, -2}; // three or more pieces: the outline touches itself here
+            }
+        }
+    auto other = [&](int piece, int v) {
+        return rim[size_t(piece)].first == v ? rim[size_t(piece)].second : rim[size_t(piece)].first;
+    };
+    for (int q : shared) {
+        auto [a, b] = at[q];
+        if (a < 0 || b < 0 || a == b) continue;
+        const int p = other(a, q), r = other(b, q);
+        if (p == r) continue;
+        const Vec2 P = mesh.vertices[size_t(p)].xy(), Q = mesh.vertices[size_t(q)].xy(),
+                   R = mesh.vertices[size_t(r)].xy();
+        const Vec2 u = Q - P, w = R - Q;
+        const float cross = u.x * w.y - u.y * w.x, dot = u.x * w.x + u.y * w.y;
+        // Straight on, not doubling back: the points lie on a grid, so "straight" is exact up to rounding.
+        if (dot <= 0 || std::fabs(cross) > 1e-5f * u.length() * w.length()) continue;
+        // Piece a now runs from p to r; piece b is gone, and r's entry points at a.
+        rim[size_t(a)] = {p, r};
+        gone[size_t(b)] = true;
+        auto& rEnds = at[r];
+        for (int& e : rEnds)
+            if (e == b) e = a;
+        at[q] = {-2, -2};
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < rim.size(); ++i)
+        if (!gone[i]) rim[kept++] = rim[i];
+    rim.resize(kept);
+}
 
 void WorldPass::draw(Runtime& rt, Frame& f, Batch& batch, Particles& particles, float dt, bool hidden) {
     f_ = &f;
@@ -263,6 +312,7 @@ void WorldPass::buildLook(MeshLook& look, const Mesh& mesh, const MeshRenderer& 
         if (count == 1)
             binRims[binOf((mesh.vertices[size_t(e.first)].xy() + mesh.vertices[size_t(e.second)].xy()) * 0.5f)]
                 .push_back(e);
+    for (auto& rim : binRims) joinStraightRuns(rim, mesh);
 
     remap_.assign(size_t(n), -1);
     for (size_t i = 0; i < binTriangles.size(); ++i) {

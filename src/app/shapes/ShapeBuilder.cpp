@@ -41,7 +41,9 @@ std::vector<int> zigzag(size_t n) {
 
 } // namespace
 
-ShapePart& ShapeBuilder::poly(std::vector<Vec2> pts, Color c) {
+namespace {
+
+ShapePart polyPart(std::vector<Vec2> pts, Color c) {
     if (signedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
     ShapePart part;
     part.triangles = convex(pts) ? zigzag(pts.size()) : triangulate(pts);
@@ -50,7 +52,16 @@ ShapePart& ShapeBuilder::poly(std::vector<Vec2> pts, Color c) {
     part.outlines.push_back(std::move(loop));
     part.points = std::move(pts);
     part.color = c;
-    shape.parts.push_back(std::move(part));
+    return part;
+}
+
+// A part's versions with fewer sides go down to this many.
+constexpr int kFewestSides = 8;
+
+} // namespace
+
+ShapePart& ShapeBuilder::poly(std::vector<Vec2> pts, Color c) {
+    shape.parts.push_back(polyPart(std::move(pts), c));
     return shape.parts.back();
 }
 
@@ -63,16 +74,20 @@ ShapePart& ShapeBuilder::mirrored(const std::vector<Vec2>& right, Color c) {
     return poly(std::move(pts), c);
 }
 
-ShapePart& ShapeBuilder::ellipse(Vec2 centre, float rx, float ry, Color c, int n) {
+namespace {
+
+ShapePart ellipsePart(Vec2 centre, float rx, float ry, Color c, int n) {
     std::vector<Vec2> pts;
     for (int i = 0; i < n; ++i) {
         float a = 2 * kShapePi * float(i) / float(n);
         pts.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)});
     }
-    return poly(std::move(pts), c);
+    ShapePart part = polyPart(std::move(pts), c);
+    part.sides = n;
+    return part;
 }
 
-ShapePart& ShapeBuilder::ring(Vec2 centre, float inner, float outer, Color c, int n) {
+ShapePart ringPart(Vec2 centre, float inner, float outer, Color c, int n) {
     ShapePart part;
     std::vector<int> out, in;
     for (int i = 0; i < n; ++i) {
@@ -88,7 +103,29 @@ ShapePart& ShapeBuilder::ring(Vec2 centre, float inner, float outer, Color c, in
     std::reverse(in.begin(), in.end()); // a hole winds clockwise
     part.outlines = {out, in};
     part.color = c;
-    shape.parts.push_back(std::move(part));
+    part.sides = n;
+    return part;
+}
+
+// Gives a round part its versions with fewer sides, for when it is small on screen.
+template <class Make> void addFewer(ShapePart& part, float radius, Make make) {
+    part.radius = radius;
+    // Each a quarter fewer: a shape a few dozen pixels across needs about half
+    // its sides, a dot on a far-off enemy a fifth.
+    for (int n = part.sides * 3 / 4; n >= kFewestSides; n = n * 3 / 4) part.fewer.push_back(make(n));
+}
+
+} // namespace
+
+ShapePart& ShapeBuilder::ellipse(Vec2 centre, float rx, float ry, Color c, int n) {
+    shape.parts.push_back(ellipsePart(centre, rx, ry, c, n));
+    addFewer(shape.parts.back(), std::max(rx, ry), [&](int sides) { return ellipsePart(centre, rx, ry, c, sides); });
+    return shape.parts.back();
+}
+
+ShapePart& ShapeBuilder::ring(Vec2 centre, float inner, float outer, Color c, int n) {
+    shape.parts.push_back(ringPart(centre, inner, outer, c, n));
+    addFewer(shape.parts.back(), outer, [&](int sides) { return ringPart(centre, inner, outer, c, sides); });
     return shape.parts.back();
 }
 

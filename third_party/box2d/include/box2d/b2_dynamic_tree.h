@@ -152,6 +152,7 @@ private:
 	void RemoveLeaf(int32 node);
 
 	int32 Balance(int32 index);
+	bool Unbalanced(int32 index) const;
 
 	int32 ComputeHeight() const;
 	int32 ComputeHeight(int32 nodeId) const;

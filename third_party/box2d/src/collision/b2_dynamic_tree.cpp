@@ -194,6 +194,19 @@ bool b2DynamicTree::MoveProxy(int32 proxyId, const b2AABB& aabb, const b2Vec2& d
 	return true;
 }
 
+// Tether: whether Balance would rotate at node A, tested as Balance tests it, so that the walks
+// up the tree call it only where it turns something (most nodes on the way need nothing).
+inline bool b2DynamicTree::Unbalanced(int32 iA) const
+{
+	const b2TreeNode* A = m_nodes + iA;
+	if (A->IsLeaf() || A->height < 2)
+	{
+		return false;
+	}
+	int32 balance = m_nodes[A->child2].height - m_nodes[A->child1].height;
+	return balance > 1 || balance < -1;
+}
+
 void b2DynamicTree::InsertLeaf(int32 leaf)
 {
 	++m_insertionCount;
@@ -317,7 +330,10 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	index = m_nodes[leaf].parent;
 	while (index != b2_nullNode)
 	{
-		index = Balance(index);
+		if (Unbalanced(index))
+		{
+			index = Balance(index);
+		}
 
 		int32 child1 = m_nodes[index].child1;
 		int32 child2 = m_nodes[index].child2;
@@ -372,7 +388,10 @@ void b2DynamicTree::RemoveLeaf(int32 leaf)
 		int32 index = grandParent;
 		while (index != b2_nullNode)
 		{
-			index = Balance(index);
+			if (Unbalanced(index))
+			{
+				index = Balance(index);
+			}
 
 			int32 child1 = m_nodes[index].child1;
 			int32 child2 = m_nodes[index].child2;

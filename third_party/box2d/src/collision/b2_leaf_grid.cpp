@@ -12,7 +12,7 @@ const float kInvCellSize = 1.0f / kCellSize;
 const int32 kMaxFiledCells = 16; // a leaf over more cells is kept in the list of big ones
 } // namespace
 
-int32 b2LeafGrid::Cell(float v)
+inline int32 b2LeafGrid::Cell(float v)
 {
 	float c = v * kInvCellSize;
 	// Far-off or broken coordinates all land in the outermost cells, which keeps every box
@@ -23,7 +23,19 @@ int32 b2LeafGrid::Cell(float v)
 	return float(i) > c ? i - 1 : i;
 }
 
-std::vector<b2LeafGrid::Entry>* b2LeafGrid::Find(uint64_t key) const
+inline b2LeafGrid::Cells b2LeafGrid::Span(const b2AABB& aabb) const
+{
+	Cells c;
+	c.x0 = Cell(aabb.lowerBound.x);
+	c.y0 = Cell(aabb.lowerBound.y);
+	c.x1 = Cell(aabb.upperBound.x);
+	c.y1 = Cell(aabb.upperBound.y);
+	c.big = int64_t(c.x1 - c.x0 + 1) * int64_t(c.y1 - c.y0 + 1) > kMaxFiledCells;
+	c.present = true;
+	return c;
+}
+
+inline std::vector<b2LeafGrid::Entry>* b2LeafGrid::Find(uint64_t key) const
 {
 	if (m_slots.empty()) return nullptr;
 	size_t mask = m_slots.size() - 1;
@@ -66,18 +78,6 @@ b2LeafGrid::Entry* b2LeafGrid::EntryOf(std::vector<Entry>& v, int32 proxyId)
 	for (size_t i = 0; i < v.size(); ++i)
 		if (v[i].id == proxyId) return &v[i];
 	return nullptr;
-}
-
-b2LeafGrid::Cells b2LeafGrid::Span(const b2AABB& aabb) const
-{
-	Cells c;
-	c.x0 = Cell(aabb.lowerBound.x);
-	c.y0 = Cell(aabb.lowerBound.y);
-	c.x1 = Cell(aabb.upperBound.x);
-	c.y1 = Cell(aabb.upperBound.y);
-	c.big = int64_t(c.x1 - c.x0 + 1) * int64_t(c.y1 - c.y0 + 1) > kMaxFiledCells;
-	c.present = true;
-	return c;
 }
 
 void b2LeafGrid::Add(int32 proxyId, const b2AABB& aabb, const Cells& c)

@@ -75,6 +75,10 @@ public:
 
 	void Report(const b2ContactVelocityConstraint* constraints);
 
+	// Tether: the ends of Solve, shared by its way for bodies without constraints.
+	void CopyBack();
+	void UpdateSleep(float h, bool positionSolved);
+
 	b2StackAllocator* m_allocator;
 	b2ContactListener* m_listener;
 
