@@ -163,9 +163,10 @@ TEST_F(CaveDraw, StarsAreLeftOutOnlyWhereOpaqueRockDrawnLaterHidesThem) {
     }
 }
 
-// A rim that runs straight on is drawn as one piece; where it turns, doubles
-// back or meets two other pieces at one point, it is kept as it was.
-TEST(CaveRim, PiecesThatRunStraightOnAreJoined) {
+// A rim that runs straight on along an axis is drawn as one piece; where it
+// turns, slants, doubles back or meets two other pieces at one point, it is
+// kept as it was.
+TEST(CaveRim, PiecesThatRunStraightOnAlongAnAxisAreJoined) {
     using Piece = std::pair<int, int>;
     auto normal = [](std::vector<Piece> pieces) {
         for (Piece& p : pieces)
@@ -186,7 +187,7 @@ TEST(CaveRim, PiecesThatRunStraightOnAreJoined) {
              Case{"a turn", {{3, 4}, {4, 5}}, {{3, 4}, {4, 5}}},
              Case{"a run, then a turn", {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}, {{0, 4}, {4, 5}}},
              Case{"doubling back", {{1, 2}, {2, 1}}, {{1, 2}, {1, 2}}},
-             Case{"a diagonal run", {{6, 9}, {0, 6}}, {{0, 9}}},
+             Case{"a slanting run (its box would be mostly empty)", {{6, 9}, {0, 6}}, {{0, 6}, {6, 9}}},
              Case{"two outlines touching at a point",
                   {{1, 2}, {2, 3}, {7, 2}, {2, 8}},
                   {{1, 2}, {2, 3}, {2, 7}, {2, 8}}},

@@ -175,6 +175,37 @@ test('the context the page makes ahead is the one the game asks for', async () =
   }
 });
 
+// Most phones run their sound at 48 kHz; the game's clips are made at 44.1 kHz
+// and SDL converts them, so the device plays rather than falling silent.
+test('a phone whose sound runs at 48 kHz plays the game\'s sound', async () => {
+  const browser = await b.launch(b.profileDir());
+  try {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = function (options) { return new Real({ ...(options || {}), sampleRate: 48000 }); };
+      window.AudioContext.prototype = Real.prototype;
+    });
+    await page.setViewport(b.phone);
+    await page.goto(url);
+    await page.waitForFunction('window.tetherFirstFrameMs !== undefined', { timeout: 30000 });
+    const t = { page, log: [], touch: await page.createCDPSession(), fingers: new Map() };
+    await b.tapToStart(t);
+    await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
+                               Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
+      .catch(() => assert.fail('the first tap did not start sound'));
+    await b.sleep(500);
+    const [rate, playing] = await page.evaluate(() => [Module.SDL2.audioContext.sampleRate,
+                                                       !!(Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode)]);
+    assert.strictEqual(rate, 48000);
+    const silent = (await b.dump(t)).log.filter((line) => /runs silent/.test(line));
+    assert.deepStrictEqual(silent, []);
+    assert.ok(playing, 'the sound device was closed');
+  } finally {
+    await browser.close();
+  }
+});
+
 // Every drawn widget's rectangle on the logical screen (units, y up), but the
 // full-screen panels and the canvas itself.
 async function widgetRects(t) {

@@ -83,6 +83,10 @@ void joinStraightRuns(std::vector<std::pair<int, int>>& rim, const Mesh& mesh) {
         const float cross = u.x * w.y - u.y * w.x, dot = u.x * w.x + u.y * w.y;
         // Straight on, not doubling back: the points lie on a grid, so "straight" is exact up to rounding.
         if (dot <= 0 || std::fabs(cross) > 1e-5f * u.length() * w.length()) continue;
+        // Only along an axis: software GL walks a triangle's whole bounding box,
+        // and a long slanting piece's box is mostly empty.
+        const float slant = std::min(std::fabs(u.x), std::fabs(u.y));
+        if (slant > 1e-5f * u.length()) continue;
         // Piece a now runs from p to r; piece b is gone, and r's entry points at a.
         rim[size_t(a)] = {p, r};
         gone[size_t(b)] = true;

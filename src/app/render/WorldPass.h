@@ -26,7 +26,7 @@ namespace tether::app::detail {
 class Particles;
 
 /// Joins pieces of a mesh's rim (vertex pairs) that continue one another in a
-/// straight line into one piece, where no third piece meets them.
+/// straight line along an axis into one piece, where no third piece meets them.
 void joinStraightRuns(std::vector<std::pair<int, int>>& rim, const Mesh& mesh);
 
 enum class DrawableKind : uint8_t { Sprite, Mesh, Particles, Line, Tether };

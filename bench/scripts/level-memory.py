@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Where a level's private memory is: each mapping's private clean and written
+(private dirty) kilobytes, summed by file ([heap], [anon] and [stack] for the
+others), for one or more builds, after 5 s of Vulcan level 1 flown by the same
+replay as cpu-per-scene.py, in a 1280 x 720 window under Xvfb.
+
+The clean part of a library counts as private only while no other process maps
+it: with another GL program running, libLLVM's code reads as shared.
+
+usage: bench/scripts/level-memory.py [BINARY ...] [--after SECONDS] [--top N]
+       (default: build/tether)
+"""
+import argparse
+import collections
+import importlib.util
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location("cpu_per_scene", os.path.join(HERE, "cpu-per-scene.py"))
+cps = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(cps)
+
+
+def mappings(pid):
+    kb = collections.defaultdict(lambda: [0, 0])
+    name = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            parts = line.split()
+            if parts[0].endswith(":"):
+                if parts[0] == "Private_Clean:":
+                    kb[name][0] += int(parts[1])
+                elif parts[0] == "Private_Dirty:":
+                    kb[name][1] += int(parts[1])
+            else:  # a mapping's first line: range, perms, offset, device, inode[, path]
+                name = os.path.basename(parts[5]) if len(parts) > 5 else "[anon]"
+    return kb
+
+
+def main():
+    parser = argparse.ArgumentParser(description="a level's private memory by mapping")
+    parser.add_argument("binaries", nargs="*", default=["build/tether"])
+    parser.add_argument("--after", type=float, default=5.0)
+    parser.add_argument("--top", type=int, default=15)
+    opts = parser.parse_args()
+    os.sync()  # a binary linked a moment ago would count as written
+    work = tempfile.mkdtemp(prefix="tether-memory-")
+    display = f":{90 + os.getpid() % 500}"
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.5)
+    try:
+        b = cps.Bench(work, display, None)
+        level, _ = cps.write_replays(work)
+        for binary in opts.binaries:
+            p = b.start(binary, ["--replay", level])
+            try:
+                time.sleep(opts.after)
+                kb = mappings(p.pid)
+            finally:
+                p.kill()
+                p.wait()
+            clean, dirty = sum(v[0] for v in kb.values()), sum(v[1] for v in kb.values())
+            print(f"{binary}: private {(clean + dirty) / 1024:.1f} MB, clean {clean / 1024:.1f}, "
+                  f"written {dirty / 1024:.1f}")
+            print(f"  {'clean kB':>9s} {'written kB':>10s}  mapping")
+            for name, (c, d) in sorted(kb.items(), key=lambda kv: -sum(kv[1]))[:opts.top]:
+                print(f"  {c:9d} {d:10d}  {name}")
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
