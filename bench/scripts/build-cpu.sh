@@ -4,7 +4,9 @@
 # the CPU seconds of every target's compiles and links, and the costliest files.
 # Other builds on the machine make every figure larger: run it on a quiet machine, or
 # two checkouts one after the other, and say the load (printed at the start and end).
-# usage: bench/scripts/build-cpu.sh SOURCE BUILD [JOBS] [cmake options...]
+# The per-step timing adds about a quarter to the total; STEPS=0 leaves it out, so the
+# total is the build's own (and no per-target table is printed).
+# usage: [STEPS=0] bench/scripts/build-cpu.sh SOURCE BUILD [JOBS] [cmake options...]
 set -e
 src=$(cd "$1" && pwd) build=$2 jobs=${3:-6}
 shift 2 && { [ $# -gt 0 ] && shift; } || true
@@ -20,12 +22,15 @@ exec /usr/bin/time -a -o "$log" -f "%U %S %e \$out" "\$@"
 EOF
 chmod +x "$build/timed.sh"
 echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+launcher=$build/timed.sh
+[ "${STEPS:-1}" = 0 ] && launcher=
 CCACHE_DISABLE=1 CMAKE_CXX_COMPILER_LAUNCHER= CMAKE_C_COMPILER_LAUNCHER= \
-  cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER="$build/timed.sh" \
-  -DCMAKE_CXX_LINKER_LAUNCHER="$build/timed.sh" "$@" >"$build/configure.txt"
+  cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
+  -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" "$@" >"$build/configure.txt"
 CCACHE_DISABLE=1 /usr/bin/time -o "$build/total.txt" -f "%U %S %e" \
   cmake --build "$build" -j "$jobs" >"$build/build.txt" 2>&1 || { echo "build-cpu: the build failed, see $build/build.txt" >&2; exit 1; }
 echo "load at end:   $(cut -d' ' -f1-3 /proc/loadavg)"
+touch "$log"
 python3 - "$log" "$build/total.txt" <<'EOF'
 import collections, sys
 rows = []
@@ -36,7 +41,9 @@ for line in open(sys.argv[1]):
     except (ValueError, IndexError):
         pass  # time(1)'s own notes
 u, s, e = (float(x) for x in open(sys.argv[2]).read().split()[:3])
-print(f"clean build: {u + s:.0f} s CPU, {e:.0f} s wall ({len(rows)} compiles and links)")
+print(f"clean build: {u + s:.0f} s CPU, {e:.0f} s wall ({len(rows)} compiles and links timed)")
+if not rows:
+    sys.exit(0)
 by = collections.defaultdict(lambda: [0.0, 0])
 for cpu, out in rows:
     t = out.split("CMakeFiles/")[1].split(".dir")[0] if "CMakeFiles/" in out else "links"
