@@ -10,7 +10,7 @@ FUZZ_TARGETS := seed_reader layout_parser cave_template runner_line store_values
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 DEB_PACKAGES := cmake g++ make pkg-config \
-	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core \
+	libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core \
 	libsqlite3-dev nlohmann-json3-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth clang-format
