@@ -103,18 +103,23 @@ TEST(CaveClearance, BakingWithATravelRadiusLeavesEveryPointReachable) {
 
 } // namespace
 
-// The distance and the crossing count look only at the walls near a point: they must give
-// exactly what all the walls give, everywhere (on bucket edges, on wall points, far outside).
-TEST(CaveClearance, NearbyWallsGiveWhatAllTheWallsGive) {
+// The walls of a baked 100 x 79 cave, made from `seeds` random seeds.
+static std::vector<Segment> bakedWalls(int seeds) {
     BakeRequest request{.name = "test",
                         .seedFile = "seed.txt",
                         .width = 100,
                         .height = 79,
                         .fill = 50,
                         .cellSize = 2.5f};
-    const BakeResult baked = bakeCaveTemplate(request, cavetest::randomSeeds(3));
-    ASSERT_TRUE(baked.value);
-    const std::vector<Segment> walls = segmentsOfChains(buildTemplateMesh(*baked.value, true).edgeColliders);
+    const BakeResult baked = bakeCaveTemplate(request, cavetest::randomSeeds(seeds));
+    if (!baked.value) return {};
+    return segmentsOfChains(buildTemplateMesh(*baked.value, true).edgeColliders);
+}
+
+// The distance and the crossing count look only at the walls near a point: they must give
+// exactly what all the walls give, everywhere (on bucket edges, on wall points, far outside).
+TEST(CaveClearance, NearbyWallsGiveWhatAllTheWallsGive) {
+    const std::vector<Segment> walls = bakedWalls(3);
     ASSERT_GT(walls.size(), 100u);
     const ClearanceMap map(walls, 2.0f);
     auto bruteDistance = [&](Vec2 p) {
@@ -146,15 +151,7 @@ TEST(CaveClearance, NearbyWallsGiveWhatAllTheWallsGive) {
 // Every sample of the grid, rock or room, is what all the walls give: the room is the nearest
 // wall's distance up to the cap, and rock lies outside an odd number of crossings to the left.
 TEST(CaveClearance, EverySampleIsWhatAllTheWallsGive) {
-    BakeRequest request{.name = "test",
-                        .seedFile = "seed.txt",
-                        .width = 100,
-                        .height = 79,
-                        .fill = 50,
-                        .cellSize = 2.5f};
-    const BakeResult baked = bakeCaveTemplate(request, cavetest::randomSeeds(5));
-    ASSERT_TRUE(baked.value);
-    const std::vector<Segment> walls = segmentsOfChains(buildTemplateMesh(*baked.value, true).edgeColliders);
+    const std::vector<Segment> walls = bakedWalls(5);
     ASSERT_GT(walls.size(), 100u);
     for (float step : {2.0f, 1.5f}) {
         const float cap = 12.0f;
