@@ -22,6 +22,7 @@ usage: bench/scripts/cpu-per-scene.py [OLD/tether] [NEW/tether] [--runs N] [--no
        (defaults: /work/baseline/build/tether and build/tether)
 """
 import argparse
+import contextlib
 import ctypes
 import json
 import os
@@ -35,6 +36,31 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 PLANETS = [("Vulcan", "Phase_Cave"), ("Wind", "Wind_Planet2D"), ("Water", "Water_Planet"),
            ("Light", "Light_Phase"), ("Dark", "Dark_Phase")]
+
+
+@contextlib.contextmanager
+def xvfb(display, screen="1280x720x24"):
+    """An X server of its own on DISPLAY for the length of the block."""
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.5)
+    try:
+        yield
+    finally:
+        server.kill()
+        server.wait()
+
+
+@contextlib.contextmanager
+def session(prefix):
+    """A scratch folder and a 1280 x 720 X screen, both gone after the block: (folder, display)."""
+    work = tempfile.mkdtemp(prefix=prefix)
+    display = f":{90 + os.getpid() % 500}"
+    try:
+        with xvfb(display):
+            yield work, display
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def cpu_seconds(pid):
@@ -215,15 +241,10 @@ def main():
     # A binary linked a moment ago has its pages still dirty in the page cache, and
     # they would count as written memory until the kernel writes them back.
     os.sync()
-    work = tempfile.mkdtemp(prefix="tether-bench-")
-    shim = os.path.join(work, "first_present.so")
-    subprocess.run(["gcc", "-O2", "-shared", "-fPIC", os.path.join(HERE, "first_present.c"), "-o", shim, "-ldl"],
-                   check=True)
-    display = f":{90 + os.getpid() % 500}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.5)
-    try:
+    with session("tether-bench-") as (work, display):
+        shim = os.path.join(work, "first_present.so")
+        subprocess.run(["gcc", "-O2", "-shared", "-fPIC", os.path.join(HERE, "first_present.c"), "-o", shim, "-ldl"],
+                       check=True)
         b = Bench(work, display, shim)
         level, paused = write_replays(work)
         med = lambda f: statistics.median(f() for _ in range(runs))
@@ -249,14 +270,8 @@ def main():
         if os.path.exists(PEER):
             peer_display = f":{600 + os.getpid() % 300}"
             # A screen larger than its window: on one just its size the peer sits idle.
-            peer_x = subprocess.Popen(["Xvfb", peer_display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1.5)
-            try:
+            with xvfb(peer_display, "1600x1200x24"):
                 runs_peer = [peer_cpu(work, peer_display) for _ in range(runs)]
-            finally:
-                peer_x.kill()
-                peer_x.wait()
             for i, name in enumerate(("first screen", "demos")):
                 alive = [r[i] for r in runs_peer if r[i] == r[i]]
                 v = "%.1f" % statistics.median(alive) if alive else "-"
@@ -267,10 +282,6 @@ def main():
             row(f"{planet} 27 left alone, x real time", lambda x: med(lambda: b.level27(x, planet, scene)), "%.0f")
         for planet, _ in PLANETS:
             row(f"{planet} 27 autopilot, x real time", lambda x: med(lambda: b.autopilot(x, planet)), "%.0f")
-    finally:
-        xvfb.kill()
-        xvfb.wait()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

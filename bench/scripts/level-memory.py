@@ -12,17 +12,14 @@ usage: bench/scripts/level-memory.py [BINARY ...] [--after SECONDS] [--top N]
 """
 import argparse
 import collections
-import importlib.util
+import importlib
 import os
-import shutil
-import subprocess
-import tempfile
+import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("cpu_per_scene", os.path.join(HERE, "cpu-per-scene.py"))
-cps = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(cps)
+sys.path.insert(0, HERE)
+cps = importlib.import_module("cpu-per-scene")  # a dash: no import statement can name it
 
 
 def mappings(pid):
@@ -48,12 +45,7 @@ def main():
     parser.add_argument("--top", type=int, default=15)
     opts = parser.parse_args()
     os.sync()  # a binary linked a moment ago would count as written
-    work = tempfile.mkdtemp(prefix="tether-memory-")
-    display = f":{90 + os.getpid() % 500}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.5)
-    try:
+    with cps.session("tether-memory-") as (work, display):
         b = cps.Bench(work, display, None)
         level, _ = cps.write_replays(work)
         for binary in opts.binaries:
@@ -70,10 +62,6 @@ def main():
             print(f"  {'clean kB':>9s} {'written kB':>10s}  mapping")
             for name, (c, d) in sorted(kb.items(), key=lambda kv: -sum(kv[1]))[:opts.top]:
                 print(f"  {c:9d} {d:10d}  {name}")
-    finally:
-        xvfb.kill()
-        xvfb.wait()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
