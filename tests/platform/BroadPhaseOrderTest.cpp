@@ -36,19 +36,35 @@ b2AABB box(std::mt19937& rng, float size) {
     return {lo, lo + b2Vec2(side(rng), side(rng))};
 }
 
-TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
-    std::mt19937 rng(7);
+// A broad phase and a bare tree given the same proxies, so that the tree's own walk is the reference.
+struct Twins {
     b2BroadPhase phase;
     b2DynamicTree tree;
     std::vector<int32> live;
-    auto create = [&](const b2AABB& b) {
-        static intptr_t tag = 0;
+    intptr_t tag = 0;
+    void create(const b2AABB& b) {
         void* data = reinterpret_cast<void*>(++tag);
         int32 id = phase.CreateProxy(b, data);
         ASSERT_EQ(tree.CreateProxy(b, data), id);
         live.push_back(id);
-    };
-    for (int i = 0; i < 600; ++i) create(box(rng, i % 50 ? 3.0f : 60.0f)); // a few span many cells
+    }
+    // Takes the proxy at live[i] out of both; its id.
+    int32 destroyAt(size_t i) {
+        int32 id = live[i];
+        phase.DestroyProxy(id);
+        tree.DestroyProxy(id);
+        live.erase(live.begin() + long(i));
+        return id;
+    }
+};
+
+TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
+    std::mt19937 rng(7);
+    Twins t;
+    b2BroadPhase& phase = t.phase;
+    b2DynamicTree& tree = t.tree;
+    std::vector<int32>& live = t.live;
+    for (int i = 0; i < 600; ++i) t.create(box(rng, i % 50 ? 3.0f : 60.0f)); // a few span many cells
     std::uniform_real_distribution<float> step(-6, 6), unit(0, 1);
     for (int round = 0; round < 40; ++round) {
         // Once, more changes than the grid notes between rays: it files every leaf afresh.
@@ -62,12 +78,8 @@ TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
             tree.MoveProxy(id, to, d);
         }
         for (int k = 0; k < 3; ++k) { // some go, others come
-            size_t i = size_t(unit(rng) * float(live.size() - 1));
-            int32 id = live[i];
-            phase.DestroyProxy(id);
-            tree.DestroyProxy(id);
-            live.erase(live.begin() + long(i));
-            create(box(rng, 3.0f));
+            t.destroyAt(size_t(unit(rng) * float(live.size() - 1)));
+            t.create(box(rng, 3.0f));
         }
 
         for (int r = 0; r < 20; ++r) {
@@ -106,17 +118,15 @@ struct TreeQuery {
 
 TEST(BroadPhaseOrder, PairsComeInTheTreesOwnOrder) {
     std::mt19937 rng(11);
-    b2BroadPhase phase;
-    b2DynamicTree tree;
-    std::vector<int32> live, moved; // the tree's proxies, and those moved since the last pairs
+    Twins t;
+    b2BroadPhase& phase = t.phase;
+    b2DynamicTree& tree = t.tree;
+    const std::vector<int32>& live = t.live;
+    std::vector<int32> moved; // those moved since the last pairs
     size_t pairs = 0, ordered = 0;
     auto create = [&](const b2AABB& b) {
-        static intptr_t tag = 0;
-        void* data = reinterpret_cast<void*>(++tag);
-        int32 id = phase.CreateProxy(b, data);
-        ASSERT_EQ(tree.CreateProxy(b, data), id);
-        live.push_back(id);
-        moved.push_back(id);
+        t.create(b);
+        moved.push_back(live.back());
     };
     // Walls of small still boxes with a few large ones, and a swarm that moves through them.
     for (int i = 0; i < 500; ++i) create(box(rng, i % 40 ? 2.0f : 70.0f));
@@ -136,12 +146,7 @@ TEST(BroadPhaseOrder, PairsComeInTheTreesOwnOrder) {
             }
         }
         for (int k = 0; k < 2; ++k) { // some go, others come
-            size_t i = size_t(unit(rng) * float(live.size() - 1));
-            int32 id = live[i];
-            phase.DestroyProxy(id);
-            tree.DestroyProxy(id);
-            std::erase(moved, id);
-            live.erase(live.begin() + long(i));
+            std::erase(moved, t.destroyAt(size_t(unit(rng) * float(live.size() - 1))));
             create(box(rng, 2.0f));
         }
         PairLog viaPhase, viaTree;
