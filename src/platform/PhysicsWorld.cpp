@@ -228,6 +228,14 @@ struct WithinReach {
         return callback->ReportFixture(proxy->fixture, point, output.normal, fraction);
     }
 };
+// The desktop's Box2D keeps the nearest hit of a short ray without the tree's order where
+// the order cannot matter; the browser's, as packaged, has only the ordered cast.
+template <class Phase, class Callback>
+bool castNearest(const Phase& broadPhase, Callback* callback, const b2RayCastInput& input) {
+    if constexpr (requires { broadPhase.RayCastNearest(callback, input); })
+        return broadPhase.RayCastNearest(callback, input);
+    else return false;
+}
 } // namespace
 
 RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const Object* ignore) const {
@@ -247,7 +255,7 @@ RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const 
         cb.ignore = ignore;
         WithinReach near{&broadPhase, &cb};
         const b2RayCastInput input{toB2(origin), toB2(end), reach / distance};
-        if (!broadPhase.RayCastNearest(&near, input)) broadPhase.RayCast(&near, input);
+        if (!castNearest(broadPhase, &near, input)) broadPhase.RayCast(&near, input);
         if (cb.fixture && cb.fraction * distance <= 0.9f * reach) break;
         cb.fixture = nullptr;
     }
