@@ -202,22 +202,23 @@ bool b2LeafGrid::Query(const b2AABB& aabb, std::vector<int32>& out) const
 {
 	Cells q = Span(aabb);
 	if (int64_t(q.x1 - q.x0 + 1) * int64_t(q.y1 - q.y0 + 1) > e_maxQueryCells) return false;
+	// A box in one cell meets each of its leaves there only.
+	const bool oneCell = q.x0 == q.x1 && q.y0 == q.y1;
 	for (int32 x = q.x0; x <= q.x1; ++x)
 		for (int32 y = q.y0; y <= q.y1; ++y)
 		{
 			const std::vector<Entry>* cell = Find(Key(x, y));
 			if (!cell) continue;
-			for (size_t i = 0; i < cell->size(); ++i)
+			for (const Entry *e = cell->data(), *end = e + cell->size(); e != end; ++e)
 			{
-				const Entry& e = (*cell)[i];
 				// Met once: in the first cell that the leaf and the box share.
-				if (x != b2Max(q.x0, e.x0) || y != b2Max(q.y0, e.y0)) continue;
-				if (b2TestOverlap(e.aabb, aabb)) out.push_back(e.id);
+				if (!oneCell && (x != b2Max(q.x0, e->x0) || y != b2Max(q.y0, e->y0))) continue;
+				if (b2TestOverlap(e->aabb, aabb)) out.push_back(e->id);
 			}
 		}
-	for (size_t i = 0; i < m_big.size(); ++i)
-		if (b2TestOverlap(m_big[i].aabb, aabb)) out.push_back(m_big[i].id);
-	for (size_t i = 0; i < m_loose.size(); ++i)
-		if (b2TestOverlap(m_loose[i].aabb, aabb)) out.push_back(m_loose[i].id);
+	for (const Entry *e = m_big.data(), *end = e + m_big.size(); e != end; ++e)
+		if (b2TestOverlap(e->aabb, aabb)) out.push_back(e->id);
+	for (const Entry *e = m_loose.data(), *end = e + m_loose.size(); e != end; ++e)
+		if (b2TestOverlap(e->aabb, aabb)) out.push_back(e->id);
 	return true;
 }
