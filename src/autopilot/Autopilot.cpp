@@ -449,7 +449,7 @@ void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     bool reached = false;
     for (float seeds : {5.0f, 14.0f}) {
         for (float room : {minRoom, minRoom - 1.0f, 2.6f}) {
-            field_ = map_->field(target, room, avoid, ship, seeds, zones);
+            map_->field(field_, target, room, avoid, ship, seeds, zones);
             fieldRoom_ = room;
             if ((reached = std::isfinite(map_->costAt(field_, ship)))) break;
         }
