@@ -92,16 +92,6 @@ void Runtime::objectActivated(Object& o) {
     if (buildDepth_ == 0) runPendingLoads();
 }
 
-bool Runtime::alive(const BRef& r) const {
-    Object* o = resolve(r.id);
-    return o && !r.b->removed_;
-}
-
-bool Runtime::hookable(const BRef& r) const {
-    Object* o = resolve(r.id);
-    return o && !r.b->removed_ && !r.b->hooksOff_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
-}
-
 void Runtime::fault(Component& c, std::string_view hook, std::string_view what) noexcept {
     try {
         std::string who = c.object().path() + " " + std::string(c.typeName());

@@ -374,4 +374,21 @@ private:
     uint64_t frameCount_ = 0;
 };
 
+// Asked for every reference read and every hook run: kept where the compiler sees it.
+inline Object* Runtime::resolve(ObjectId id) const {
+    if (id.epoch != epoch_ || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+inline bool Runtime::alive(const BRef& r) const {
+    Object* o = resolve(r.id);
+    return o && !r.b->removed_;
+}
+
+inline bool Runtime::hookable(const BRef& r) const {
+    Object* o = resolve(r.id);
+    return o && !r.b->removed_ && !r.b->hooksOff_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
+}
+
 } // namespace tether

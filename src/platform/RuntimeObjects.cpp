@@ -10,12 +10,6 @@ namespace tether {
 
 // ------------------------------------------------------------------ objects
 
-Object* Runtime::resolve(ObjectId id) const {
-    if (id.epoch != epoch_ || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
 Object& Runtime::create(std::string name) {
     uint32_t index;
     if (!freeSlots_.empty()) {
