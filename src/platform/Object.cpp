@@ -162,12 +162,11 @@ Object* Object::findChild(std::string_view name) const {
 
 std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-Vec3 Object::position() const {
-    if (!parent_) return localPosition_;
+Vec3 Object::positionUnderParent() const {
     return parent_->position() + parent_->rotation().rotate(mul(worldScale(parent_), localPosition_));
 }
 
-Quat Object::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+Quat Object::rotationUnderParent() const { return (parent_->rotation() * localRotation_).normalized(); }
 
 Vec3 Object::localFromWorld(Vec3 p) const {
     if (!parent_) return p;
