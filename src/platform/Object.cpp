@@ -5,6 +5,8 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <typeindex>
@@ -212,9 +214,32 @@ void Object::setLocalScale(Vec3 s, Caller where) {
     worldChanged();
 }
 
+namespace {
+// The turners (black holes, goals, turrets) turn by the same few angles every step or
+// frame: the last turns asked for are kept, so their sine and cosine are worked out once.
+// Axis and angle are compared bit for bit, so a kept turn is the one axisAngle() gives.
+Quat turnBy(Vec3 axis, float degrees) {
+    struct Kept {
+        std::array<uint32_t, 4> key;
+        Quat turn;
+    };
+    thread_local std::array<Kept, 4> kept{};
+    thread_local size_t filled = 0, next = 0;
+    const std::array<uint32_t, 4> key{std::bit_cast<uint32_t>(axis.x), std::bit_cast<uint32_t>(axis.y),
+                                      std::bit_cast<uint32_t>(axis.z), std::bit_cast<uint32_t>(degrees)};
+    for (size_t i = 0; i < filled; ++i)
+        if (kept[i].key == key) return kept[i].turn;
+    Quat turn = Quat::axisAngle(axis, degrees);
+    kept[next] = {key, turn};
+    next = (next + 1) % kept.size();
+    filled = std::max(filled, next == 0 ? kept.size() : next);
+    return turn;
+}
+} // namespace
+
 void Object::rotate(Vec3 axis, float degrees, Caller where) {
     if (!sane(degrees) || !sane(axis)) return (void)refuse("turn", valueText(degrees), where);
-    setLocalRotation(localRotation_ * Quat::axisAngle(axis, degrees), where);
+    setLocalRotation(localRotation_ * turnBy(axis, degrees), where);
 }
 
 void Object::worldChanged() {
