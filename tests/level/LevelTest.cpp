@@ -114,6 +114,30 @@ TEST_F(Level, TimerTextNeverReadsSixtySeconds) {
     EXPECT_EQ(at("tag:Time_Controller").get<Text>()->text, "Time: 02m:00s");
 }
 
+// Runs in each physics step after the timer's own hook: the label must read what the
+// timer's minutes and seconds make, even after something wrote over it a step before.
+class TimerLabelWatch : public Behaviour {
+public:
+    Ref<TimeControle> timer;
+    int steps = 0, wrong = 0;
+    void onPhysicsStep() override {
+        Text* label = timer->texto.get();
+        if (label->text != timerText(timer->minutes, timer->seconds)) ++wrong;
+        if (++steps % 7 == 0) label->text = "scribbled";
+    }
+    TETHER_BEHAVIOUR_INLINE(TimerLabelWatch)
+    static void describe(Describe<TimerLabelWatch>&) {}
+};
+
+TEST_F(Level, TimerLabelReadsTheClockAfterEveryStep) {
+    startVulcanLevel();
+    TimerLabelWatch& watch = rt->create("Watch").add<TimerLabelWatch>();
+    watch.timer = at("tag:Time_Controller").get<TimeControle>();
+    run("run 3.5"); // over three turns of the seconds
+    EXPECT_GT(watch.steps, 150);
+    EXPECT_EQ(watch.wrong, 0);
+}
+
 // A time pickup lands in a physics step, after the timer's own step hook.
 class PickupAtEightSeconds : public Behaviour {
 public:
