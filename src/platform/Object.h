@@ -201,6 +201,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool survives_ = false;
+    bool destroyAsked_ = false; // a destroy is pending in the runtime's list, due at destroyDue_
+    double destroyDue_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPosition_{};
