@@ -358,6 +358,9 @@ private:
     std::vector<Call> calls_;
     uint64_t callOrder_ = 0;
     std::vector<PendingDestroy> destroys_;
+    std::vector<BRef> contactHooks_; // the behaviours a contact goes to, while it goes
+    struct StepScratch;              // room kept from step to step (Runtime.cpp)
+    std::unique_ptr<StepScratch> stepScratch_;
     std::vector<PointerState> pointers_;
     int buildDepth_ = 0;
 
