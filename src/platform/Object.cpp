@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -225,8 +225,10 @@ Quat turnBy(Vec3 axis, float degrees) {
     };
     thread_local std::array<Kept, 4> kept{};
     thread_local size_t filled = 0, next = 0;
-    const std::array<uint32_t, 4> key{std::bit_cast<uint32_t>(axis.x), std::bit_cast<uint32_t>(axis.y),
-                                      std::bit_cast<uint32_t>(axis.z), std::bit_cast<uint32_t>(degrees)};
+    std::array<uint32_t, 4> key; // (std::bit_cast is missing from the browser build's library)
+    const float parts[4] = {axis.x, axis.y, axis.z, degrees};
+    static_assert(sizeof key == sizeof parts);
+    std::memcpy(key.data(), parts, sizeof key);
     for (size_t i = 0; i < filled; ++i)
         if (kept[i].key == key) return kept[i].turn;
     Quat turn = Quat::axisAngle(axis, degrees);
