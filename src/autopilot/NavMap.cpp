@@ -341,14 +341,24 @@ void NavMap::search(DistanceField& f, const StepWeights* weights, int32_t fi, in
 bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
+    const float ox = origin_.x, oy = origin_.y;
+    const float lastX = float(columns_ - 1), lastY = float(rows_ - 1);
+    // Both ends well inside the map (a hundredth of a cell, far more than the rounding of the
+    // points between them): every point of the line is inside too.
+    const float ax = (a.x - ox) / kStep, ay = (a.y - oy) / kStep, bx = (b.x - ox) / kStep, by = (b.y - oy) / kStep;
+    constexpr float kIn = 0.01f;
+    const bool inside = std::min(ax, bx) >= kIn && std::min(ay, by) >= kIn && std::max(ax, bx) <= lastX - kIn &&
+                        std::max(ay, by) <= lastY - kIn;
+    const float* least = cellLeast_.data();
+    const int32_t columns = columns_;
     for (int s = 0; s <= n; ++s) {
         const float t = float(s) / float(n);
         const Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
         // Most points of a line lie among four samples that all have the room: the blend of
         // them has it too, and needs no working out.
-        const float fx = (p.x - origin_.x) / kStep, fy = (p.y - origin_.y) / kStep;
-        if (fx >= 0 && fy >= 0 && fx < float(columns_ - 1) && fy < float(rows_ - 1) &&
-            cellLeast_[size_t(index(int32_t(fx), int32_t(fy)))] >= minRoom) // on the map: truncation is floor
+        const float fx = (p.x - ox) / kStep, fy = (p.y - oy) / kStep;
+        if ((inside || (fx >= 0 && fy >= 0 && fx < lastX && fy < lastY)) &&
+            least[int32_t(fy) * columns + int32_t(fx)] >= minRoom) // on the map: truncation is floor
             continue;
         if (roomAt(p) < minRoom) return false;
     }
