@@ -91,7 +91,8 @@ void DisplayWarmUp::finish() {
     if (loader_.joinable()) loader_.join();
 }
 
-std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error, DisplayWarmUp* warmUp) {
+std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error, DisplayWarmUp* warmUp,
+                                       const std::function<void(Renderer&, int w, int h)>& beforeGl) {
     // Touches must not arrive twice, once as a finger and once as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -100,6 +101,18 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         return nullptr;
     }
     std::unique_ptr<Display> d(new Display);
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font system: ") + TTF_GetError();
+        return nullptr;
+    }
+    d->renderer_ = std::make_unique<Renderer>(nullptr);
+    if (beforeGl) {
+        // SDL's X11 windows have as many pixels as points; a full screen has the desktop's.
+        int w = config.width, h = config.height;
+        SDL_DisplayMode desktop;
+        if (config.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+        beforeGl(*d->renderer_, w, h);
+    }
     // The renderer needs the driver now, and the environment is set below: the
     // thread that reads it while loading the driver is done first.
     if (warmUp) warmUp->finish();
@@ -140,11 +153,7 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return nullptr;
     }
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start the font system: ") + TTF_GetError();
-        return nullptr;
-    }
-    d->renderer_ = std::make_unique<Renderer>(d->sdl_);
+    d->renderer_->attach(d->sdl_);
     d->setMinimumSize(kLeastWindowW, kLeastWindowH);
     if (!config.hidden) SDL_ShowWindow(d->window_);
     return d;
