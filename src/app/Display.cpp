@@ -113,8 +113,31 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         if (config.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
         beforeGl(*d->renderer_, w, h);
     }
-    // The renderer needs the driver now, and the environment is set below: the
-    // thread that reads it while loading the driver is done first.
+    // Made for GL from the start: a GL renderer on a window made without it
+    // makes the window again. In the browser each time the canvas goes to
+    // nothing, to 1 x 1 and to its size, a drawing buffer made anew: half of the
+    // page's display set-up at a phone's speed. On X11 some ten more waits for
+    // the server.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    auto makeWindow = [&] {
+        d->window_ = SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                      config.height, flags);
+        // No GL at all: a plain window for SDL's software renderer.
+        if (!d->window_)
+            d->window_ = SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                          config.height, flags & ~SDL_WINDOW_OPENGL);
+        if (!d->window_) error = std::string("cannot open a window: ") + SDL_GetError();
+        return d->window_ != nullptr;
+    };
+#ifdef __EMSCRIPTEN__
+    // The page makes its drawing context ahead with the attributes the window
+    // asks for as it is made: those stay the defaults.
+    if (!makeWindow()) return nullptr;
+#endif
+    // GL is loaded now, and the environment is set below: the thread that reads
+    // it while loading the driver is done first.
     if (warmUp) warmUp->finish();
     chooseRasterThreads(config.width, config.height);
     // The GL renderer's shaders only stand in for the fixed pipeline here (the
@@ -124,28 +147,11 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     // Everything is drawn in order, in 2D: no depth buffer. Software GL would
     // keep one the size of the window (3.7 MB at 1280 x 720) that nothing reads.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    // Made for GL from the start: a GL renderer on a window made without it
-    // makes the window again. In the browser each time the canvas goes to
-    // nothing, to 1 x 1 and to its size, a drawing buffer made anew: half of the
-    // page's display set-up at a phone's speed. On X11 some ten more waits for
-    // the server.
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
 #ifndef __EMSCRIPTEN__
     // Shown once the first frame can follow, not as an empty window meanwhile.
     flags |= SDL_WINDOW_HIDDEN;
+    if (!makeWindow()) return nullptr;
 #endif
-    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    d->window_ =
-        SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
-    // No GL at all: a plain window for SDL's software renderer.
-    if (!d->window_)
-        d->window_ = SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                      config.height, flags & ~SDL_WINDOW_OPENGL);
-    if (!d->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->sdl_ = SDL_CreateRenderer(d->window_, -1, rflags);
     if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
