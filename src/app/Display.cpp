@@ -1,5 +1,7 @@
 #include "app/Display.h"
 
+#include "app/X11Atoms.h"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -75,6 +77,8 @@ void loadGlDriver() {
 
 DisplayWarmUp::DisplayWarmUp() {
 #ifndef __EMSCRIPTEN__
+    // Set up before the thread, which holds the dynamic loader while it works.
+    batchX11Atoms(true);
     // The event system first: it loads the session bus's library, which would
     // otherwise wait for the other thread to let go of the dynamic loader.
     events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
@@ -93,6 +97,11 @@ void DisplayWarmUp::finish() {
 
 std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error, DisplayWarmUp* warmUp,
                                        const std::function<void(Renderer&, int w, int h)>& beforeGl) {
+    // SDL's atoms in one request to the X server, until the window is made.
+    struct AtomBatching {
+        AtomBatching() { batchX11Atoms(true); }
+        ~AtomBatching() { batchX11Atoms(false); }
+    } batching;
     // Touches must not arrive twice, once as a finger and once as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
