@@ -191,7 +191,7 @@ void Object::setRotation(Quat q, Caller where) {
     worldChanged();
 }
 
-void Object::followBody(Vec3 p, Quat q) {
+void Object::followBodyUnderParent(Vec3 p, Quat q) {
     localPosition_ = localFromWorld(p);
     localRotation_ = localFromWorld(q);
 }

@@ -189,7 +189,12 @@ private:
     Quat localFromWorld(Quat q) const;
     /// The physics step moved this object's body: take its placement without
     /// moving the body again.
-    void followBody(Vec3 p, Quat q);
+    void followBody(Vec3 p, Quat q) {
+        if (parent_) return followBodyUnderParent(p, q);
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+    void followBodyUnderParent(Vec3 p, Quat q);
     /// Logs a refused transform value; always false.
     bool refuse(const char* what, const std::string& value, const Caller& where) const;
 
