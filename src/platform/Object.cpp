@@ -116,6 +116,7 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
     bool now = active_ && parentActive;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        if (now) runtime_->startsMayBeDue();
         runtime_->physics().setActive(*this, now);
         if (!now) runtime_->stopSequencesOf(*this);
         for (auto& c : components_)

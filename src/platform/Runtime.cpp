@@ -76,6 +76,7 @@ void Runtime::componentAttached(Component& c) {
         const BehaviourClass& k = b->behaviourClass();
         BRef r{b, c.object().id()};
         starting_.push_back(r);
+        startsMayBeDue();
         if (k.has(HookFrame)) frameHooks_.push_back(r);
         if (k.has(HookPhysicsStep)) stepHooks_.push_back(r);
     }
@@ -123,6 +124,7 @@ void Runtime::runPendingLoads() {
             Object* o = resolve(id);
             if (!o || c->removed_ || c->awake_ || !o->activeInHierarchy() || o->destroying_) continue;
             c->awake_ = true;
+            startsMayBeDue();
             if (Behaviour* b = c->asBehaviour()) checkRequired(*b);
             if (!c->hooksOff_) fenced(*c, "onLoad", [c] { c->onAwake(); });
         }
@@ -139,6 +141,11 @@ void Runtime::checkRequired(Behaviour& b) {
 
 void Runtime::runPendingStarts() {
     runPendingLoads();
+    // Behaviours of inactive objects wait in the list, often for the whole scene: they are
+    // looked at again only after something that can make one startable (a new one, a load,
+    // an object becoming active). What a start does meanwhile is seen by the next call.
+    if (startsCheckedAt_ == startsVersion_) return;
+    startsCheckedAt_ = startsVersion_;
     size_t n = starting_.size();
     bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {

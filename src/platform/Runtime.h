@@ -321,6 +321,9 @@ private:
     mutable std::array<KeptList, kListedKinds> lists_;
     void hierarchyChanged();
     void objectsChanged() { ++objectsVersion_; }
+    // Moves when a waiting behaviour may have become startable (see runPendingStarts).
+    void startsMayBeDue() { ++startsVersion_; }
+    uint64_t startsVersion_ = 0, startsCheckedAt_ = ~uint64_t(0);
     uint64_t objectsVersion_ = 0;
     uint64_t hooksSweptAt_ = ~uint64_t(0); // objectsVersion_ when the hook lists were last swept
     bool hooksTurnedOff_ = false;          // a behaviour's hooks went off after faults since then
