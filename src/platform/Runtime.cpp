@@ -19,7 +19,11 @@ Runtime* g_current = nullptr;
 constexpr double kEps = 1e-9;
 } // namespace
 
-Object* detail::resolve(ObjectId id) { return g_current ? g_current->resolve(id) : nullptr; }
+void Runtime::makeCurrent(Runtime* rt) {
+    g_current = rt;
+    if (!rt) detail::g_liveSlots = {};
+    else rt->slotsMoved();
+}
 
 Runtime& Runtime::current() {
     if (!g_current) { // nothing can go on without one
@@ -29,7 +33,15 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 Runtime* Runtime::currentOrNull() { return g_current; }
-Runtime* Runtime::exchangeCurrent(Runtime* rt) { return std::exchange(g_current, rt); }
+Runtime* Runtime::exchangeCurrent(Runtime* rt) {
+    Runtime* was = g_current;
+    makeCurrent(rt);
+    return was;
+}
+
+void Runtime::slotsMoved() const {
+    if (g_current == this) detail::g_liveSlots = {slots_.data(), slots_.size(), epoch_};
+}
 
 namespace {
 uint32_t g_epochs = 0;
@@ -41,7 +53,7 @@ struct Runtime::StepScratch {
 
 Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config.assetsRoot), epoch_(++g_epochs) {
     TETHER_ASSERT(!g_current && "one Runtime at a time"); // the newest is the current one
-    g_current = this;
+    makeCurrent(this);
     log_.echo = config.echoLog;
     setAssertLog([this](const std::string& l) { log_.line(l); });
     store_ = std::make_unique<Store>(
@@ -64,7 +76,7 @@ Runtime::~Runtime() {
     tagIndex_.clear();
     physics_.reset();
     setAssertLog({});
-    g_current = nullptr;
+    makeCurrent(nullptr);
 }
 
 // ------------------------------------------------------------------ behaviours

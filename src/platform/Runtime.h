@@ -246,10 +246,11 @@ public:
 private:
     friend class Object;
     friend struct WaitSeconds;
-    struct Slot {
-        std::unique_ptr<Object> object;
-        uint32_t generation = 1;
-    };
+    using Slot = detail::ObjectSlot;
+    // Tells the reference reads where this runtime's slots are now, if it is the current one.
+    void slotsMoved() const;
+    // The current runtime and the slots that reference reads look in change together.
+    static void makeCurrent(Runtime* rt);
     struct BRef {
         Behaviour* b;
         ObjectId id;

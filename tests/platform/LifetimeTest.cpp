@@ -36,6 +36,24 @@ TEST_F(Lifetime, RefsEmptyAtEndOfFrameAfterDestroy) {
 
 // Generations restart with every runtime, so a handle kept from an earlier one
 // would match a new object in the same slot; the runtime's epoch tells them apart.
+// References read the runtime's slots where they are now: thousands of objects made after
+// a reference (the slots move as they grow) leave it reading its object, until it goes.
+TEST_F(Lifetime, ARefReadsItsObjectAfterTheSlotsGrewAndEmptyOnceItWent) {
+    Object& first = rt->create("first");
+    Ref<Object> ref(&first);
+    std::vector<Ref<Object>> more;
+    for (int i = 0; i < 5000; ++i) more.emplace_back(&rt->create("more"));
+    EXPECT_EQ(ref.get(), &first);
+    EXPECT_EQ(more.back()->name(), "more");
+    rt->destroy(first);
+    frames(1);
+    EXPECT_FALSE(ref);
+    Object& reuse = rt->create("reuse"); // takes the freed slot, one generation on
+    EXPECT_EQ(reuse.id().index, ref.id().index);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Ref<Object>(&reuse).get(), &reuse);
+}
+
 TEST(LifetimeAcrossRuntimes, ARefFromAnEarlierRuntimeReadsEmpty) {
     Ref<Object> stale;
     Ref<Probe> staleBehaviour;
