@@ -219,18 +219,23 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	}
 
 	// Find the best sibling for this node
+	// Tether: a level's own perimeter and its perimeter with the leaf are the ones worked out
+	// for it as a child one level up, so they are carried down instead of worked out again.
+	// (Combining the boxes the other way round picks the other of two equal bounds, which can
+	// differ only in the sign of a zero: every cost compares equal.)
 	b2AABB leafAABB = m_nodes[leaf].aabb;
 	int32 index = m_root;
+	float area = m_nodes[index].aabb.GetPerimeter();
+	float combinedArea;
+	{
+		b2AABB combinedAABB;
+		combinedAABB.Combine(m_nodes[index].aabb, leafAABB);
+		combinedArea = combinedAABB.GetPerimeter();
+	}
 	while (m_nodes[index].IsLeaf() == false)
 	{
 		int32 child1 = m_nodes[index].child1;
 		int32 child2 = m_nodes[index].child2;
-
-		float area = m_nodes[index].aabb.GetPerimeter();
-
-		b2AABB combinedAABB;
-		combinedAABB.Combine(m_nodes[index].aabb, leafAABB);
-		float combinedArea = combinedAABB.GetPerimeter();
 
 		// Cost of creating a new parent for this node and the new leaf
 		float cost = 2.0f * combinedArea;
@@ -240,36 +245,40 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 
 		// Cost of descending into child1
 		float cost1;
-		if (m_nodes[child1].IsLeaf())
+		float oldArea1 = 0.0f;
+		float newArea1;
 		{
 			b2AABB aabb;
 			aabb.Combine(leafAABB, m_nodes[child1].aabb);
-			cost1 = aabb.GetPerimeter() + inheritanceCost;
+			newArea1 = aabb.GetPerimeter();
+		}
+		if (m_nodes[child1].IsLeaf())
+		{
+			cost1 = newArea1 + inheritanceCost;
 		}
 		else
 		{
-			b2AABB aabb;
-			aabb.Combine(leafAABB, m_nodes[child1].aabb);
-			float oldArea = m_nodes[child1].aabb.GetPerimeter();
-			float newArea = aabb.GetPerimeter();
-			cost1 = (newArea - oldArea) + inheritanceCost;
+			oldArea1 = m_nodes[child1].aabb.GetPerimeter();
+			cost1 = (newArea1 - oldArea1) + inheritanceCost;
 		}
 
 		// Cost of descending into child2
 		float cost2;
-		if (m_nodes[child2].IsLeaf())
+		float oldArea2 = 0.0f;
+		float newArea2;
 		{
 			b2AABB aabb;
 			aabb.Combine(leafAABB, m_nodes[child2].aabb);
-			cost2 = aabb.GetPerimeter() + inheritanceCost;
+			newArea2 = aabb.GetPerimeter();
+		}
+		if (m_nodes[child2].IsLeaf())
+		{
+			cost2 = newArea2 + inheritanceCost;
 		}
 		else
 		{
-			b2AABB aabb;
-			aabb.Combine(leafAABB, m_nodes[child2].aabb);
-			float oldArea = m_nodes[child2].aabb.GetPerimeter();
-			float newArea = aabb.GetPerimeter();
-			cost2 = newArea - oldArea + inheritanceCost;
+			oldArea2 = m_nodes[child2].aabb.GetPerimeter();
+			cost2 = newArea2 - oldArea2 + inheritanceCost;
 		}
 
 		// Descend according to the minimum cost.
@@ -282,10 +291,14 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 		if (cost1 < cost2)
 		{
 			index = child1;
+			area = oldArea1;
+			combinedArea = newArea1;
 		}
 		else
 		{
 			index = child2;
+			area = oldArea2;
+			combinedArea = newArea2;
 		}
 	}
 
