@@ -112,10 +112,10 @@ public:
             return {f, l, fn};
         }
     };
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
     void setPosition(Vec3 p, Caller where = Caller::current());
     void setPosition(Vec2 p, Caller where = Caller::current()) { setPosition(Vec3{p.x, p.y, 0}, where); }
-    Quat rotation() const;
+    Quat rotation() const { return parent_ ? rotationUnderParent() : localRotation_; }
     void setRotation(Quat q, Caller where = Caller::current());
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p, Caller where = Caller::current());
@@ -180,6 +180,10 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refreshActiveInHierarchy(bool parentActive);
     void worldChanged();
+    // Most objects are roots, asked for their placement many times a step: only a child's
+    // placement is worked out, out of line.
+    Vec3 positionUnderParent() const;
+    Quat rotationUnderParent() const;
     // The one place where world placement turns into local placement under the parent.
     Vec3 localFromWorld(Vec3 p) const;
     Quat localFromWorld(Quat q) const;
@@ -197,6 +201,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool survives_ = false;
+    bool destroyAsked_ = false; // a destroy is pending in the runtime's list, due at destroyDue_
+    double destroyDue_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPosition_{};

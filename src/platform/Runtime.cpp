@@ -35,6 +35,10 @@ namespace {
 uint32_t g_epochs = 0;
 } // namespace
 
+struct Runtime::StepScratch {
+    std::vector<PhysicsWorld::Overlap> overlaps; // each step's copy of the overlaps
+};
+
 Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config.assetsRoot), epoch_(++g_epochs) {
     TETHER_ASSERT(!g_current && "one Runtime at a time"); // the newest is the current one
     g_current = this;
@@ -44,6 +48,7 @@ Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config
         config.storePath, [this](const std::string& l) { log_.line(l); },
         config.storeChecksLater ? Store::Checks::Later : Store::Checks::AtOpen);
     physics_ = std::make_unique<PhysicsWorld>();
+    stepScratch_ = std::make_unique<StepScratch>();
 }
 
 Runtime::~Runtime() {
@@ -90,16 +95,6 @@ void Runtime::objectActivated(Object& o) {
         for (Object* ch : x->children_) stack.push_back(ch);
     }
     if (buildDepth_ == 0) runPendingLoads();
-}
-
-bool Runtime::alive(const BRef& r) const {
-    Object* o = resolve(r.id);
-    return o && !r.b->removed_;
-}
-
-bool Runtime::hookable(const BRef& r) const {
-    Object* o = resolve(r.id);
-    return o && !r.b->removed_ && !r.b->hooksOff_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
 }
 
 void Runtime::fault(Component& c, std::string_view hook, std::string_view what) noexcept {
@@ -318,10 +313,14 @@ void Runtime::physicsStep() {
         Hook hook = kind == ContactKind::TriggerEnter     ? HookTriggerEnter
                     : kind == ContactKind::CollisionEnter ? HookCollisionEnter
                                                           : HookTriggerStay;
-        std::vector<BRef> bs;
+        // The behaviours are listed before any runs (a hook may add or remove some); the list
+        // lives on in contactHooks_ so that a step's contacts make no new one each.
+        const size_t first = contactHooks_.size();
         for (auto& c : o->components_)
-            if (Behaviour* b = c->asBehaviour(); b && b->behaviourClass().has(hook)) bs.push_back({b, ownId});
-        for (auto& r : bs) {
+            if (Behaviour* b = c->asBehaviour(); b && b->behaviourClass().has(hook))
+                contactHooks_.push_back({b, ownId});
+        for (size_t i = first; i < contactHooks_.size(); ++i) {
+            const BRef r = contactHooks_[i];
             if (!hookable(r) || !resolve(otherId)) continue;
             switch (kind) {
             case ContactKind::TriggerEnter:
@@ -333,16 +332,21 @@ void Runtime::physicsStep() {
             case ContactKind::TriggerStay: fenced(*r.b, "onTriggerStay", [&] { r.b->onTriggerStay(contact); }); break;
             }
         }
+        contactHooks_.resize(first);
     };
+    contactHooks_.clear();
     for (auto& e : physics_->takeEvents()) {
         deliver(e.a, e.aId, e.b, e.bId, e.kind);
         deliver(e.b, e.bId, e.a, e.aId, e.kind);
     }
-    auto overlaps = physics_->overlaps();
+    // A copy, as hooks may end overlaps; made into the last step's copy, which keeps its room.
+    std::vector<PhysicsWorld::Overlap> overlaps = std::move(stepScratch_->overlaps);
+    overlaps.assign(physics_->overlaps().begin(), physics_->overlaps().end());
     for (auto& ov : overlaps) {
         deliver(ov.a, ov.aId, ov.b, ov.bId, ov.kind);
         deliver(ov.b, ov.bId, ov.a, ov.aId, ov.kind);
     }
+    stepScratch_->overlaps = std::move(overlaps);
     inPhysicsStep_ = false;
 }
 

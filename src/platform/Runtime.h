@@ -358,6 +358,9 @@ private:
     std::vector<Call> calls_;
     uint64_t callOrder_ = 0;
     std::vector<PendingDestroy> destroys_;
+    std::vector<BRef> contactHooks_; // the behaviours a contact goes to, while it goes
+    struct StepScratch;              // room kept from step to step (Runtime.cpp)
+    std::unique_ptr<StepScratch> stepScratch_;
     std::vector<PointerState> pointers_;
     int buildDepth_ = 0;
 
@@ -373,5 +376,22 @@ private:
     bool quitAllowed_ = false, quitRequested_ = false;
     uint64_t frameCount_ = 0;
 };
+
+// Asked for every reference read and every hook run: kept where the compiler sees it.
+inline Object* Runtime::resolve(ObjectId id) const {
+    if (id.epoch != epoch_ || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+inline bool Runtime::alive(const BRef& r) const {
+    Object* o = resolve(r.id);
+    return o && !r.b->removed_;
+}
+
+inline bool Runtime::hookable(const BRef& r) const {
+    Object* o = resolve(r.id);
+    return o && !r.b->removed_ && !r.b->hooksOff_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
+}
 
 } // namespace tether
