@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -57,6 +58,56 @@ struct Twins {
         return id;
     }
 };
+
+// After every insert, move and removal each node of the tree holds its children's box and
+// height, bit for bit: the walk up that ends early where a node comes out as it was must
+// leave nothing above it stale.
+TEST(BroadPhaseOrder, EveryNodeHoldsItsChildrensBoxAndHeight) {
+    std::mt19937 rng(3);
+    b2DynamicTree tree;
+    std::vector<int32> live;
+    std::uniform_real_distribution<float> step(-4, 4), unit(0, 1);
+    auto check = [&](int op) {
+        std::vector<int32> todo;
+        if (tree.GetRoot() != b2_nullNode) todo.push_back(tree.GetRoot());
+        size_t leaves = 0;
+        while (!todo.empty()) {
+            const b2TreeNode& n = tree.GetNode(todo.back());
+            todo.pop_back();
+            if (n.IsLeaf()) {
+                ++leaves;
+                ASSERT_EQ(n.height, 0) << "op " << op;
+                continue;
+            }
+            const b2TreeNode &a = tree.GetNode(n.child1), &b = tree.GetNode(n.child2);
+            b2AABB box;
+            box.Combine(a.aabb, b.aabb);
+            ASSERT_EQ(n.height, 1 + std::max(a.height, b.height)) << "op " << op;
+            ASSERT_EQ(std::memcmp(&box, &n.aabb, sizeof box), 0) << "op " << op;
+            todo.push_back(n.child1);
+            todo.push_back(n.child2);
+        }
+        ASSERT_EQ(leaves, live.size()) << "op " << op;
+    };
+    for (int op = 0; op < 6000; ++op) {
+        float roll = unit(rng);
+        if (live.size() < 50 || roll < 0.1f) {
+            live.push_back(tree.CreateProxy(box(rng, op % 30 ? 3.0f : 40.0f), nullptr));
+        } else if (roll < 0.2f) {
+            size_t i = size_t(unit(rng) * float(live.size() - 1));
+            tree.DestroyProxy(live[i]);
+            live.erase(live.begin() + long(i));
+        } else { // moves, small ones (inside the fat box or just past it) and jumps
+            int32 id = live[size_t(unit(rng) * float(live.size() - 1))];
+            b2AABB b = tree.GetFatAABB(id);
+            b2Vec2 d(step(rng), step(rng));
+            if (op % 9 == 0) d *= 25;
+            if (op % 4 == 0) d *= 0.02f;
+            tree.MoveProxy(id, {b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d}, d);
+        }
+        check(op);
+    }
+}
 
 TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
     std::mt19937 rng(7);
