@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace tether::autopilot {
 
@@ -152,9 +153,12 @@ float outsideAt(const Zone& z, Vec2 p, float t) {
 // A gamma ray is known by its look: it burns 5 health a step. A laser bar turns steadily about
 // its hub. Marks the zones of o from `first` on.
 void markByLook(const Object& o, const SpriteRenderer* look, std::vector<Zone>& zones, size_t first) {
-    for (size_t k = first; k < zones.size() && look; ++k) {
-        zones[k].lethal = look->shape == "gamma_ray";
-        if (look->shape == "laser_bar") {
+    if (!look || first == zones.size()) return;
+    const std::string_view shape = look->shape;
+    const bool gamma = shape == std::string_view("gamma_ray"), laser = shape == std::string_view("laser_bar");
+    for (size_t k = first; k < zones.size(); ++k) {
+        zones[k].lethal = gamma;
+        if (laser) {
             zones[k].spin = kLaserSpin;
             zones[k].pivot = v2(o.position());
         }

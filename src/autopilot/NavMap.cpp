@@ -341,14 +341,24 @@ void NavMap::search(DistanceField& f, const StepWeights* weights, int32_t fi, in
 bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
+    const float ox = origin_.x, oy = origin_.y;
+    const float lastX = float(columns_ - 1), lastY = float(rows_ - 1);
+    // Both ends well inside the map (a hundredth of a cell, far more than the rounding of the
+    // points between them): every point of the line is inside too.
+    const float ax = (a.x - ox) / kStep, ay = (a.y - oy) / kStep, bx = (b.x - ox) / kStep, by = (b.y - oy) / kStep;
+    constexpr float kIn = 0.01f;
+    const bool inside = std::min(ax, bx) >= kIn && std::min(ay, by) >= kIn && std::max(ax, bx) <= lastX - kIn &&
+                        std::max(ay, by) <= lastY - kIn;
+    const float* least = cellLeast_.data();
+    const int32_t columns = columns_;
     for (int s = 0; s <= n; ++s) {
         const float t = float(s) / float(n);
         const Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
         // Most points of a line lie among four samples that all have the room: the blend of
         // them has it too, and needs no working out.
-        const float fx = (p.x - origin_.x) / kStep, fy = (p.y - origin_.y) / kStep;
-        if (fx >= 0 && fy >= 0 && fx < float(columns_ - 1) && fy < float(rows_ - 1) &&
-            cellLeast_[size_t(index(int32_t(fx), int32_t(fy)))] >= minRoom) // on the map: truncation is floor
+        const float fx = (p.x - ox) / kStep, fy = (p.y - oy) / kStep;
+        if ((inside || (fx >= 0 && fy >= 0 && fx < lastX && fy < lastY)) &&
+            least[int32_t(fy) * columns + int32_t(fx)] >= minRoom) // on the map: truncation is floor
             continue;
         if (roomAt(p) < minRoom) return false;
     }
@@ -360,6 +370,10 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     int32_t i, j;
     // Already inside one: the way out is what counts.
     if (cellAt(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
+    return hurtAlong(f, a, b);
+}
+
+bool NavMap::hurtAlong(const DistanceField& f, Vec2 a, Vec2 b) const {
     // The line's samples round to cells at most one beyond its ends': far from every zone's
     // cells that hurt, none can be one.
     const int32_t i0 = nearestInt((std::min(a.x, b.x) - origin_.x) / kStep) - 1;
@@ -375,6 +389,7 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     if (!near) return false;
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
+    int32_t i, j;
     for (int s = 1; s <= n; ++s) {
         const float t = float(s) / float(n);
         if (cellAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) && f.hurts[size_t(index(i, j))]) return true;
@@ -413,22 +428,29 @@ bool NavMap::waypoint(const DistanceField& f, Vec2 p, float lookahead, float lin
     if (!f.valid()) return false;
     int32_t k = nearestReached(f, p);
     if (k < 0) return false;
-    out = position(k % columns_, k / columns_);
+    int32_t i = k % columns_, j = k / columns_;
+    out = position(i, j);
     float walked = 0;
     int misses = 0;
+    // The lines all start at p: whether it stands in a zone that hurts is known once.
+    int32_t pi, pj;
+    const bool mayHurt = !f.hurts.empty() && !(cellAt(p, pi, pj) && f.hurts[size_t(index(pi, pj))]);
+    const float* cost = f.cost.data();
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static const int32_t dj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     while (walked < lookahead) {
-        const int32_t i = k % columns_, j = k / columns_;
-        int32_t next = -1;
-        float lowest = f.cost[size_t(k)];
+        int32_t next = -1, nextI = 0, nextJ = 0;
+        float lowest = cost[k];
+        const bool inside = !edge_[size_t(k)]; // every neighbour on the map
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
-            if (ni < 0 || nj < 0 || ni >= columns_ || nj >= rows_) continue;
-            const int32_t nk = index(ni, nj);
-            if (f.cost[size_t(nk)] < lowest) {
-                lowest = f.cost[size_t(nk)];
+            if (!inside && (ni < 0 || nj < 0 || ni >= columns_ || nj >= rows_)) continue;
+            const int32_t nk = k + dj[n] * columns_ + di[n];
+            if (cost[nk] < lowest) {
+                lowest = cost[nk];
                 next = nk;
+                nextI = ni;
+                nextJ = nj;
             }
         }
         if (next < 0) {
@@ -436,10 +458,12 @@ bool NavMap::waypoint(const DistanceField& f, Vec2 p, float lookahead, float lin
             if (clearLine(p, f.target, lineRoom * 0.5f)) out = f.target;
             return true;
         }
-        walked += dist(position(i, j), position(next % columns_, next / columns_));
+        walked += dist(position(i, j), position(nextI, nextJ));
         k = next;
-        const Vec2 q = position(k % columns_, k / columns_);
-        if (clearLine(p, q, lineRoom) && !crossesHurt(f, p, q)) {
+        i = nextI;
+        j = nextJ;
+        const Vec2 q = position(i, j);
+        if (clearLine(p, q, lineRoom) && !(mayHurt && hurtAlong(f, p, q))) {
             out = q;
             misses = 0;
         } else if (++misses >= 3) {

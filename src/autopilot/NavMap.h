@@ -133,6 +133,8 @@ private:
     /// Dijkstra over the queued samples with these steps, until a margin beyond the ship's cell
     /// (fi, fj).
     void search(DistanceField& f, const StepWeights* weights, int32_t fi, int32_t fj) const;
+    /// crossesHurt() for a line that starts outside every zone.
+    bool hurtAlong(const DistanceField& f, Vec2 a, Vec2 b) const;
     int32_t nearestReached(const DistanceField& f, Vec2 p) const;
     bool cellAt(Vec2 p, int32_t& i, int32_t& j) const;
     float roomAt(Vec2 p) const;

@@ -22,6 +22,7 @@
 
 #include "box2d/b2_collision.h"
 #include "box2d/b2_distance.h"
+#include "box2d/b2_shape.h"
 
 void b2WorldManifold::Initialize(const b2Manifold* manifold,
 						  const b2Transform& xfA, float radiusA,
@@ -240,6 +241,23 @@ bool b2TestOverlap(	const b2Shape* shapeA, int32 indexA,
 					const b2Shape* shapeB, int32 indexB,
 					const b2Transform& xfA, const b2Transform& xfB)
 {
+	// Tether: shapes whose boxes lie apart do not overlap, and the distance below would say
+	// so at a few times the cost. Its distance is measured between points of the two shapes,
+	// so it is never less than the gap between their boxes (which hold the radii too); the
+	// margin keeps the shortcut to gaps far wider than the distance's rounding and its
+	// 10 * b2_epsilon, so every answer is the one the distance gives.
+	{
+		b2AABB a, b;
+		shapeA->ComputeAABB(&a, xfA, indexA);
+		shapeB->ComputeAABB(&b, xfB, indexB);
+		const float margin = 0.05f * b2_lengthUnitsPerMeter;
+		if (b.lowerBound.x - a.upperBound.x > margin || a.lowerBound.x - b.upperBound.x > margin ||
+			b.lowerBound.y - a.upperBound.y > margin || a.lowerBound.y - b.upperBound.y > margin)
+		{
+			return false;
+		}
+	}
+
 	b2DistanceInput input;
 	input.proxyA.Set(shapeA, indexA);
 	input.proxyB.Set(shapeB, indexB);
