@@ -10,28 +10,28 @@ namespace tether::app {
 
 namespace {
 
-struct Entry {
+struct LibraryEntry {
     ShapeDrawFn draw;
     std::optional<Shape> shape; // drawn on the first look-up
 };
 
 // Reached through a function so that registrations from other files' static
 // initialisers find it built, whatever order the files are initialised in.
-std::map<std::string, Entry, std::less<>>& library() {
-    static std::map<std::string, Entry, std::less<>> lib;
+std::map<std::string, LibraryEntry, std::less<>>& library() {
+    static std::map<std::string, LibraryEntry, std::less<>> lib;
     return lib;
 }
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float orientation(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-float signedArea(const std::vector<Vec2>& p) {
+float outlineArea(const std::vector<Vec2>& p) {
     float a = 0;
     for (size_t i = 0, n = p.size(); i < n; ++i) a += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
     return a / 2;
 }
 
 bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
+    return orientation(a, b, p) >= 0 && orientation(b, c, p) >= 0 && orientation(c, a, p) >= 0;
 }
 
 } // namespace
@@ -42,7 +42,7 @@ bool registerShape(std::string_view name, ShapeDrawFn draw) {
                      name.data());
         return false;
     }
-    if (!library().try_emplace(std::string(name), Entry{draw, std::nullopt}).second) {
+    if (!library().try_emplace(std::string(name), LibraryEntry{draw, std::nullopt}).second) {
         std::fprintf(stderr, "tether: shape '%.*s' is registered twice; the first drawing is kept\n", int(name.size()),
                      name.data());
         return false;
@@ -56,13 +56,13 @@ std::vector<int> triangulate(const std::vector<Vec2>& polygon) {
     if (n < 3) return out;
     std::vector<int> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = int(i);
-    if (signedArea(polygon) < 0) std::reverse(v.begin(), v.end());
+    if (outlineArea(polygon) < 0) std::reverse(v.begin(), v.end());
     while (v.size() > 3) {
         bool clipped = false;
         for (size_t i = 0; i < v.size() && !clipped; ++i) {
             int a = v[(i + v.size() - 1) % v.size()], b = v[i], c = v[(i + 1) % v.size()];
             Vec2 pa = polygon[size_t(a)], pb = polygon[size_t(b)], pc = polygon[size_t(c)];
-            if (cross(pa, pb, pc) <= 1e-9f) continue; // reflex or flat corner
+            if (orientation(pa, pb, pc) <= 1e-9f) continue; // reflex or flat corner
             bool empty = true;
             for (int k : v) {
                 if (k == a || k == b || k == c) continue;
@@ -92,7 +92,7 @@ const Shape* findShape(std::string_view name) {
     auto& lib = library();
     auto it = lib.find(name);
     if (it == lib.end()) return nullptr;
-    Entry& e = it->second;
+    LibraryEntry& e = it->second;
     if (!e.shape) e.shape = e.draw();
     return &*e.shape;
 }

@@ -11,7 +11,7 @@ namespace tether::app {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kSynthPi = 3.14159265358979323846f;
 enum class Wave { Sine, Triangle, Soft }; // Soft: a rounded square, odd harmonics
 
 float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12); }
@@ -19,9 +19,10 @@ float midi(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12); }
 float osc(Wave w, float phase) { // phase in cycles
     float p = phase - std::floor(phase);
     switch (w) {
-    case Wave::Sine: return std::sin(2 * kPi * p);
+    case Wave::Sine: return std::sin(2 * kSynthPi * p);
     case Wave::Triangle: return 4 * std::fabs(p - 0.5f) - 1;
-    case Wave::Soft: return std::sin(2 * kPi * p) + std::sin(6 * kPi * p) / 5 + std::sin(10 * kPi * p) / 14;
+    case Wave::Soft:
+        return std::sin(2 * kSynthPi * p) + std::sin(6 * kSynthPi * p) / 5 + std::sin(10 * kSynthPi * p) / 14;
     }
     return 0;
 }
@@ -630,7 +631,7 @@ struct ClipMaker::State {
             if (n.decay > 0) env *= std::exp(-n.decay * t);
             if (t > n.length) env *= std::max(0.0f, 1 - (t - n.length) / n.release);
             float f = n.freq * (n.glide != 0 ? std::pow(n.glide, t) : 1.0f);
-            if (n.vibrato > 0) f *= std::pow(2.0f, n.vibrato * std::sin(2 * kPi * 5.5f * t) / 12);
+            if (n.vibrato > 0) f *= std::pow(2.0f, n.vibrato * std::sin(2 * kSynthPi * 5.5f * t) / 12);
             phase += f / kSampleRate;
             add(begin + i, n.amp * env * osc(n.wave, float(phase)));
         }
@@ -640,7 +641,7 @@ struct ClipMaker::State {
     bool mix(const Track::Noise& n, int budget) {
         int total = int(n.length * kSampleRate);
         int begin = int(n.start * kSampleRate);
-        float a = 1 - std::exp(-2 * kPi * n.cutoff / kSampleRate);
+        float a = 1 - std::exp(-2 * kSynthPi * n.cutoff / kSampleRate);
         if (i == 0) seed = n.seed, y = 0;
         int end = std::min(total, i + budget);
         for (; i < end; ++i) {

@@ -4,6 +4,7 @@
 #include "app/Demo.h"
 #include "app/Display.h"
 #include "app/GameLoop.h"
+#include "app/Viewport.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
@@ -151,7 +152,12 @@ int runWindowed(const CommandLine& opts) {
     dc.width = opts.windowWidth;
     dc.height = opts.windowHeight;
     // The window's size is the screenshot's size: keep it 1280 x 720.
-    std::unique_ptr<Display> display = Display::open(dc, error, &warmUp);
+    // While the GL driver loads, the first frame's texts are made (the screen set
+    // as the game loop will set it for a window of that size).
+    std::unique_ptr<Display> display = Display::open(dc, error, &warmUp, [&rt](Renderer& r, int w, int h) {
+        rt.setScreen(screenForWindow(w, w, h, {}, kDesktopMargin));
+        r.prepareTexts(rt, w, h);
+    });
     if (!display) {
         std::cerr << "tether: " << error << "\n(no display? `tether --headless` runs without one)\n";
         return 1;

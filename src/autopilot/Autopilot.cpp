@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 namespace tether::autopilot {
 
@@ -148,6 +150,21 @@ float outsideAt(const Zone& z, Vec2 p, float t) {
     return outside(z, add(z.pivot, Vec2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)}));
 }
 
+// A gamma ray is known by its look: it burns 5 health a step. A laser bar turns steadily about
+// its hub. Marks the zones of o from `first` on.
+void markByLook(const Object& o, const SpriteRenderer* look, std::vector<Zone>& zones, size_t first) {
+    if (!look || first == zones.size()) return;
+    const std::string_view shape = look->shape;
+    const bool gamma = shape == std::string_view("gamma_ray"), laser = shape == std::string_view("laser_bar");
+    for (size_t k = first; k < zones.size(); ++k) {
+        zones[k].lethal = gamma;
+        if (laser) {
+            zones[k].spin = kLaserSpin;
+            zones[k].pivot = v2(o.position());
+        }
+    }
+}
+
 // What guard() foresees: where a zone will be in a moment. The others are dodged as they stand.
 bool foreseen(const Zone& z) { return z.lethal || z.spin != 0; }
 
@@ -183,21 +200,42 @@ const std::vector<Zone>& Autopilot::zonesNow() const {
     watchScene();
     std::vector<Zone>& zones = zones_;
     zones.clear();
-    for (const Watched& w : mayHurt_)
+    for (Watched& w : mayHurt_)
         if (w.object->activeInHierarchy()) {
             const size_t first = zones.size();
-            addZones(*w.object, w.colliders, zones);
-            // A gamma ray is known by its look: it burns 5 health a step. A laser bar turns
-            // steadily about its hub.
-            const SpriteRenderer* look = w.look;
-            for (size_t k = first; k < zones.size() && look; ++k) {
-                zones[k].lethal = look->shape == "gamma_ray";
-                if (look->shape == "laser_bar") {
-                    zones[k].spin = kLaserSpin;
-                    zones[k].pivot = v2(w.object->position());
+            const Object& o = *w.object;
+            if (o.parent()) {
+                addZones(o, w.colliders, zones);
+            } else {
+                // Most of what hurts stands still: its zones are made again only once it moves,
+                // turns or grows.
+                const Vec3 placed[2] = {o.localPosition(), o.localScale()};
+                const Quat turned = o.localRotation();
+                if (!w.known || std::memcmp(placed, w.placed, sizeof placed) != 0 ||
+                    std::memcmp(&turned, &w.turned, sizeof turned) != 0) {
+                    w.zones.clear();
+                    addZones(o, w.colliders, w.zones);
+                    std::memcpy(w.placed, placed, sizeof placed);
+                    w.turned = turned;
+                    w.known = true;
                 }
+                zones.insert(zones.end(), w.zones.begin(), w.zones.end());
             }
+            markByLook(o, w.look, zones, first);
         }
+    return zones;
+}
+
+std::vector<Zone> hurtZones(Runtime& rt) {
+    std::vector<Zone> zones;
+    for (Object* o : rt.objectsInOrder()) {
+        if (!o->get<Collider>() || o->get<Body>() || !hurts(*o) || !o->activeInHierarchy()) continue;
+        std::vector<const Collider*> colliders;
+        for (const Collider* c : o->getAll<Collider>()) colliders.push_back(c);
+        const size_t first = zones.size();
+        addZones(*o, colliders, zones);
+        markByLook(*o, o->get<SpriteRenderer>(), zones, first);
+    }
     return zones;
 }
 
@@ -447,16 +485,18 @@ void Autopilot::plan(Vec2 target, float minRoom, Vec2 ship) {
     // Narrower passages only when the wide ones do not reach the ship; a wider way in when
     // the target lies in a pocket.
     bool reached = false;
+    float cost = 0;
     for (float seeds : {5.0f, 14.0f}) {
         for (float room : {minRoom, minRoom - 1.0f, 2.6f}) {
-            field_ = map_->field(target, room, avoid, ship, seeds, zones);
+            map_->field(field_, target, room, avoid, ship, seeds, zones);
             fieldRoom_ = room;
-            if ((reached = std::isfinite(map_->costAt(field_, ship)))) break;
+            cost = map_->costAt(field_, ship);
+            if ((reached = std::isfinite(cost))) break;
         }
         if (reached) break;
     }
     plannedAt_ = frame_;
-    bestCost_ = map_->costAt(field_, ship);
+    bestCost_ = cost;
     bestAt_ = frame_;
 }
 
@@ -611,16 +651,26 @@ void Autopilot::beforeFrame() {
     // A target in plain sight needs no plan; a moving one is planned for again now and then.
     const bool inSight =
         len(sub(target, ship)) < 12 && map_->clearLine(ship, target, 1.5f) && !map_->crossesHurt(field_, ship, target);
+    // The field's cost where the ship is, looked up once a frame: a plan leaves it in bestCost_.
+    float costHere = 0;
+    bool costKnown = false;
+    auto shipCost = [&] {
+        if (!costKnown) costHere = map_->costAt(field_, ship);
+        costKnown = true;
+        return costHere;
+    };
     if (intent != plannedFor_ || !field_.valid() || (hazards_ && frame_ - plannedAt_ >= 150) ||
-        (!std::isfinite(map_->costAt(field_, ship)) && frame_ - plannedAt_ >= 10) ||
+        (!std::isfinite(shipCost()) && frame_ - plannedAt_ >= 10) ||
         (!inSight && len(sub(target, field_.target)) > 6 && frame_ - plannedAt_ >= 30)) {
         plan(target, room, ship);
         plannedFor_ = intent;
+        costHere = bestCost_;
+        costKnown = true;
     }
     intent_ = intent;
 
     // Progress watch: no better cost for three seconds means the ship is caught on something.
-    const float cost = map_->costAt(field_, ship);
+    const float cost = shipCost();
     if (cost < bestCost_ - 1.5f) {
         bestCost_ = cost;
         bestAt_ = frame_;

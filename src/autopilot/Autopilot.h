@@ -21,6 +21,9 @@ class SpriteRenderer;
 
 namespace tether::autopilot {
 
+/// The zones of the scene's triggers that hurt, worked out afresh from the scene as it stands.
+std::vector<Zone> hurtZones(Runtime& rt);
+
 class Autopilot {
 public:
     explicit Autopilot(Runtime& rt) : rt_(rt) {}
@@ -32,6 +35,9 @@ public:
     void releaseAll();
     /// What it is after, for the debug view and tests: "ball", "goal", "heal", "shoot", "" ...
     const std::string& intent() const { return intent_; }
+    /// The zones that hurt where they stand now, kept up to date from frame to frame (see
+    /// hurtZones()).
+    const std::vector<Zone>& zonesNow() const;
 
 private:
     enum Button { Thrust, Right, Left, Shoot, kButtons };
@@ -42,8 +48,6 @@ private:
     void steer(Vec2 ship, Vec2 up, Vec2 waypoint);
     bool shotLinedUp(Vec2 ship, Vec2 up, Vec2 ball, Vec2 ballVelocity, Vec2 goal) const;
     void plan(Vec2 target, float minRoom, Vec2 ship);
-    /// The zones that hurt where they stand now.
-    const std::vector<Zone>& zonesNow() const;
     /// The heart to pick up, as Runtime::find("HealItem") gives it.
     Object* healItemNow() const;
     /// Finds again the objects it reads every frame when the scene's objects have changed.
@@ -85,6 +89,12 @@ private:
         Object* object = nullptr;
         std::vector<const Collider*> colliders;
         const SpriteRenderer* look = nullptr;
+        // The zones of a root object's triggers as they stood at its placement `placed` (a root
+        // object's placement is all that they depend on).
+        bool known = false;
+        Vec3 placed[2]{}; // position and scale
+        Quat turned{};
+        std::vector<Zone> zones;
     };
     mutable std::vector<Watched> mayHurt_;
     mutable std::vector<Object*> hearts_;

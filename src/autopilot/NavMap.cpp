@@ -37,6 +37,16 @@ int32_t nearestInt(float x) {
 float weightOf(float length, float room) {
     return NavMap::kStep * length * (1 + 2.5f * std::max(0.0f, kComfort - room) / kComfort);
 }
+
+// Every cost unreached. Eight at a time, which the compiler stores as wide words.
+void fillInfinite(std::vector<float>& cost) {
+    float* c = cost.data();
+    const size_t n = cost.size();
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8)
+        for (size_t e = 0; e < 8; ++e) c[k + e] = kInf;
+    for (; k < n; ++k) c[k] = kInf;
+}
 } // namespace
 
 NavMap::NavMap(std::vector<cave::Segment> walls) {
@@ -71,17 +81,24 @@ NavMap::NavMap(std::vector<cave::Segment> walls) {
 }
 
 void NavMap::OpenQueue::clear() {
-    for (size_t b = 0; b < used; ++b) buckets[b].clear();
+    for (size_t b = 0; b < used; ++b) buckets[b].size = 0;
     used = 0;
     far.clear();
+}
+
+void NavMap::OpenQueue::grow(Bucket& bucket) {
+    const uint32_t capacity = std::max<uint32_t>(64, bucket.capacity * 2);
+    std::unique_ptr<Entry[]> entries(new Entry[capacity]);
+    std::copy(bucket.entries.get(), bucket.entries.get() + bucket.size, entries.get());
+    bucket.entries = std::move(entries);
+    bucket.capacity = capacity;
 }
 
 void NavMap::OpenQueue::pushFar(float cost, int32_t k) {
     if (cost < kBucketed) {
         const size_t b = size_t(cost * 0.5f);
         buckets.resize(std::max(b + 1, 2 * buckets.size()));
-        buckets[b].push_back({cost, k});
-        used = std::max(used, b + 1);
+        push(cost, k);
     } else {
         far.emplace_back(cost, k);
         std::push_heap(far.begin(), far.end(), std::greater<>());
@@ -115,9 +132,21 @@ float NavMap::room(Vec2 p) const { return roomAt(p); }
 DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from, float seedRadius,
                             const std::vector<Zone>& zones) const {
     DistanceField f;
+    field(f, target, minRoom, avoid, from, seedRadius, zones);
+    return f;
+}
+
+void NavMap::field(DistanceField& f, Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
+                   float seedRadius, const std::vector<Zone>& zones) const {
     f.target = target;
-    if (empty()) return f;
-    f.cost.assign(room_.size(), kInf);
+    f.hurts.clear();
+    f.hurtBoxes.clear();
+    if (empty()) {
+        f.cost.clear();
+        return;
+    }
+    f.cost.resize(room_.size());
+    fillInfinite(f.cost);
     OpenQueue& open = open_;
     open.clear();
     for (float radius : {seedRadius, seedRadius + 5, seedRadius + 11}) {
@@ -140,8 +169,8 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
             }
         if (!open.empty()) break;
     }
-    // The extra cost of each sample near an enemy, once per plan. The map's penalties are all 0
-    // between searches: a search adds its own and puts back 0 where it added.
+    // The extra cost of each sample near an enemy, once per plan, summed in the map's penalties
+    // (all 0 between searches) and then added to the steps onto each sample for this search.
     std::vector<float>& penalty = penalty_;
     if (penalty.size() != room_.size()) penalty.assign(room_.size(), 0.0f);
     std::vector<Box>& touched = touched_;
@@ -203,33 +232,43 @@ DistanceField NavMap::field(Vec2 target, float minRoom, const std::vector<Vec2>&
     }
     int32_t fi = -1, fj = -1;
     cellOf(from, fi, fj);
-    if (avoid.empty() && zones.empty()) {
-        search<false>(f, minRoom, fi, fj);
-        return f;
-    }
-    search<true>(f, minRoom, fi, fj);
+    // The search reads one step weight a move: a sample's penalty is added to its steps here,
+    // and those steps are put back as they were afterwards.
+    StepWeights* weights = weightsFor(minRoom);
     for (const Box& b : touched)
         for (int32_t j = std::max(0, b.j0); j <= std::min(rows_ - 1, b.j1); ++j)
-            for (int32_t i = std::max(0, b.i0); i <= std::min(columns_ - 1, b.i1); ++i)
-                penalty[size_t(index(i, j))] = 0;
-    return f;
+            for (int32_t i = std::max(0, b.i0); i <= std::min(columns_ - 1, b.i1); ++i) {
+                const size_t k = size_t(index(i, j));
+                if (penalty[k] == 0) continue;
+                weights[k].straight += penalty[k];
+                weights[k].diagonal += penalty[k];
+                penalty[k] = 0;
+            }
+    search(f, weights, fi, fj);
+    for (const Box& b : touched)
+        for (int32_t j = std::max(0, b.j0); j <= std::min(rows_ - 1, b.j1); ++j)
+            for (int32_t i = std::max(0, b.i0); i <= std::min(columns_ - 1, b.i1); ++i) {
+                const size_t k = size_t(index(i, j));
+                weights[k] = stepsOnto(k, minRoom);
+            }
 }
 
-const NavMap::StepWeights* NavMap::weightsFor(float minRoom) const {
-    for (const auto& [room, weights] : weighed_)
-        if (room == minRoom) return weights.data();
+NavMap::StepWeights NavMap::stepsOnto(size_t k, float minRoom) const {
     // A step onto a sample without the room costs more than any way: it is never taken.
+    return room_[k] < minRoom ? StepWeights{kInf, kInf} : StepWeights{straight_[k], diagonal_[k]};
+}
+
+NavMap::StepWeights* NavMap::weightsFor(float minRoom) const {
+    for (auto& [room, weights] : weighed_)
+        if (room == minRoom) return weights.data();
     std::vector<StepWeights>& weights = weighed_.emplace_back(minRoom, std::vector<StepWeights>{}).second;
     weights.resize(room_.size());
-    for (size_t k = 0; k < room_.size(); ++k)
-        weights[k] = room_[k] < minRoom ? StepWeights{kInf, kInf} : StepWeights{straight_[k], diagonal_[k]};
+    for (size_t k = 0; k < room_.size(); ++k) weights[k] = stepsOnto(k, minRoom);
     return weights.data();
 }
 
-template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const {
+void NavMap::search(DistanceField& f, const StepWeights* weights, int32_t fi, int32_t fj) const {
     float* cost = f.cost.data();
-    const StepWeights* weights = weightsFor(minRoom);
-    const float* penalty = penalty_.data();
     const uint8_t* edge = edge_.data();
     OpenQueue& open = open_;
     const int32_t columns = columns_;
@@ -243,9 +282,7 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     // and one onto a sample without the room costs infinitely much: the one test that matters
     // is whether the step lowers the sample.
     auto relax = [&](float c, int32_t nk, bool diagonal) __attribute__((always_inline)) {
-        float w = diagonal ? weights[nk].diagonal : weights[nk].straight;
-        if constexpr (kPenalty) w += penalty[nk];
-        const float via = c + w;
+        const float via = c + (diagonal ? weights[nk].diagonal : weights[nk].straight);
         if (via < cost[nk]) {
             cost[nk] = via;
             open.push(via, nk);
@@ -279,8 +316,8 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
     for (size_t b = 0; b < open.used && float(b) * 2 <= limit; ++b) {
         // Nothing joins the bucket while it is taken, and a move of the bucket list keeps each
         // bucket's entries where they are.
-        const OpenQueue::Entry* entries = open.buckets[b].data();
-        const size_t count = open.buckets[b].size();
+        const OpenQueue::Entry* entries = open.buckets[b].entries.get();
+        const size_t count = open.buckets[b].size;
         for (size_t e = 0; e < count; ++e) {
             const OpenQueue::Entry at = entries[e];
             if (at.cost != cost[at.k] || at.cost > limit) continue; // since cheaper, or beyond
@@ -304,14 +341,24 @@ template <bool kPenalty> void NavMap::search(DistanceField& f, float minRoom, in
 bool NavMap::clearLine(Vec2 a, Vec2 b, float minRoom) const {
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
+    const float ox = origin_.x, oy = origin_.y;
+    const float lastX = float(columns_ - 1), lastY = float(rows_ - 1);
+    // Both ends well inside the map (a hundredth of a cell, far more than the rounding of the
+    // points between them): every point of the line is inside too.
+    const float ax = (a.x - ox) / kStep, ay = (a.y - oy) / kStep, bx = (b.x - ox) / kStep, by = (b.y - oy) / kStep;
+    constexpr float kIn = 0.01f;
+    const bool inside = std::min(ax, bx) >= kIn && std::min(ay, by) >= kIn && std::max(ax, bx) <= lastX - kIn &&
+                        std::max(ay, by) <= lastY - kIn;
+    const float* least = cellLeast_.data();
+    const int32_t columns = columns_;
     for (int s = 0; s <= n; ++s) {
         const float t = float(s) / float(n);
         const Vec2 p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
         // Most points of a line lie among four samples that all have the room: the blend of
         // them has it too, and needs no working out.
-        const float fx = (p.x - origin_.x) / kStep, fy = (p.y - origin_.y) / kStep;
-        if (fx >= 0 && fy >= 0 && fx < float(columns_ - 1) && fy < float(rows_ - 1) &&
-            cellLeast_[size_t(index(int32_t(fx), int32_t(fy)))] >= minRoom) // on the map: truncation is floor
+        const float fx = (p.x - ox) / kStep, fy = (p.y - oy) / kStep;
+        if ((inside || (fx >= 0 && fy >= 0 && fx < lastX && fy < lastY)) &&
+            least[int32_t(fy) * columns + int32_t(fx)] >= minRoom) // on the map: truncation is floor
             continue;
         if (roomAt(p) < minRoom) return false;
     }
@@ -323,6 +370,10 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     int32_t i, j;
     // Already inside one: the way out is what counts.
     if (cellAt(a, i, j) && f.hurts[size_t(index(i, j))]) return false;
+    return hurtAlong(f, a, b);
+}
+
+bool NavMap::hurtAlong(const DistanceField& f, Vec2 a, Vec2 b) const {
     // The line's samples round to cells at most one beyond its ends': far from every zone's
     // cells that hurt, none can be one.
     const int32_t i0 = nearestInt((std::min(a.x, b.x) - origin_.x) / kStep) - 1;
@@ -338,6 +389,7 @@ bool NavMap::crossesHurt(const DistanceField& f, Vec2 a, Vec2 b) const {
     if (!near) return false;
     const float d = dist(a, b);
     const int n = std::max(1, int(std::ceil(d / (kStep * 0.5f))));
+    int32_t i, j;
     for (int s = 1; s <= n; ++s) {
         const float t = float(s) / float(n);
         if (cellAt({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, i, j) && f.hurts[size_t(index(i, j))]) return true;
@@ -376,22 +428,29 @@ bool NavMap::waypoint(const DistanceField& f, Vec2 p, float lookahead, float lin
     if (!f.valid()) return false;
     int32_t k = nearestReached(f, p);
     if (k < 0) return false;
-    out = position(k % columns_, k / columns_);
+    int32_t i = k % columns_, j = k / columns_;
+    out = position(i, j);
     float walked = 0;
     int misses = 0;
+    // The lines all start at p: whether it stands in a zone that hurts is known once.
+    int32_t pi, pj;
+    const bool mayHurt = !f.hurts.empty() && !(cellAt(p, pi, pj) && f.hurts[size_t(index(pi, pj))]);
+    const float* cost = f.cost.data();
     static const int32_t di[8] = {1, -1, 0, 0, 1, 1, -1, -1};
     static const int32_t dj[8] = {0, 0, 1, -1, 1, -1, 1, -1};
     while (walked < lookahead) {
-        const int32_t i = k % columns_, j = k / columns_;
-        int32_t next = -1;
-        float lowest = f.cost[size_t(k)];
+        int32_t next = -1, nextI = 0, nextJ = 0;
+        float lowest = cost[k];
+        const bool inside = !edge_[size_t(k)]; // every neighbour on the map
         for (int n = 0; n < 8; ++n) {
             const int32_t ni = i + di[n], nj = j + dj[n];
-            if (ni < 0 || nj < 0 || ni >= columns_ || nj >= rows_) continue;
-            const int32_t nk = index(ni, nj);
-            if (f.cost[size_t(nk)] < lowest) {
-                lowest = f.cost[size_t(nk)];
+            if (!inside && (ni < 0 || nj < 0 || ni >= columns_ || nj >= rows_)) continue;
+            const int32_t nk = k + dj[n] * columns_ + di[n];
+            if (cost[nk] < lowest) {
+                lowest = cost[nk];
                 next = nk;
+                nextI = ni;
+                nextJ = nj;
             }
         }
         if (next < 0) {
@@ -399,10 +458,12 @@ bool NavMap::waypoint(const DistanceField& f, Vec2 p, float lookahead, float lin
             if (clearLine(p, f.target, lineRoom * 0.5f)) out = f.target;
             return true;
         }
-        walked += dist(position(i, j), position(next % columns_, next / columns_));
+        walked += dist(position(i, j), position(nextI, nextJ));
         k = next;
-        const Vec2 q = position(k % columns_, k / columns_);
-        if (clearLine(p, q, lineRoom) && !crossesHurt(f, p, q)) {
+        i = nextI;
+        j = nextJ;
+        const Vec2 q = position(i, j);
+        if (clearLine(p, q, lineRoom) && !(mayHurt && hurtAlong(f, p, q))) {
             out = q;
             misses = 0;
         } else if (++misses >= 3) {

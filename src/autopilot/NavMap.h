@@ -6,6 +6,7 @@
 #include "CaveClearance.h"
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     /// one thread.
     DistanceField field(Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from, float seedRadius = 5,
                         const std::vector<Zone>& zones = {}) const;
+    /// The same field, made in the space of `f` (a field made before, which it replaces).
+    void field(DistanceField& f, Vec2 target, float minRoom, const std::vector<Vec2>& avoid, Vec2 from,
+               float seedRadius = 5, const std::vector<Zone>& zones = {}) const;
     /// Straight flight from a to b keeps at least `minRoom` from the walls (sampled).
     bool clearLine(Vec2 a, Vec2 b, float minRoom) const;
     /// The field's value at p: the best neighbouring sample's cost plus the way to it.
@@ -90,7 +94,14 @@ private:
             float cost;
             int32_t k;
         };
-        std::vector<std::vector<Entry>> buckets;
+        // A bucket's entries; the space is kept from search to search, and a bucket that moves
+        // keeps its entries where they are.
+        struct Bucket {
+            std::unique_ptr<Entry[]> entries;
+            uint32_t size = 0;
+            uint32_t capacity = 0;
+        };
+        std::vector<Bucket> buckets;
         size_t used = 0;                                        // buckets that may hold entries
         std::vector<std::pair<float, int32_t>> far;             // a min-heap
         bool empty() const { return used == 0 && far.empty(); } // nothing queued since clear()
@@ -98,12 +109,15 @@ private:
         __attribute__((always_inline)) void push(float cost, int32_t k) {
             const size_t b = size_t(cost * 0.5f);
             if (cost < kBucketed && b < buckets.size()) {
-                buckets[b].push_back({cost, k});
+                Bucket& bucket = buckets[b];
+                if (bucket.size == bucket.capacity) grow(bucket);
+                bucket.entries[bucket.size++] = {cost, k};
                 if (b >= used) used = b + 1;
             } else {
                 pushFar(cost, k);
             }
         }
+        static void grow(Bucket& bucket);
         /// A bucket past those made so far, or the heap.
         void pushFar(float cost, int32_t k);
     };
@@ -114,9 +128,13 @@ private:
         float straight;
         float diagonal;
     };
-    const StepWeights* weightsFor(float minRoom) const;
-    /// Dijkstra over the queued samples, until a margin beyond the ship's cell (fi, fj).
-    template <bool kPenalty> void search(DistanceField& f, float minRoom, int32_t fi, int32_t fj) const;
+    StepWeights* weightsFor(float minRoom) const;
+    StepWeights stepsOnto(size_t k, float minRoom) const;
+    /// Dijkstra over the queued samples with these steps, until a margin beyond the ship's cell
+    /// (fi, fj).
+    void search(DistanceField& f, const StepWeights* weights, int32_t fi, int32_t fj) const;
+    /// crossesHurt() for a line that starts outside every zone.
+    bool hurtAlong(const DistanceField& f, Vec2 a, Vec2 b) const;
     int32_t nearestReached(const DistanceField& f, Vec2 p) const;
     bool cellAt(Vec2 p, int32_t& i, int32_t& j) const;
     float roomAt(Vec2 p) const;
@@ -132,11 +150,11 @@ private:
     // the cell has, as room() reads it (negative where a sample is rock or off the map).
     std::vector<float> cellLeast_;
     mutable OpenQueue open_;
-    mutable std::vector<float> penalty_; // all 0 but during a search
+    mutable std::vector<float> penalty_; // all 0 but while a search's penalties are summed
     struct Box {
         int32_t i0, i1, j0, j1;
     };
-    mutable std::vector<Box> touched_;                                        // where the search's penalties were added
+    mutable std::vector<Box> touched_; // where the search's penalties were added to its steps
     mutable std::vector<std::pair<float, std::vector<StepWeights>>> weighed_; // by room
     mutable std::vector<uint8_t> nearShip_; // the samples near the ship, during a search
 };

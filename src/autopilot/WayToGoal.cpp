@@ -43,7 +43,7 @@ Vec2 WayToGoal::nextBend(Vec2 from, Vec2 goal) {
     if (!field_.valid() || apart > 1 || !std::isfinite(map_->costAt(field_, from))) {
         // The room the ship with its ball likes, then less where only a narrow way is left.
         for (float room : {3.6f, 2.6f}) {
-            field_ = map_->field(goal, room, {}, from, 14);
+            map_->field(field_, goal, room, {}, from, 14);
             if (std::isfinite(map_->costAt(field_, from))) break;
         }
     }

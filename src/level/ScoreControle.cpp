@@ -20,7 +20,15 @@ void ScoreControle::onLoad() {
 }
 
 void ScoreControle::onFrame() {
-    if (Text* t = texto.get()) t->text = "Goals: " + std::to_string(score);
+    Text* t = texto.get();
+    if (!t) return;
+    // The text is made again only when the score changed; the label gets it back every
+    // frame, whatever else wrote to it.
+    if (shownText_.empty() || score != shownScore_) {
+        shownText_ = "Goals: " + std::to_string(score);
+        shownScore_ = score;
+    }
+    if (t->text != shownText_) t->text = shownText_;
 }
 
 Sequence ScoreControle::GolUI() {

@@ -36,4 +36,8 @@ public:
     void onLoad() override;
     void onFrame() override;
     TETHER_BEHAVIOUR(ScoreControle)
+
+private:
+    std::string shownText_; // the label's text last made, from shownScore_
+    int shownScore_ = 0;
 };

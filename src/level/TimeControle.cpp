@@ -88,7 +88,16 @@ void TimeControle::onPhysicsStep() {
             startSequence(GameOverController::GameOverLoadLvl());
         }
     }
-    if (label) label->text = timerText(minutes, seconds);
+    if (label) {
+        // The text is made again only when the clock reads differently; the label gets it
+        // back every step, whatever else wrote to it.
+        if (shownText_.empty() || minutes != shownMinutes_ || seconds != shownSeconds_) {
+            shownText_ = timerText(minutes, seconds);
+            shownMinutes_ = minutes;
+            shownSeconds_ = seconds;
+        }
+        if (label->text != shownText_) label->text = shownText_;
+    }
 }
 
 Sequence TimeControle::increaseTextSize() {

@@ -41,6 +41,8 @@ private:
     void computeDisplay();
     /// The level's end began (time-out or game over): game time since the load then; < 0 before.
     float endedAt_ = -1;
+    /// The timer text last made, and the minutes and seconds it was made from.
+    std::string shownText_, shownMinutes_, shownSeconds_;
     /// What the results card needs of this level, read now (the save is about to run, or never will).
     /// The results card; for a time-out, read before and after `save`, which saves the level.
     void recordEnd(bool gameOver, const std::function<void()>& save = {});

@@ -19,8 +19,18 @@ bool Input::isKnownKey(const std::string& name) {
     return std::any_of(std::begin(named), std::end(named), [&](const char* n) { return k == n; });
 }
 
-float Input::axis(const std::string& name) const {
-    auto held = [&](const char* k) { return held_.count(k) > 0; };
+bool Input::has(const Keys& keys, std::string_view name) {
+    if (keys.empty()) return false;
+    // One letter is looked up as its capital, as normalizeKey() stores it.
+    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
+        const char upper = char(std::toupper(static_cast<unsigned char>(name[0])));
+        return keys.find(std::string_view(&upper, 1)) != keys.end();
+    }
+    return keys.find(name) != keys.end();
+}
+
+float Input::axis(std::string_view name) const {
+    auto held = [&](std::string_view k) { return has(held_, k); };
     if (name == "Horizontal") return float((held("Right") || held("D")) - (held("Left") || held("A")));
     if (name == "Vertical") return float((held("Up") || held("W")) - (held("Down") || held("S")));
     return 0;

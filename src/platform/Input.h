@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tether {
@@ -44,11 +45,12 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
 
     /// Keys by name: "Escape", "Up", "Down", "Left", "Right", "Space", letters "A".."Z".
-    bool key(const std::string& name) const { return held_.count(normalizeKey(name)) > 0; }
-    bool keyDown(const std::string& name) const { return down_.count(normalizeKey(name)) > 0; }
-    bool keyUp(const std::string& name) const { return up_.count(normalizeKey(name)) > 0; }
+    /// Asked by every menu and ship every frame: with no key in the set nothing is looked up.
+    bool key(std::string_view name) const { return has(held_, name); }
+    bool keyDown(std::string_view name) const { return has(down_, name); }
+    bool keyUp(std::string_view name) const { return has(up_, name); }
     /// -1, 0 or 1 from Left/Right or A/D ("Horizontal") and Down/Up or S/W ("Vertical").
-    float axis(const std::string& name) const;
+    float axis(std::string_view name) const;
 
     /// Queues an event for the next frame.
     void push(InputEvent e) { queue_.push_back(std::move(e)); }
@@ -61,8 +63,10 @@ private:
     friend class Runtime;
     /// Ages last frame's touches and applies the queued events; returns them.
     std::vector<InputEvent> beginFrame();
+    using Keys = std::set<std::string, std::less<>>;
+    static bool has(const Keys& keys, std::string_view name);
     std::vector<Touch> touches_;
-    std::set<std::string> held_, down_, up_;
+    Keys held_, down_, up_;
     std::vector<InputEvent> queue_;
     InputDevice lastDevice_ = InputDevice::Touch;
 };

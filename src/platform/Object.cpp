@@ -5,8 +5,10 @@
 #include "platform/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
@@ -114,6 +116,7 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
     bool now = active_ && parentActive;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        if (now) runtime_->startsMayBeDue();
         runtime_->physics().setActive(*this, now);
         if (!now) runtime_->stopSequencesOf(*this);
         for (auto& c : components_)
@@ -162,12 +165,11 @@ Object* Object::findChild(std::string_view name) const {
 
 std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-Vec3 Object::position() const {
-    if (!parent_) return localPosition_;
+Vec3 Object::positionUnderParent() const {
     return parent_->position() + parent_->rotation().rotate(mul(worldScale(parent_), localPosition_));
 }
 
-Quat Object::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
+Quat Object::rotationUnderParent() const { return (parent_->rotation() * localRotation_).normalized(); }
 
 Vec3 Object::localFromWorld(Vec3 p) const {
     if (!parent_) return p;
@@ -190,7 +192,7 @@ void Object::setRotation(Quat q, Caller where) {
     worldChanged();
 }
 
-void Object::followBody(Vec3 p, Quat q) {
+void Object::followBodyUnderParent(Vec3 p, Quat q) {
     localPosition_ = localFromWorld(p);
     localRotation_ = localFromWorld(q);
 }
@@ -213,9 +215,34 @@ void Object::setLocalScale(Vec3 s, Caller where) {
     worldChanged();
 }
 
+namespace {
+// The turners (black holes, goals, turrets) turn by the same few angles every step or
+// frame: the last turns asked for are kept, so their sine and cosine are worked out once.
+// Axis and angle are compared bit for bit, so a kept turn is the one axisAngle() gives.
+Quat turnBy(Vec3 axis, float degrees) {
+    struct Kept {
+        std::array<uint32_t, 4> key;
+        Quat turn;
+    };
+    thread_local std::array<Kept, 4> kept{};
+    thread_local size_t filled = 0, next = 0;
+    std::array<uint32_t, 4> key; // (std::bit_cast is missing from the browser build's library)
+    const float parts[4] = {axis.x, axis.y, axis.z, degrees};
+    static_assert(sizeof key == sizeof parts);
+    std::memcpy(key.data(), parts, sizeof key);
+    for (size_t i = 0; i < filled; ++i)
+        if (kept[i].key == key) return kept[i].turn;
+    Quat turn = Quat::axisAngle(axis, degrees);
+    kept[next] = {key, turn};
+    next = (next + 1) % kept.size();
+    filled = std::max(filled, next == 0 ? kept.size() : next);
+    return turn;
+}
+} // namespace
+
 void Object::rotate(Vec3 axis, float degrees, Caller where) {
     if (!sane(degrees) || !sane(axis)) return (void)refuse("turn", valueText(degrees), where);
-    setLocalRotation(localRotation_ * Quat::axisAngle(axis, degrees), where);
+    setLocalRotation(localRotation_ * turnBy(axis, degrees), where);
 }
 
 void Object::worldChanged() {

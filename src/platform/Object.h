@@ -31,18 +31,25 @@ uint32_t componentTypeIndex(const std::type_info& type);
 /// matters (each step, each drawn frame: libstdc++ compares type names as
 /// strings), so each concrete type is cast once and the place of its T part
 /// remembered. The runtime is single-threaded.
-template <class T> T* componentAs(Component* c, uint32_t typeIndex) {
-    constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
-    constexpr std::ptrdiff_t kNotT = std::numeric_limits<std::ptrdiff_t>::max();
-    static std::vector<std::ptrdiff_t> offsets;
-    if (typeIndex >= offsets.size()) offsets.resize(typeIndex + 1, kUnknown);
-    std::ptrdiff_t& offset = offsets[typeIndex];
-    if (offset == kUnknown) {
+template <class T> struct ComponentCasts {
+    static constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+    static constexpr std::ptrdiff_t kNotT = std::numeric_limits<std::ptrdiff_t>::max();
+    // By concrete type: where its T part lies, kNotT, or kUnknown until first seen.
+    static inline std::vector<std::ptrdiff_t> offsets;
+    [[gnu::noinline]] static T* learn(Component* c, uint32_t typeIndex) {
+        if (typeIndex >= offsets.size()) offsets.resize(typeIndex + 1, kUnknown);
         T* t = dynamic_cast<T*>(c);
-        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+        offsets[typeIndex] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
         return t;
     }
-    return offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+};
+template <class T> T* componentAs(Component* c, uint32_t typeIndex) {
+    using Casts = ComponentCasts<T>;
+    if (typeIndex >= Casts::offsets.size()) return Casts::learn(c, typeIndex);
+    const std::ptrdiff_t offset = Casts::offsets[typeIndex];
+    if (offset == Casts::kNotT) return nullptr;
+    if (offset == Casts::kUnknown) return Casts::learn(c, typeIndex);
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
 /// False for a behaviour class that does not describe itself: derived from a
 /// described one without its own TETHER_BEHAVIOUR, it would take the base's
@@ -112,10 +119,10 @@ public:
             return {f, l, fn};
         }
     };
-    Vec3 position() const;
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPosition_; }
     void setPosition(Vec3 p, Caller where = Caller::current());
     void setPosition(Vec2 p, Caller where = Caller::current()) { setPosition(Vec3{p.x, p.y, 0}, where); }
-    Quat rotation() const;
+    Quat rotation() const { return parent_ ? rotationUnderParent() : localRotation_; }
     void setRotation(Quat q, Caller where = Caller::current());
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p, Caller where = Caller::current());
@@ -180,12 +187,21 @@ private:
     void attach(std::unique_ptr<Component> c);
     void refreshActiveInHierarchy(bool parentActive);
     void worldChanged();
+    // Most objects are roots, asked for their placement many times a step: only a child's
+    // placement is worked out, out of line.
+    Vec3 positionUnderParent() const;
+    Quat rotationUnderParent() const;
     // The one place where world placement turns into local placement under the parent.
     Vec3 localFromWorld(Vec3 p) const;
     Quat localFromWorld(Quat q) const;
     /// The physics step moved this object's body: take its placement without
     /// moving the body again.
-    void followBody(Vec3 p, Quat q);
+    void followBody(Vec3 p, Quat q) {
+        if (parent_) return followBodyUnderParent(p, q);
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+    void followBodyUnderParent(Vec3 p, Quat q);
     /// Logs a refused transform value; always false.
     bool refuse(const char* what, const std::string& value, const Caller& where) const;
 
@@ -197,6 +213,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool survives_ = false;
+    bool destroyAsked_ = false; // a destroy is pending in the runtime's list, due at destroyDue_
+    double destroyDue_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPosition_{};

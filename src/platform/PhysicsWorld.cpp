@@ -190,11 +190,15 @@ struct ClosestSolid : b2RayCastCallback {
     b2Fixture* fixture = nullptr;
     b2Vec2 point{0, 0}, normal{0, 0};
     float fraction = 1;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
-        if (f->IsSensor()) return -1; // triggers never stop a ray
+    bool stops(b2Fixture* f) const {
+        if (f->IsSensor()) return false; // triggers never stop a ray
         if (ignore)
             for (const Object* o = PhysicsWorld::objectOf(f->GetBody()); o; o = o->parent())
-                if (o == ignore) return -1;
+                if (o == ignore) return false;
+        return true;
+    }
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+        if (!stops(f)) return -1;
         fixture = f;
         point = p;
         normal = n;
@@ -206,7 +210,15 @@ struct ClosestSolid : b2RayCastCallback {
 // Box2D's ray cast through the world, from a reach shorter than the whole ray.
 struct WithinReach {
     const b2BroadPhase* broadPhase;
-    b2RayCastCallback* callback;
+    ClosestSolid* callback;
+    // The fraction at which the leaf would stop the ray, or -1.
+    float NearestCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        if (!callback->stops(proxy->fixture)) return -1;
+        b2RayCastOutput output;
+        if (!proxy->fixture->RayCast(&output, input, proxy->childIndex)) return -1;
+        return output.fraction;
+    }
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         b2RayCastOutput output;
@@ -216,6 +228,14 @@ struct WithinReach {
         return callback->ReportFixture(proxy->fixture, point, output.normal, fraction);
     }
 };
+// The desktop's Box2D keeps the nearest hit of a short ray without the tree's order where
+// the order cannot matter; the browser's, as packaged, has only the ordered cast.
+template <class Phase, class Callback>
+bool castNearest(const Phase& broadPhase, Callback* callback, const b2RayCastInput& input) {
+    if constexpr (requires { broadPhase.RayCastNearest(callback, input); })
+        return broadPhase.RayCastNearest(callback, input);
+    else return false;
+}
 } // namespace
 
 RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const Object* ignore) const {
@@ -234,7 +254,8 @@ RayHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, const 
         cb = ClosestSolid{};
         cb.ignore = ignore;
         WithinReach near{&broadPhase, &cb};
-        broadPhase.RayCast(&near, b2RayCastInput{toB2(origin), toB2(end), reach / distance});
+        const b2RayCastInput input{toB2(origin), toB2(end), reach / distance};
+        if (!castNearest(broadPhase, &near, input)) broadPhase.RayCast(&near, input);
         if (cb.fixture && cb.fraction * distance <= 0.9f * reach) break;
         cb.fixture = nullptr;
     }

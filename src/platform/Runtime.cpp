@@ -19,7 +19,11 @@ Runtime* g_current = nullptr;
 constexpr double kEps = 1e-9;
 } // namespace
 
-Object* detail::resolve(ObjectId id) { return g_current ? g_current->resolve(id) : nullptr; }
+void Runtime::makeCurrent(Runtime* rt) {
+    g_current = rt;
+    if (!rt) detail::g_liveSlots = {};
+    else rt->slotsMoved();
+}
 
 Runtime& Runtime::current() {
     if (!g_current) { // nothing can go on without one
@@ -29,21 +33,34 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 Runtime* Runtime::currentOrNull() { return g_current; }
-Runtime* Runtime::exchangeCurrent(Runtime* rt) { return std::exchange(g_current, rt); }
+Runtime* Runtime::exchangeCurrent(Runtime* rt) {
+    Runtime* was = g_current;
+    makeCurrent(rt);
+    return was;
+}
+
+void Runtime::slotsMoved() const {
+    if (g_current == this) detail::g_liveSlots = {slots_.data(), slots_.size(), epoch_};
+}
 
 namespace {
 uint32_t g_epochs = 0;
 } // namespace
 
+struct Runtime::StepScratch {
+    std::vector<PhysicsWorld::Overlap> overlaps; // each step's copy of the overlaps
+};
+
 Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config.assetsRoot), epoch_(++g_epochs) {
     TETHER_ASSERT(!g_current && "one Runtime at a time"); // the newest is the current one
-    g_current = this;
+    makeCurrent(this);
     log_.echo = config.echoLog;
     setAssertLog([this](const std::string& l) { log_.line(l); });
     store_ = std::make_unique<Store>(
         config.storePath, [this](const std::string& l) { log_.line(l); },
         config.storeChecksLater ? Store::Checks::Later : Store::Checks::AtOpen);
     physics_ = std::make_unique<PhysicsWorld>();
+    stepScratch_ = std::make_unique<StepScratch>();
 }
 
 Runtime::~Runtime() {
@@ -59,7 +76,7 @@ Runtime::~Runtime() {
     tagIndex_.clear();
     physics_.reset();
     setAssertLog({});
-    g_current = nullptr;
+    makeCurrent(nullptr);
 }
 
 // ------------------------------------------------------------------ behaviours
@@ -71,6 +88,7 @@ void Runtime::componentAttached(Component& c) {
         const BehaviourClass& k = b->behaviourClass();
         BRef r{b, c.object().id()};
         starting_.push_back(r);
+        startsMayBeDue();
         if (k.has(HookFrame)) frameHooks_.push_back(r);
         if (k.has(HookPhysicsStep)) stepHooks_.push_back(r);
     }
@@ -90,16 +108,6 @@ void Runtime::objectActivated(Object& o) {
         for (Object* ch : x->children_) stack.push_back(ch);
     }
     if (buildDepth_ == 0) runPendingLoads();
-}
-
-bool Runtime::alive(const BRef& r) const {
-    Object* o = resolve(r.id);
-    return o && !r.b->removed_;
-}
-
-bool Runtime::hookable(const BRef& r) const {
-    Object* o = resolve(r.id);
-    return o && !r.b->removed_ && !r.b->hooksOff_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
 }
 
 void Runtime::fault(Component& c, std::string_view hook, std::string_view what) noexcept {
@@ -128,6 +136,7 @@ void Runtime::runPendingLoads() {
             Object* o = resolve(id);
             if (!o || c->removed_ || c->awake_ || !o->activeInHierarchy() || o->destroying_) continue;
             c->awake_ = true;
+            startsMayBeDue();
             if (Behaviour* b = c->asBehaviour()) checkRequired(*b);
             if (!c->hooksOff_) fenced(*c, "onLoad", [c] { c->onAwake(); });
         }
@@ -144,6 +153,11 @@ void Runtime::checkRequired(Behaviour& b) {
 
 void Runtime::runPendingStarts() {
     runPendingLoads();
+    // Behaviours of inactive objects wait in the list, often for the whole scene: they are
+    // looked at again only after something that can make one startable (a new one, a load,
+    // an object becoming active). What a start does meanwhile is seen by the next call.
+    if (startsCheckedAt_ == startsVersion_) return;
+    startsCheckedAt_ = startsVersion_;
     size_t n = starting_.size();
     bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
@@ -318,10 +332,14 @@ void Runtime::physicsStep() {
         Hook hook = kind == ContactKind::TriggerEnter     ? HookTriggerEnter
                     : kind == ContactKind::CollisionEnter ? HookCollisionEnter
                                                           : HookTriggerStay;
-        std::vector<BRef> bs;
+        // The behaviours are listed before any runs (a hook may add or remove some); the list
+        // lives on in contactHooks_ so that a step's contacts make no new one each.
+        const size_t first = contactHooks_.size();
         for (auto& c : o->components_)
-            if (Behaviour* b = c->asBehaviour(); b && b->behaviourClass().has(hook)) bs.push_back({b, ownId});
-        for (auto& r : bs) {
+            if (Behaviour* b = c->asBehaviour(); b && b->behaviourClass().has(hook))
+                contactHooks_.push_back({b, ownId});
+        for (size_t i = first; i < contactHooks_.size(); ++i) {
+            const BRef r = contactHooks_[i];
             if (!hookable(r) || !resolve(otherId)) continue;
             switch (kind) {
             case ContactKind::TriggerEnter:
@@ -333,16 +351,21 @@ void Runtime::physicsStep() {
             case ContactKind::TriggerStay: fenced(*r.b, "onTriggerStay", [&] { r.b->onTriggerStay(contact); }); break;
             }
         }
+        contactHooks_.resize(first);
     };
+    contactHooks_.clear();
     for (auto& e : physics_->takeEvents()) {
         deliver(e.a, e.aId, e.b, e.bId, e.kind);
         deliver(e.b, e.bId, e.a, e.aId, e.kind);
     }
-    auto overlaps = physics_->overlaps();
+    // A copy, as hooks may end overlaps; made into the last step's copy, which keeps its room.
+    std::vector<PhysicsWorld::Overlap> overlaps = std::move(stepScratch_->overlaps);
+    overlaps.assign(physics_->overlaps().begin(), physics_->overlaps().end());
     for (auto& ov : overlaps) {
         deliver(ov.a, ov.aId, ov.b, ov.bId, ov.kind);
         deliver(ov.b, ov.bId, ov.a, ov.aId, ov.kind);
     }
+    stepScratch_->overlaps = std::move(overlaps);
     inPhysicsStep_ = false;
 }
 

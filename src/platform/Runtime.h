@@ -246,10 +246,11 @@ public:
 private:
     friend class Object;
     friend struct WaitSeconds;
-    struct Slot {
-        std::unique_ptr<Object> object;
-        uint32_t generation = 1;
-    };
+    using Slot = detail::ObjectSlot;
+    // Tells the reference reads where this runtime's slots are now, if it is the current one.
+    void slotsMoved() const;
+    // The current runtime and the slots that reference reads look in change together.
+    static void makeCurrent(Runtime* rt);
     struct BRef {
         Behaviour* b;
         ObjectId id;
@@ -321,6 +322,9 @@ private:
     mutable std::array<KeptList, kListedKinds> lists_;
     void hierarchyChanged();
     void objectsChanged() { ++objectsVersion_; }
+    // Moves when a waiting behaviour may have become startable (see runPendingStarts).
+    void startsMayBeDue() { ++startsVersion_; }
+    uint64_t startsVersion_ = 0, startsCheckedAt_ = ~uint64_t(0);
     uint64_t objectsVersion_ = 0;
     uint64_t hooksSweptAt_ = ~uint64_t(0); // objectsVersion_ when the hook lists were last swept
     bool hooksTurnedOff_ = false;          // a behaviour's hooks went off after faults since then
@@ -358,6 +362,9 @@ private:
     std::vector<Call> calls_;
     uint64_t callOrder_ = 0;
     std::vector<PendingDestroy> destroys_;
+    std::vector<BRef> contactHooks_; // the behaviours a contact goes to, while it goes
+    struct StepScratch;              // room kept from step to step (Runtime.cpp)
+    std::unique_ptr<StepScratch> stepScratch_;
     std::vector<PointerState> pointers_;
     int buildDepth_ = 0;
 
@@ -373,5 +380,22 @@ private:
     bool quitAllowed_ = false, quitRequested_ = false;
     uint64_t frameCount_ = 0;
 };
+
+// Asked for every reference read and every hook run: kept where the compiler sees it.
+inline Object* Runtime::resolve(ObjectId id) const {
+    if (id.epoch != epoch_ || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+inline bool Runtime::alive(const BRef& r) const {
+    Object* o = resolve(r.id);
+    return o && !r.b->removed_;
+}
+
+inline bool Runtime::hookable(const BRef& r) const {
+    Object* o = resolve(r.id);
+    return o && !r.b->removed_ && !r.b->hooksOff_ && r.b->awake_ && o->activeInHierarchy() && !o->destroying_;
+}
 
 } // namespace tether

@@ -10,12 +10,6 @@ namespace tether {
 
 // ------------------------------------------------------------------ objects
 
-Object* Runtime::resolve(ObjectId id) const {
-    if (id.epoch != epoch_ || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
 Object& Runtime::create(std::string name) {
     uint32_t index;
     if (!freeSlots_.empty()) {
@@ -24,6 +18,7 @@ Object& Runtime::create(std::string name) {
     } else {
         index = uint32_t(slots_.size());
         slots_.emplace_back();
+        slotsMoved();
     }
     Slot& s = slots_[index];
     s.object.reset(new Object(*this, ObjectId{index, s.generation, epoch_}, std::move(name)));
@@ -70,11 +65,19 @@ Object* Runtime::instantiate(std::string_view name, Vec3 position, Quat rotation
 void Runtime::destroy(Object& o, float delay) {
     // A removal asked for every frame (or while paused) keeps the earliest one
     // instead of piling up: a later request never postpones it.
+    // The object knows the due time of its request, so that a shot asking every step costs
+    // nothing more; the list is searched only when a request comes earlier.
     double due = delay > 0 ? time() + delay : -1;
-    auto pending =
-        std::find_if(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) { return d.id == o.id(); });
-    if (pending != destroys_.end()) pending->due = std::min(pending->due, due);
-    else destroys_.push_back({o.id(), due});
+    if (!o.destroyAsked_) {
+        destroys_.push_back({o.id(), due});
+        o.destroyAsked_ = true;
+        o.destroyDue_ = due;
+    } else if (due < o.destroyDue_) {
+        auto pending =
+            std::find_if(destroys_.begin(), destroys_.end(), [&](const PendingDestroy& d) { return d.id == o.id(); });
+        pending->due = due;
+        o.destroyDue_ = due;
+    }
     if (delay > 0) return;
     std::vector<Object*> stack{&o};
     while (!stack.empty()) {

@@ -1,5 +1,6 @@
 // The autopilot plays levels by the player's buttons: a sample of levels must reach the passing
 // score, the same start gives the same flight, and the runner can hand it the controls.
+#include "autopilot/Autopilot.h"
 #include "GameFixture.h"
 #include "autopilot/LevelRun.h"
 #include "headless/CommandLine.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace tether::test {
 namespace {
@@ -84,6 +86,50 @@ TEST_F(Autopilot, TheSameStartGivesTheSameFlight) {
             EXPECT_TRUE(r.passed()) << autopilot::describe(r);
             if (attempt == 0) first = autopilot::describe(r);
             else EXPECT_EQ(autopilot::describe(r), first);
+        }
+    }
+}
+
+// The zones that hurt, as the pilot keeps them from frame to frame, are every frame those worked
+// out afresh from the scene: on levels whose black holes and shots move and turn, whose hazards
+// stand, with gamma rays and with turning laser bars.
+TEST_F(Autopilot, TheZonesItKeepsAreTheSceneAsItStands) {
+    auto same = [](const autopilot::Zone& a, const autopilot::Zone& b) {
+        auto bits = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+        return bits(a.centre, b.centre) && bits(a.axis, b.axis) && bits(a.half, b.half) && bits(a.radius, b.radius) &&
+               a.lethal == b.lethal && bits(a.spin, b.spin) && bits(a.pivot, b.pivot);
+    };
+    struct Case {
+        Planet planet;
+        int level;
+    };
+    for (const Case& c :
+         {Case{Planet::Dark, 27}, Case{Planet::Water, 27}, Case{Planet::Light, 30}, Case{Planet::Vulcan, 8}}) {
+        SCOPED_TRACE(std::string(planetName(c.planet)) + " " + std::to_string(c.level));
+        TearDown();
+        SetUp();
+        run("load Menu");
+        *planetDef(c.planet).lvlSelected = std::to_string(c.level);
+        run(std::string("load ") + playScene(c.planet));
+        autopilot::Autopilot pilot(*rt);
+        std::vector<autopilot::Zone> before;
+        int moved = 0;
+        size_t most = 0;
+        for (int frame = 0; frame < 60 * 40 && rt->sceneName() == playScene(c.planet); ++frame) {
+            pilot.beforeFrame();
+            const std::vector<autopilot::Zone> plain = autopilot::hurtZones(*rt);
+            const std::vector<autopilot::Zone>& kept = pilot.zonesNow();
+            ASSERT_EQ(kept.size(), plain.size()) << "frame " << frame;
+            for (size_t z = 0; z < plain.size(); ++z)
+                ASSERT_TRUE(same(kept[z], plain[z])) << "frame " << frame << ", zone " << z;
+            moved += plain.size() == before.size() && !std::equal(plain.begin(), plain.end(), before.begin(), same);
+            most = std::max(most, plain.size());
+            before = plain;
+            rt->frame(1.0 / 60);
+        }
+        EXPECT_GT(most, 0u);
+        if (c.planet == Planet::Dark) {
+            EXPECT_GT(moved, 100);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "level/Phase_Controller.h"
+#include "level/ScoreControle.h"
 #include "level/TimeControle.h"
 #include "platform/Components.h"
 #include "platform/Physics.h"
@@ -112,6 +113,39 @@ TEST_F(Level, TimerTextNeverReadsSixtySeconds) {
     startVulcanLevel();
     run("frames 3");
     EXPECT_EQ(at("tag:Time_Controller").get<Text>()->text, "Time: 02m:00s");
+}
+
+// Runs after the timer's step hook and after the score's frame hook: each label must read
+// what its values make, even after something wrote over it a step or frame before.
+class LabelWatch : public Behaviour {
+public:
+    Ref<TimeControle> timer;
+    Ref<Text> scoreLabel;
+    int steps = 0, frames = 0, wrongTimer = 0, wrongScore = 0;
+    void onPhysicsStep() override {
+        Text* label = timer->texto.get();
+        if (label->text != timerText(timer->minutes, timer->seconds)) ++wrongTimer;
+        if (++steps % 7 == 0) label->text = "scribbled";
+    }
+    void onFrame() override {
+        if (scoreLabel->text != "Goals: " + std::to_string(ScoreControle::score)) ++wrongScore;
+        if (++frames % 5 == 0) scoreLabel->text = "scribbled";
+        if (frames % 40 == 0) ScoreControle::score += frames / 40; // a goal, as far as the label knows
+    }
+    TETHER_BEHAVIOUR_INLINE(LabelWatch)
+    static void describe(Describe<LabelWatch>&) {}
+};
+
+TEST_F(Level, TimerAndScoreLabelsReadTheirValuesAfterEveryUpdate) {
+    startVulcanLevel();
+    LabelWatch& watch = rt->create("Watch").add<LabelWatch>();
+    watch.timer = at("tag:Time_Controller").get<TimeControle>();
+    watch.scoreLabel = ScoreControle::texto;
+    run("run 3.5"); // over three turns of the seconds and five score changes
+    EXPECT_GT(watch.steps, 150);
+    EXPECT_EQ(watch.wrongTimer, 0);
+    EXPECT_EQ(watch.wrongScore, 0);
+    EXPECT_GT(ScoreControle::score, 4);
 }
 
 // A time pickup lands in a physics step, after the timer's own step hook.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -58,6 +59,56 @@ struct Twins {
     }
 };
 
+// After every insert, move and removal each node of the tree holds its children's box and
+// height, bit for bit: the walk up that ends early where a node comes out as it was must
+// leave nothing above it stale.
+TEST(BroadPhaseOrder, EveryNodeHoldsItsChildrensBoxAndHeight) {
+    std::mt19937 rng(3);
+    b2DynamicTree tree;
+    std::vector<int32> live;
+    std::uniform_real_distribution<float> step(-4, 4), unit(0, 1);
+    auto check = [&](int op) {
+        std::vector<int32> todo;
+        if (tree.GetRoot() != b2_nullNode) todo.push_back(tree.GetRoot());
+        size_t leaves = 0;
+        while (!todo.empty()) {
+            const b2TreeNode& n = tree.GetNode(todo.back());
+            todo.pop_back();
+            if (n.IsLeaf()) {
+                ++leaves;
+                ASSERT_EQ(n.height, 0) << "op " << op;
+                continue;
+            }
+            const b2TreeNode &a = tree.GetNode(n.child1), &b = tree.GetNode(n.child2);
+            b2AABB box;
+            box.Combine(a.aabb, b.aabb);
+            ASSERT_EQ(n.height, 1 + std::max(a.height, b.height)) << "op " << op;
+            ASSERT_EQ(std::memcmp(&box, &n.aabb, sizeof box), 0) << "op " << op;
+            todo.push_back(n.child1);
+            todo.push_back(n.child2);
+        }
+        ASSERT_EQ(leaves, live.size()) << "op " << op;
+    };
+    for (int op = 0; op < 6000; ++op) {
+        float roll = unit(rng);
+        if (live.size() < 50 || roll < 0.1f) {
+            live.push_back(tree.CreateProxy(box(rng, op % 30 ? 3.0f : 40.0f), nullptr));
+        } else if (roll < 0.2f) {
+            size_t i = size_t(unit(rng) * float(live.size() - 1));
+            tree.DestroyProxy(live[i]);
+            live.erase(live.begin() + long(i));
+        } else { // moves, small ones (inside the fat box or just past it) and jumps
+            int32 id = live[size_t(unit(rng) * float(live.size() - 1))];
+            b2AABB b = tree.GetFatAABB(id);
+            b2Vec2 d(step(rng), step(rng));
+            if (op % 9 == 0) d *= 25;
+            if (op % 4 == 0) d *= 0.02f;
+            tree.MoveProxy(id, {b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d}, d);
+        }
+        check(op);
+    }
+}
+
 TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
     std::mt19937 rng(7);
     Twins t;
@@ -96,6 +147,106 @@ TEST(BroadPhaseOrder, RayCallbacksComeInTheTreesOwnOrder) {
             ASSERT_EQ(viaPhase.calls, viaTree.calls) << "round " << round << " ray " << r;
         }
     }
+}
+
+// A ray that keeps the nearest solid hit, as the game's ray cast does: each leaf stands for
+// the box inside its fat one, hit where the ray enters it (0 from inside), and every fifth
+// leaf is a trigger, which never stops a ray. A hit counts up to the reach it is given.
+struct KeepNearest {
+    const b2BroadPhase* broadPhase = nullptr;
+    const b2DynamicTree* tree = nullptr;
+    int32 id = -1;
+    float fraction = -1;
+    int hits = 0;
+    float entry(const b2RayCastInput& in, int32 leaf) const {
+        b2AABB b = broadPhase ? broadPhase->GetFatAABB(leaf) : tree->GetFatAABB(leaf);
+        b2Vec2 lo = b.lowerBound + b2Vec2(0.1f, 0.1f), hi = b.upperBound - b2Vec2(0.1f, 0.1f);
+        b2Vec2 d = in.p2 - in.p1;
+        float enter = 0, leave = 1;
+        for (int axis = 0; axis < 2; ++axis) {
+            float from = axis ? in.p1.y : in.p1.x, step = axis ? d.y : d.x;
+            float low = axis ? lo.y : lo.x, high = axis ? hi.y : hi.x;
+            if (step == 0) {
+                if (from < low || from > high) return -1;
+                continue;
+            }
+            float t1 = (low - from) / step, t2 = (high - from) / step;
+            enter = std::max(enter, std::min(t1, t2));
+            leave = std::min(leave, std::max(t1, t2));
+        }
+        return enter <= leave ? enter : -1;
+    }
+    static bool trigger(const b2BroadPhase* p, const b2DynamicTree* t, int32 leaf) {
+        return reinterpret_cast<intptr_t>(p ? p->GetUserData(leaf) : t->GetUserData(leaf)) % 5 == 0;
+    }
+    float NearestCallback(const b2RayCastInput& in, int32 leaf) {
+        float t = entry(in, leaf);
+        return t >= 0 && t <= in.maxFraction && !trigger(broadPhase, tree, leaf) ? t : -1;
+    }
+    float RayCastCallback(const b2RayCastInput& in, int32 leaf) {
+        float t = entry(in, leaf);
+        if (t < 0 || t > in.maxFraction) return in.maxFraction;
+        if (trigger(broadPhase, tree, leaf)) return -1;
+        ++hits;
+        id = leaf;
+        fraction = t;
+        return t;
+    }
+};
+
+TEST(BroadPhaseOrder, TheNearestHitIsTheOneTheTreesWalkKeeps) {
+    std::mt19937 rng(5);
+    Twins t;
+    // Boxes in pairs, as a wall's two sides are: the same box twice (hits at one fraction,
+    // where the later in the tree's order wins), and every seventh pair a hair apart.
+    for (int i = 0; i < 300; ++i) {
+        b2AABB b = box(rng, i % 60 ? 4.0f : 50.0f);
+        t.create(b);
+        if (i % 7 == 0) b.lowerBound.x += 1e-5f;
+        t.create(b);
+    }
+    std::uniform_real_distribution<float> at(-150, 150), unit(0, 1);
+    int decided = 0, tied = 0, rays = 0;
+    for (int round = 0; round < 30; ++round) {
+        for (int k = 0; k < 20; ++k) { // the tree changes shape between rays
+            int32 id = t.live[size_t(unit(rng) * float(t.live.size() - 1))];
+            b2AABB b = t.tree.GetFatAABB(id);
+            b2Vec2 d(at(rng) / 10, at(rng) / 10);
+            b2AABB to{b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d};
+            t.phase.MoveProxy(id, to, d);
+            t.tree.MoveProxy(id, to, d);
+        }
+        for (int r = 0; r < 50; ++r, ++rays) {
+            b2Vec2 from(at(rng), at(rng));
+            float angle = unit(rng) * 6.2832f;
+            float reach = 10 + 50 * unit(rng);
+            b2RayCastInput in{from, from + reach * b2Vec2(std::cos(angle), std::sin(angle)), r % 3 ? 1.0f : 0.4f};
+            if (r % 10 == 0) in.p2 = in.p1 + b2Vec2(reach, 0); // along an axis, onto faces square
+            KeepNearest viaPhase, viaTree;
+            viaPhase.broadPhase = &t.phase;
+            viaTree.tree = &t.tree;
+            t.tree.RayCast(&viaTree, in);
+            if (!t.phase.RayCastNearest(&viaPhase, in)) {
+                EXPECT_EQ(viaPhase.hits, 0);
+                continue;
+            }
+            ++decided;
+            ASSERT_EQ(viaPhase.id, viaTree.id) << "round " << round << " ray " << r;
+            ASSERT_EQ(viaPhase.fraction, viaTree.fraction) << "round " << round << " ray " << r;
+            if (viaTree.id >= 0) {
+                KeepNearest other;
+                other.tree = &t.tree;
+                // The other box of the pair hit at the same fraction: the order chose.
+                for (int32 twin : {viaTree.id - 2, viaTree.id + 2, viaTree.id - 1, viaTree.id + 1})
+                    if (twin >= 0 && t.tree.IsProxy(twin) && other.NearestCallback(in, twin) == viaTree.fraction) {
+                        ++tied;
+                        break;
+                    }
+            }
+        }
+    }
+    EXPECT_GT(decided, rays * 9 / 10); // nearly every ray is decided without the walk,
+    EXPECT_GT(tied, 40);               // many of them between two hits at one fraction
 }
 
 // The pairs the broad phase hands over at a step: each moved proxy's query of the tree with its

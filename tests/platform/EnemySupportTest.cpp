@@ -1,7 +1,12 @@
 // What the enemies lean on in the runtime: removals asked for every frame,
 // rays that pass through their caster, colliders under a parent meeting
-// colliders that never move, and shots faster than Box2D's per-step cap.
+// colliders that never move, shots faster than Box2D's per-step cap, and turners
+// that turn by the same angles step after step.
 #include "Probe.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
 
 namespace tether::test {
 namespace {
@@ -133,6 +138,40 @@ TEST_F(EnemySupport, AShotFasterThanOneStepsCapKeepsItsSpeed) {
     EXPECT_NEAR(b.velocity().x, 150, 1e-3);
     EXPECT_NEAR(b.velocity().y, 150, 1e-3);
     EXPECT_NEAR(shot.position().x, 150 * 0.5f, 1.0f);
+}
+
+// Turns are remembered by axis and angle: more turners than are remembered, taking
+// their turns in and out of order (a -0 and a +0 angle among them), still end where
+// turning by freshly worked out quaternions ends, to the last bit.
+TEST_F(EnemySupport, RememberedTurnsEndWhereFreshlyWorkedOutOnesDo) {
+    const struct {
+        Vec3 axis;
+        float degrees;
+    } turns[] = {{{0, 0, 1}, 0.6f}, {{0, 0, 1}, 0.4f}, {{0, 0, 1}, 20.0f / 60}, {{0, 0, 1}, -0.6f}, {{0, 0, 2}, 0.6f},
+                 {{1, 0, 0}, 0.6f}, {{0, 0, 1}, 0.0f}, {{0, 0, 1}, -0.0f},      {{0, 0, 1}, 179.9f}};
+    constexpr size_t n = std::size(turns);
+    std::vector<Object*> turners;
+    std::vector<Quat> fresh(n);
+    for (size_t i = 0; i < n; ++i) turners.push_back(&rt->create("Turner" + std::to_string(i)));
+    for (int round = 0; round < 40; ++round)
+        for (size_t k = 0; k < n; ++k) {
+            size_t i = round % 3 == 0 ? k : (k * 5 + size_t(round)) % n; // in order, then shuffled
+            turners[i]->rotate(turns[i].axis, turns[i].degrees);
+            fresh[i] = (fresh[i] * Quat::axisAngle(turns[i].axis, turns[i].degrees)).normalized();
+        }
+    using Bits = std::array<uint32_t, 4>;
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(std::bit_cast<Bits>(turners[i]->localRotation()), std::bit_cast<Bits>(fresh[i])) << "turner " << i;
+}
+
+// Every body's angle comes back from a step through Quat::fromZ: it must be axisAngle about z
+// to the bit, the sign of its zeros included.
+TEST_F(EnemySupport, ATurnAboutZIsTheAxisAngleTurnToTheBit) {
+    using Bits = std::array<uint32_t, 4>;
+    std::vector<float> angles = {0.0f, -0.0f, 1e-30f, -1e-30f, 180.0f, -180.0f, 1e5f, -1e6f};
+    for (float d = -1000; d <= 1000; d += 0.37f) angles.push_back(d);
+    for (float d : angles)
+        EXPECT_EQ(std::bit_cast<Bits>(Quat::fromZ(d)), std::bit_cast<Bits>(Quat::axisAngle({0, 0, 1}, d))) << d;
 }
 
 } // namespace

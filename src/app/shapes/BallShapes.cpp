@@ -35,7 +35,7 @@ Shape sunBall() { // a small sun with a corona
     return b.shape;
 }
 
-Shape goal() { // a framed net
+Shape goalNet() { // a framed net
     ShapeBuilder b;
     b.rect({0, 0}, {.5f, .5f}, rgb(0.3f, 1, 0.55f, 0.14f));
     for (float t : {-.3f, -.1f, .1f, .3f}) {
@@ -50,8 +50,8 @@ Shape goal() { // a framed net
     return b.shape;
 }
 
-const ShapeRegistration shapes{
-    {"ball", ball}, {"ball_normal", ball}, {"ball_moon", moonBall}, {"ball_sun", sunBall}, {"goal", goal},
+const ShapeRegistration ballShapes{
+    {"ball", ball}, {"ball_normal", ball}, {"ball_moon", moonBall}, {"ball_sun", sunBall}, {"goal", goalNet},
 };
 
 } // namespace

@@ -244,7 +244,7 @@ Shape labWall() {
     return b.shape;
 }
 
-const ShapeRegistration shapes{
+const ShapeRegistration enemyKindsShapes{
     {"volcano", volcano},
     {"drop_turret", dropTurret},
     {"drop_shot", dropShot},

@@ -22,7 +22,7 @@ Shape turret() { // barrel along +y
     return b.shape;
 }
 
-Shape shot() {
+Shape turretShot() {
     ShapeBuilder b;
     b.ellipse({0, 0}, .5f, .5f, rgb(1, 0.55f, 0.2f, 0.3f), 28);
     b.ellipse({0, 0}, .3f, .42f, rgb(1, 0.85f, 0.45f), 24);
@@ -38,9 +38,9 @@ Shape hazard() { // a spiked mine
     return b.shape;
 }
 
-const ShapeRegistration shapes{
+const ShapeRegistration enemyShapes{
     {"turret", turret},
-    {"shot", shot},
+    {"shot", turretShot},
     {"hazard", hazard},
 };
 

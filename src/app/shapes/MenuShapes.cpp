@@ -41,7 +41,7 @@ Shape padlock() {
     return b.shape;
 }
 
-const ShapeRegistration shapes{
+const ShapeRegistration menuShapes{
     {"planet Vulcan",
      [] { return planet(rgb(.78f, .26f, .1f), rgb(.55f, .13f, .06f), rgb(1, .62f, .2f), rgb(1, .45f, .15f, .35f)); }},
     {"planet Wind",

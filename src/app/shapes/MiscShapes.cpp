@@ -40,7 +40,7 @@ Shape plain(int kind) {
     return b.shape;
 }
 
-const ShapeRegistration shapes{
+const ShapeRegistration miscShapes{
     {"star field", starField},          {"circle", [] { return plain(0); }},
     {"ring", [] { return plain(1); }},  {"triangle", [] { return plain(2); }},
     {"arrow", [] { return plain(3); }}, {"square", [] { return plain(4); }},

@@ -24,7 +24,7 @@ void coinBody(ShapeBuilder& b, Color rim, Color face) {
 
 void shine(ShapeBuilder& b) { b.ellipse({-.2f, .22f}, .09f, .05f, rgb(1, 1, 1, 0.55f), 16); }
 
-Shape coinHeal() {
+Shape healCoin() {
     ShapeBuilder b;
     coinBody(b, rgb(0.7f, 0.12f, 0.2f), rgb(0.95f, 0.3f, 0.36f));
     b.rect({0, 0}, {.07f, .22f}, rgb(1, 0.96f, 0.96f));
@@ -33,7 +33,7 @@ Shape coinHeal() {
     return b.shape;
 }
 
-Shape coinSpeed() { // two chevrons pointing up
+Shape speedCoin() { // two chevrons pointing up
     ShapeBuilder b;
     coinBody(b, rgb(0.12f, 0.55f, 0.22f), rgb(0.3f, 0.85f, 0.4f));
     for (float y : {-.13f, .07f})
@@ -43,7 +43,7 @@ Shape coinSpeed() { // two chevrons pointing up
     return b.shape;
 }
 
-Shape coinTime() { // a clock face with its two hands
+Shape timeCoin() { // a clock face with its two hands
     ShapeBuilder b;
     coinBody(b, rgb(0.12f, 0.35f, 0.75f), rgb(0.35f, 0.62f, 1));
     b.ring({0, 0}, .23f, .28f, rgb(0.92f, 0.96f, 1));
@@ -55,7 +55,7 @@ Shape coinTime() { // a clock face with its two hands
     return b.shape;
 }
 
-Shape coinScore() { // two stars: the ball counts double
+Shape scoreCoin() { // two stars: the ball counts double
     ShapeBuilder b;
     coinBody(b, rgb(0.8f, 0.55f, 0.1f), rgb(1, 0.82f, 0.3f));
     b.star({-.1f, -.04f}, 5, .06f, .15f, rgb(1, 0.98f, 0.85f));
@@ -98,9 +98,9 @@ Shape shieldPickup() { // a crest in a blue bubble
     return b.shape;
 }
 
-const ShapeRegistration shapes{
-    {"coin heal", coinHeal},         {"coin speed", coinSpeed},     {"coin time", coinTime},
-    {"coin score", coinScore},       {"coin spawner", coinSpawner}, {"heal pickup", healPickup},
+const ShapeRegistration pickupKindsShapes{
+    {"coin heal", healCoin},         {"coin speed", speedCoin},     {"coin time", timeCoin},
+    {"coin score", scoreCoin},       {"coin spawner", coinSpawner}, {"heal pickup", healPickup},
     {"shield pickup", shieldPickup},
 };
 

@@ -7,7 +7,7 @@ namespace tether::app {
 
 namespace {
 
-Shape coin() {
+Shape plainCoin() {
     ShapeBuilder b;
     b.circle({0, 0}, .5f, rgb(0.86f, 0.62f, 0.16f), 40);
     b.circle({0, 0}, .41f, rgb(1, 0.86f, 0.36f), 40);
@@ -39,8 +39,8 @@ Shape shield() { // a bubble: thin body, bright rim
     return b.shape;
 }
 
-const ShapeRegistration shapes{
-    {"coin", coin},
+const ShapeRegistration pickupShapes{
+    {"coin", plainCoin},
     {"heart", heart},
     {"shield", shield},
 };

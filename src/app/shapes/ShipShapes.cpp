@@ -81,7 +81,7 @@ Shape ship6() { // the needle: a thin body on forward-swept wings
     return b.shape;
 }
 
-const ShapeRegistration shapes{
+const ShapeRegistration shipShapes{
     {"ship1", ship1}, {"ship2", ship2}, {"ship3", ship3}, {"ship4", ship4}, {"ship5", ship5}, {"ship6", ship6},
 };
 

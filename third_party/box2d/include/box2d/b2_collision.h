@@ -267,14 +267,13 @@ inline bool b2AABB::IsValid() const
 
 inline bool b2TestOverlap(const b2AABB& a, const b2AABB& b)
 {
-	b2Vec2 d1, d2;
-	d1 = b.lowerBound - a.upperBound;
-	d2 = a.lowerBound - b.upperBound;
-
-	if (d1.x > 0.0f || d1.y > 0.0f)
+	// Tether: the bounds are compared instead of their differences tested against 0: for
+	// floats x - y > 0 exactly where x > y (with infinities and NaN too), and the compare
+	// needs no subtraction.
+	if (b.lowerBound.x > a.upperBound.x || b.lowerBound.y > a.upperBound.y)
 		return false;
 
-	if (d2.x > 0.0f || d2.y > 0.0f)
+	if (a.lowerBound.x > b.upperBound.x || a.lowerBound.y > b.upperBound.y)
 		return false;
 
 	return true;

@@ -24,6 +24,8 @@ public:
 	void Remove(int32 proxyId);
 	void Update(int32 proxyId, const b2AABB& fatAABB);
 	void Clear();
+	/// A round of changes begins (the broad phase's changes of one step).
+	void NextRound();
 
 	/// Appends to `out` every leaf whose fat box overlaps `aabb`, each once, as b2TestOverlap
 	/// decides; false (and nothing appended) when the box is too large for the grid.
@@ -35,6 +37,8 @@ private:
 		int32 x0, y0, x1, y1;
 		bool big;
 		bool present;
+		int32 loose; // its place in m_loose, or -1
+		uint32_t changed; // the round of its last change
 	};
 	// A leaf as filed in a cell: its fat box and where its cells start, so that a query meets
 	// it in one cell only (the first that both share) and need not read the tree.
@@ -67,6 +71,13 @@ private:
 	std::vector<Slot> m_slots;
 	size_t m_used = 0;
 	std::vector<Entry> m_big; // leaves that touch too many cells to be filed in each
+	// Leaves that change round after round (shots, mostly: they move every step). A few are
+	// cheaper to look through at each query than to take out of their cells and file again at
+	// each move. A leaf joins them at its second change in two rounds while there is room,
+	// and is filed in cells again once it has kept still for e_stillRounds.
+	enum { e_maxLoose = 32, e_stillRounds = 8 };
+	std::vector<Entry> m_loose;
+	uint32_t m_round = 0;
 };
 
 #endif

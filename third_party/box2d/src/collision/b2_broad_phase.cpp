@@ -207,6 +207,10 @@ bool b2BroadPhase::FindInGrid(const b2AABB& aabb) const
 		m_gridChanged.clear();
 		m_gridLive = true;
 	}
+	if (!m_gridChanged.empty())
+	{
+		m_grid.NextRound();
+	}
 	for (size_t i = 0; i < m_gridChanged.size(); ++i)
 	{
 		int32 id = m_gridChanged[i];

@@ -219,18 +219,23 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	}
 
 	// Find the best sibling for this node
+	// Tether: a level's own perimeter and its perimeter with the leaf are the ones worked out
+	// for it as a child one level up, so they are carried down instead of worked out again.
+	// (Combining the boxes the other way round picks the other of two equal bounds, which can
+	// differ only in the sign of a zero: every cost compares equal.)
 	b2AABB leafAABB = m_nodes[leaf].aabb;
 	int32 index = m_root;
+	float area = m_nodes[index].aabb.GetPerimeter();
+	float combinedArea;
+	{
+		b2AABB combinedAABB;
+		combinedAABB.Combine(m_nodes[index].aabb, leafAABB);
+		combinedArea = combinedAABB.GetPerimeter();
+	}
 	while (m_nodes[index].IsLeaf() == false)
 	{
 		int32 child1 = m_nodes[index].child1;
 		int32 child2 = m_nodes[index].child2;
-
-		float area = m_nodes[index].aabb.GetPerimeter();
-
-		b2AABB combinedAABB;
-		combinedAABB.Combine(m_nodes[index].aabb, leafAABB);
-		float combinedArea = combinedAABB.GetPerimeter();
 
 		// Cost of creating a new parent for this node and the new leaf
 		float cost = 2.0f * combinedArea;
@@ -240,36 +245,40 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 
 		// Cost of descending into child1
 		float cost1;
-		if (m_nodes[child1].IsLeaf())
+		float oldArea1 = 0.0f;
+		float newArea1;
 		{
 			b2AABB aabb;
 			aabb.Combine(leafAABB, m_nodes[child1].aabb);
-			cost1 = aabb.GetPerimeter() + inheritanceCost;
+			newArea1 = aabb.GetPerimeter();
+		}
+		if (m_nodes[child1].IsLeaf())
+		{
+			cost1 = newArea1 + inheritanceCost;
 		}
 		else
 		{
-			b2AABB aabb;
-			aabb.Combine(leafAABB, m_nodes[child1].aabb);
-			float oldArea = m_nodes[child1].aabb.GetPerimeter();
-			float newArea = aabb.GetPerimeter();
-			cost1 = (newArea - oldArea) + inheritanceCost;
+			oldArea1 = m_nodes[child1].aabb.GetPerimeter();
+			cost1 = (newArea1 - oldArea1) + inheritanceCost;
 		}
 
 		// Cost of descending into child2
 		float cost2;
-		if (m_nodes[child2].IsLeaf())
+		float oldArea2 = 0.0f;
+		float newArea2;
 		{
 			b2AABB aabb;
 			aabb.Combine(leafAABB, m_nodes[child2].aabb);
-			cost2 = aabb.GetPerimeter() + inheritanceCost;
+			newArea2 = aabb.GetPerimeter();
+		}
+		if (m_nodes[child2].IsLeaf())
+		{
+			cost2 = newArea2 + inheritanceCost;
 		}
 		else
 		{
-			b2AABB aabb;
-			aabb.Combine(leafAABB, m_nodes[child2].aabb);
-			float oldArea = m_nodes[child2].aabb.GetPerimeter();
-			float newArea = aabb.GetPerimeter();
-			cost2 = newArea - oldArea + inheritanceCost;
+			oldArea2 = m_nodes[child2].aabb.GetPerimeter();
+			cost2 = newArea2 - oldArea2 + inheritanceCost;
 		}
 
 		// Descend according to the minimum cost.
@@ -282,10 +291,14 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 		if (cost1 < cost2)
 		{
 			index = child1;
+			area = oldArea1;
+			combinedArea = newArea1;
 		}
 		else
 		{
 			index = child2;
+			area = oldArea2;
+			combinedArea = newArea2;
 		}
 	}
 
@@ -327,27 +340,49 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	}
 
 	// Walk back up the tree fixing heights and AABBs
-	index = m_nodes[leaf].parent;
+	WalkUp(m_nodes[leaf].parent, true);
+
+	//Validate();
+}
+
+// Tether: the walk up after an insert or a removal, balancing each node out of balance and
+// fixing its height and box. Where a node that was there before comes out as it was (the
+// same height, the same box bit for bit, no turn), every node above it would too: the walk
+// then only looks for one already out of balance above, which it would turn, and goes on
+// from there, or ends at the root.
+void b2DynamicTree::WalkUp(int32 index, bool firstIsNew)
+{
+	bool mayStop = !firstIsNew;
 	while (index != b2_nullNode)
 	{
+		bool turned = false;
 		if (Unbalanced(index))
 		{
 			index = Balance(index);
+			turned = true;
 		}
 
-		int32 child1 = m_nodes[index].child1;
-		int32 child2 = m_nodes[index].child2;
+		b2TreeNode* node = m_nodes + index;
+		const b2TreeNode* child1 = m_nodes + node->child1;
+		const b2TreeNode* child2 = m_nodes + node->child2;
 
-		b2Assert(child1 != b2_nullNode);
-		b2Assert(child2 != b2_nullNode);
+		b2AABB aabb;
+		aabb.Combine(child1->aabb, child2->aabb);
+		int32 height = 1 + b2Max(child1->height, child2->height);
+		bool same = mayStop && !turned && height == node->height && memcmp(&aabb, &node->aabb, sizeof(aabb)) == 0;
+		node->height = height;
+		node->aabb = aabb;
 
-		m_nodes[index].height = 1 + b2Max(m_nodes[child1].height, m_nodes[child2].height);
-		m_nodes[index].aabb.Combine(m_nodes[child1].aabb, m_nodes[child2].aabb);
-
-		index = m_nodes[index].parent;
+		index = node->parent;
+		mayStop = true;
+		if (same)
+		{
+			while (index != b2_nullNode && !Unbalanced(index))
+			{
+				index = m_nodes[index].parent;
+			}
+		}
 	}
-
-	//Validate();
 }
 
 void b2DynamicTree::RemoveLeaf(int32 leaf)
@@ -385,22 +420,7 @@ void b2DynamicTree::RemoveLeaf(int32 leaf)
 		FreeNode(parent);
 
 		// Adjust ancestor bounds.
-		int32 index = grandParent;
-		while (index != b2_nullNode)
-		{
-			if (Unbalanced(index))
-			{
-				index = Balance(index);
-			}
-
-			int32 child1 = m_nodes[index].child1;
-			int32 child2 = m_nodes[index].child2;
-
-			m_nodes[index].aabb.Combine(m_nodes[child1].aabb, m_nodes[child2].aabb);
-			m_nodes[index].height = 1 + b2Max(m_nodes[child1].height, m_nodes[child2].height);
-
-			index = m_nodes[index].parent;
-		}
+		WalkUp(grandParent, false);
 	}
 	else
 	{

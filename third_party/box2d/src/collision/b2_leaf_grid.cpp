@@ -32,6 +32,8 @@ inline b2LeafGrid::Cells b2LeafGrid::Span(const b2AABB& aabb) const
 	c.y1 = Cell(aabb.upperBound.y);
 	c.big = int64_t(c.x1 - c.x0 + 1) * int64_t(c.y1 - c.y0 + 1) > kMaxFiledCells;
 	c.present = true;
+	c.loose = -1;
+	c.changed = m_round;
 	return c;
 }
 
@@ -84,7 +86,7 @@ void b2LeafGrid::Add(int32 proxyId, const b2AABB& aabb, const Cells& c)
 {
 	if (int32(m_cellsOf.size()) <= proxyId)
 	{
-		Cells none = {0, 0, -1, -1, false, false};
+		Cells none = {0, 0, -1, -1, false, false, -1, 0};
 		m_cellsOf.resize(size_t(proxyId) + 1, none);
 	}
 	m_cellsOf[proxyId] = c;
@@ -105,6 +107,14 @@ void b2LeafGrid::Remove(int32 proxyId)
 	if (proxyId < 0 || int32(m_cellsOf.size()) <= proxyId || !m_cellsOf[proxyId].present) return;
 	Cells& c = m_cellsOf[proxyId];
 	c.present = false;
+	if (c.loose >= 0)
+	{
+		m_loose[c.loose] = m_loose.back();
+		m_cellsOf[m_loose[c.loose].id].loose = c.loose;
+		m_loose.pop_back();
+		c.loose = -1;
+		return;
+	}
 	if (c.big)
 	{
 		*EntryOf(m_big, proxyId) = m_big.back();
@@ -122,6 +132,26 @@ void b2LeafGrid::Remove(int32 proxyId)
 
 void b2LeafGrid::Update(int32 proxyId, const b2AABB& fatAABB)
 {
+	if (proxyId < int32(m_cellsOf.size()) && m_cellsOf[proxyId].present)
+	{
+		Cells& c = m_cellsOf[proxyId];
+		bool again = m_round - c.changed <= 1;
+		c.changed = m_round;
+		if (c.loose >= 0)
+		{
+			m_loose[c.loose].aabb = fatAABB;
+			return;
+		}
+		if (again && m_loose.size() < e_maxLoose)
+		{
+			Remove(proxyId);
+			c.present = true;
+			c.loose = int32(m_loose.size());
+			Entry e = {fatAABB, proxyId, 0, 0};
+			m_loose.push_back(e);
+			return;
+		}
+	}
 	Cells now = Span(fatAABB);
 	if (proxyId < int32(m_cellsOf.size()) && m_cellsOf[proxyId].present)
 	{
@@ -143,32 +173,52 @@ void b2LeafGrid::Update(int32 proxyId, const b2AABB& fatAABB)
 	Add(proxyId, fatAABB, now);
 }
 
+void b2LeafGrid::NextRound()
+{
+	++m_round;
+	for (size_t i = m_loose.size(); i-- > 0;)
+	{
+		int32 id = m_loose[i].id;
+		if (m_round - m_cellsOf[id].changed <= uint32_t(e_stillRounds)) continue;
+		b2AABB aabb = m_loose[i].aabb;
+		uint32_t changed = m_cellsOf[id].changed;
+		Remove(id);
+		Cells c = Span(aabb);
+		c.changed = changed;
+		Add(id, aabb, c);
+	}
+}
+
 void b2LeafGrid::Clear()
 {
 	m_cellsOf.clear();
 	m_slots.clear();
 	m_used = 0;
 	m_big.clear();
+	m_loose.clear();
 }
 
 bool b2LeafGrid::Query(const b2AABB& aabb, std::vector<int32>& out) const
 {
 	Cells q = Span(aabb);
 	if (int64_t(q.x1 - q.x0 + 1) * int64_t(q.y1 - q.y0 + 1) > e_maxQueryCells) return false;
+	// A box in one cell meets each of its leaves there only.
+	const bool oneCell = q.x0 == q.x1 && q.y0 == q.y1;
 	for (int32 x = q.x0; x <= q.x1; ++x)
 		for (int32 y = q.y0; y <= q.y1; ++y)
 		{
 			const std::vector<Entry>* cell = Find(Key(x, y));
 			if (!cell) continue;
-			for (size_t i = 0; i < cell->size(); ++i)
+			for (const Entry *e = cell->data(), *end = e + cell->size(); e != end; ++e)
 			{
-				const Entry& e = (*cell)[i];
 				// Met once: in the first cell that the leaf and the box share.
-				if (x != b2Max(q.x0, e.x0) || y != b2Max(q.y0, e.y0)) continue;
-				if (b2TestOverlap(e.aabb, aabb)) out.push_back(e.id);
+				if (!oneCell && (x != b2Max(q.x0, e->x0) || y != b2Max(q.y0, e->y0))) continue;
+				if (b2TestOverlap(e->aabb, aabb)) out.push_back(e->id);
 			}
 		}
-	for (size_t i = 0; i < m_big.size(); ++i)
-		if (b2TestOverlap(m_big[i].aabb, aabb)) out.push_back(m_big[i].id);
+	for (const Entry *e = m_big.data(), *end = e + m_big.size(); e != end; ++e)
+		if (b2TestOverlap(e->aabb, aabb)) out.push_back(e->id);
+	for (const Entry *e = m_loose.data(), *end = e + m_loose.size(); e != end; ++e)
+		if (b2TestOverlap(e->aabb, aabb)) out.push_back(e->id);
 	return true;
 }
