@@ -1,10 +1,12 @@
 /* Preloaded into the game (either build, unchanged) by bench/scripts/frame-draws.py:
-   the drawing thread's CPU time for each draw of a frame, to tell which layer a
+   the drawing thread's CPU time for each part of a frame, to tell which layer a
    software GL spends its time on. After every clear, geometry call and texture
    copy the queue is sent and the driver made to finish, so each draw's cost is
-   its own; the frame's draws are numbered in order and averaged over frames
-   DRAW_COSTS_FROM to DRAW_COSTS_TO (200 and 500 by default), then printed once:
-   "draw N KIND COUNT MS" (KIND: clear, geometry with COUNT vertices as sent,
+   its own. Draws in a row of one kind (and, for geometry, one blend mode) are
+   one part: a batch that goes out in several calls counts once. Parts are
+   numbered in the frame's order and averaged over frames DRAW_COSTS_FROM to
+   DRAW_COSTS_TO (200 and 500 by default), then printed once: "draw N KIND COUNT
+   MS" (KIND: clear; geometry, blended or opaque, with COUNT vertices as sent;
    copy of COUNT pixels) and "present MS".
 
    Drawn one by one, every draw starts a pass of its own over the screen's tiles:
@@ -28,7 +30,7 @@ typedef struct {
 
 enum { kSlots = 96 };
 static long frame, from = -1, to;
-static int slot;
+static int slot = -1, lastKind, lastBlend;
 static double spent[kSlots], presentMs;
 static char kind[kSlots];
 static long amount[kSlots];
@@ -50,12 +52,25 @@ static void* real(const char* name) {
 
 static void measured(SDL_Renderer* r, char what, long count) {
     static int (*flush)(SDL_Renderer*) = 0;
+    static int (*blendMode)(SDL_Renderer*, int*) = 0;
     static void* (*proc)(const char*) = 0;
     static void (*finish)(void) = 0;
     if (!flush) {
         flush = (int (*)(SDL_Renderer*))real("SDL_RenderFlush");
         proc = (void* (*)(const char*))real("SDL_GL_GetProcAddress");
+        blendMode = (int (*)(SDL_Renderer*, int*))real("SDL_GetRenderDrawBlendMode");
     }
+    int blend = 0;
+    if (what == 'G') {
+        blendMode(r, &blend);
+        if (!blend) what = 'O';
+    }
+    if (slot < 0 || what != lastKind || blend != lastBlend || what == 'K') {
+        ++slot;
+        if (frame >= from && frame < to && slot < kSlots) amount[slot] = 0;
+    }
+    lastKind = what;
+    lastBlend = blend;
     if (!finish) finish = (void (*)(void))proc("glFinish");
     const double t0 = threadMs();
     flush(r);
@@ -63,9 +78,8 @@ static void measured(SDL_Renderer* r, char what, long count) {
     if (frame >= from && frame < to && slot < kSlots) {
         spent[slot] += threadMs() - t0;
         kind[slot] = what;
-        amount[slot] = count;
+        amount[slot] += count;
     }
-    ++slot;
 }
 
 int SDL_RenderClear(SDL_Renderer* r) {
@@ -112,12 +126,15 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     const double t0 = threadMs();
     call(r);
     if (frame >= from && frame < to) presentMs += threadMs() - t0;
-    slot = 0;
+    slot = -1;
     if (++frame != to) return;
     const double n = (double)(to - from);
     for (int i = 0; i < kSlots; ++i) {
         if (!kind[i]) continue;
-        const char* what = kind[i] == 'K' ? "clear" : kind[i] == 'G' ? "geometry" : "copy";
+        const char* what = kind[i] == 'K'   ? "clear"
+                           : kind[i] == 'G' ? "geometry,blended"
+                           : kind[i] == 'O' ? "geometry,opaque"
+                                            : "copy";
         fprintf(stderr, "draw %d %s %ld %.4f\n", i, what, amount[i], spent[i] / n);
     }
     fprintf(stderr, "present %.4f\n", presentMs / n);

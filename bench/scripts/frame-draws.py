@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Where a frame of Vulcan level 1, flown by cpu-per-scene.py's replay, goes on
-this machine's GL, draw by draw, for one or more builds side by side: the
-drawing thread's CPU milliseconds of each clear, geometry call (with the
-vertices it sent) and texture copy of a frame, and of the present, averaged
-over 300 frames (bench/scripts/draw_costs.c, preloaded, says how).
+this machine's GL, part by part, for one or more builds side by side: the
+drawing thread's CPU milliseconds of each clear, run of geometry (blended or
+opaque, with the vertices it sent) and run of texture copies (text) of a frame,
+and of the present, averaged over 300 frames (bench/scripts/draw_costs.c,
+preloaded, says how).
 
 Each draw is made to finish before the next, so the figures add up to more than
 a frame costs when drawn as one: read them as shares. In a 1280 x 720 window
@@ -62,7 +63,7 @@ def main():
             if hit:
                 _, what, count, ms = hit[0]
                 label = label or f"{s:2d} {what}"
-                unit = "vertices" if what == "geometry" else "px" if what == "copy" else ""
+                unit = "vertices" if what.startswith("geometry") else "px" if what == "copy" else ""
                 cells.append(f"{ms:7.3f} ms {count:>6d} {unit:8s}" if unit else f"{ms:7.3f} ms {'':15s}")
             else:
                 cells.append(f"{'-':>24s}")
