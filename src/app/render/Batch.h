@@ -62,6 +62,7 @@ Pose shownPose(const Frame& f, const Object& o);
 class Batch {
 public:
     explicit Batch(SDL_Renderer* r) : r_(r) {}
+    void setRenderer(SDL_Renderer* r) { r_ = r; }
 
     int vertex(Vec2 p, SDL_Color c) {
         vertices_.push_back({{p.x, p.y}, c, {0, 0}});
