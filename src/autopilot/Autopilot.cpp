@@ -324,10 +324,12 @@ bool Autopilot::guard(Vec2 ship, Vec2 up, Vec2 velocity, Vec2 waypoint) {
     // Thrust sets the ship's velocity along its nose at once and a turn leaves it drifting, so a
     // player who sees a beam ahead does not always turn away: often a burn along the nose as it
     // points, or a short turn and a burn, clears the beam sooner than a long turn would.
-    std::vector<Zone> zones = zonesNow();
     const PlayerCube2D* engine = ship_->get<PlayerCube2D>();
     const float reach = (len(velocity) + (engine ? engine->velY : 15)) * kLookSteps * kStepTime + hull_ + 2;
-    std::erase_if(zones, [&](const Zone& z) { return !foreseen(z) || outside(z, ship) > reach; });
+    std::vector<Zone>& zones = beamsNear_;
+    zones.clear();
+    for (const Zone& z : zonesNow())
+        if (foreseen(z) && !(outside(z, ship) > reach)) zones.push_back(z);
     if (zones.empty()) return false;
     const Manoeuvre planned = steering(ship, up, waypoint);
     float closest = 0;

@@ -102,6 +102,7 @@ private:
     // The zones that hurt as they stood at frame `zonesAt_` (0: none yet).
     mutable std::vector<Zone> zones_;
     mutable uint64_t zonesAt_ = 0;
+    std::vector<Zone> beamsNear_; // guard()'s: the foreseen zones within the ship's reach
     uint64_t plannedAt_ = 0;
     Vec2 waypoint_{};
     uint64_t waypointAt_ = 0;
