@@ -198,29 +198,46 @@ const std::vector<Zone>& Autopilot::zonesNow() const {
     if (zonesAt_ == frame_) return zones_;
     zonesAt_ = frame_;
     watchScene();
+    // Most of what hurts stands still: a root object's zones are made again only once it moves,
+    // turns or grows, and when nothing that hurts came or went, moved or changed its look, the
+    // zones stand as they were.
+    bool same = zonesOf_ == watchedVersion_;
+    for (Watched& w : mayHurt_) {
+        const bool active = w.object->activeInHierarchy();
+        same = same && active == w.active;
+        w.active = active;
+        if (!active) continue;
+        const Object& o = *w.object;
+        if (w.look && w.look->shape != w.shape) {
+            w.shape = w.look->shape;
+            same = false;
+        }
+        if (o.parent()) {
+            same = false; // placed by its parent: made afresh below
+            continue;
+        }
+        const Vec3 placed[2] = {o.localPosition(), o.localScale()};
+        const Quat turned = o.localRotation();
+        if (!w.known || std::memcmp(placed, w.placed, sizeof placed) != 0 ||
+            std::memcmp(&turned, &w.turned, sizeof turned) != 0) {
+            w.zones.clear();
+            addZones(o, w.colliders, w.zones);
+            std::memcpy(w.placed, placed, sizeof placed);
+            w.turned = turned;
+            w.known = true;
+            same = false;
+        }
+    }
+    if (same) return zones_;
+    zonesOf_ = watchedVersion_;
     std::vector<Zone>& zones = zones_;
     zones.clear();
-    for (Watched& w : mayHurt_)
-        if (w.object->activeInHierarchy()) {
+    for (const Watched& w : mayHurt_)
+        if (w.active) {
             const size_t first = zones.size();
             const Object& o = *w.object;
-            if (o.parent()) {
-                addZones(o, w.colliders, zones);
-            } else {
-                // Most of what hurts stands still: its zones are made again only once it moves,
-                // turns or grows.
-                const Vec3 placed[2] = {o.localPosition(), o.localScale()};
-                const Quat turned = o.localRotation();
-                if (!w.known || std::memcmp(placed, w.placed, sizeof placed) != 0 ||
-                    std::memcmp(&turned, &w.turned, sizeof turned) != 0) {
-                    w.zones.clear();
-                    addZones(o, w.colliders, w.zones);
-                    std::memcpy(w.placed, placed, sizeof placed);
-                    w.turned = turned;
-                    w.known = true;
-                }
-                zones.insert(zones.end(), w.zones.begin(), w.zones.end());
-            }
+            if (o.parent()) addZones(o, w.colliders, zones);
+            else zones.insert(zones.end(), w.zones.begin(), w.zones.end());
             markByLook(o, w.look, zones, first);
         }
     return zones;

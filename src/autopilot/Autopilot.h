@@ -95,6 +95,9 @@ private:
         Vec3 placed[2]{}; // position and scale
         Quat turned{};
         std::vector<Zone> zones;
+        // As it stood when zones_ was last made.
+        bool active = false;
+        std::string shape;
     };
     mutable std::vector<Watched> mayHurt_;
     mutable std::vector<Object*> hearts_;
@@ -102,7 +105,8 @@ private:
     // The zones that hurt as they stood at frame `zonesAt_` (0: none yet).
     mutable std::vector<Zone> zones_;
     mutable uint64_t zonesAt_ = 0;
-    std::vector<Zone> beamsNear_; // guard()'s: the foreseen zones within the ship's reach
+    mutable uint64_t zonesOf_ = ~uint64_t(0); // the watchedVersion_ that zones_ was made from
+    std::vector<Zone> beamsNear_;             // guard()'s: the foreseen zones within the ship's reach
     uint64_t plannedAt_ = 0;
     Vec2 waypoint_{};
     uint64_t waypointAt_ = 0;
