@@ -151,14 +151,21 @@ float outsideAt(const Zone& z, Vec2 p, float t) {
 }
 
 // A gamma ray is known by its look: it burns 5 health a step. A laser bar turns steadily about
-// its hub. Marks the zones of o from `first` on.
-void markByLook(const Object& o, const SpriteRenderer* look, std::vector<Zone>& zones, size_t first) {
-    if (!look || first == zones.size()) return;
+// its hub. A look is drawn as its object was made (the scene builders set it).
+enum class Look { Other, GammaRay, LaserBar };
+Look lookOf(const SpriteRenderer* look) {
+    if (!look) return Look::Other;
     const std::string_view shape = look->shape;
-    const bool gamma = shape == std::string_view("gamma_ray"), laser = shape == std::string_view("laser_bar");
+    return shape == std::string_view("gamma_ray")   ? Look::GammaRay
+           : shape == std::string_view("laser_bar") ? Look::LaserBar
+                                                    : Look::Other;
+}
+
+// Marks the zones of o from `first` on by o's look.
+void markByLook(const Object& o, Look look, std::vector<Zone>& zones, size_t first) {
     for (size_t k = first; k < zones.size(); ++k) {
-        zones[k].lethal = gamma;
-        if (laser) {
+        zones[k].lethal = look == Look::GammaRay;
+        if (look == Look::LaserBar) {
             zones[k].spin = kLaserSpin;
             zones[k].pivot = v2(o.position());
         }
@@ -181,7 +188,7 @@ void Autopilot::watchScene() const {
             Watched& w = mayHurt_.emplace_back();
             w.object = o;
             for (const Collider* c : o->getAll<Collider>()) w.colliders.push_back(c);
-            w.look = o->get<SpriteRenderer>();
+            w.look = int(lookOf(o->get<SpriteRenderer>()));
         }
         if (o->name() == "HealItem") hearts_.push_back(o);
     }
@@ -199,8 +206,8 @@ const std::vector<Zone>& Autopilot::zonesNow() const {
     zonesAt_ = frame_;
     watchScene();
     // Most of what hurts stands still: a root object's zones are made again only once it moves,
-    // turns or grows, and when nothing that hurts came or went, moved or changed its look, the
-    // zones stand as they were.
+    // turns or grows, and when nothing that hurts came or went, was shown or hidden, or moved,
+    // the zones stand as they were.
     bool same = zonesOf_ == watchedVersion_;
     for (Watched& w : mayHurt_) {
         const bool active = w.object->activeInHierarchy();
@@ -208,10 +215,6 @@ const std::vector<Zone>& Autopilot::zonesNow() const {
         w.active = active;
         if (!active) continue;
         const Object& o = *w.object;
-        if (w.look && w.look->shape != w.shape) {
-            w.shape = w.look->shape;
-            same = false;
-        }
         if (o.parent()) {
             same = false; // placed by its parent: made afresh below
             continue;
@@ -238,7 +241,7 @@ const std::vector<Zone>& Autopilot::zonesNow() const {
             const Object& o = *w.object;
             if (o.parent()) addZones(o, w.colliders, zones);
             else zones.insert(zones.end(), w.zones.begin(), w.zones.end());
-            markByLook(o, w.look, zones, first);
+            markByLook(o, Look(w.look), zones, first);
         }
     return zones;
 }
@@ -251,7 +254,7 @@ std::vector<Zone> hurtZones(Runtime& rt) {
         for (const Collider* c : o->getAll<Collider>()) colliders.push_back(c);
         const size_t first = zones.size();
         addZones(*o, colliders, zones);
-        markByLook(*o, o->get<SpriteRenderer>(), zones, first);
+        markByLook(*o, lookOf(o->get<SpriteRenderer>()), zones, first);
     }
     return zones;
 }
