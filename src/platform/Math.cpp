@@ -12,6 +12,14 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
+Quat Quat::fromZ(float degrees) {
+    // Every body's turn after every step comes through here. x and y stay 0 * s, as
+    // axisAngle makes them: -0 for a negative sine.
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {0.0f * s, 0.0f * s, s, std::cos(half)};
+}
+
 Quat Quat::euler(Vec3 d) {
     // Rotation order z, then x, then y: q = qy * qx * qz.
     return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);

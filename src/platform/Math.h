@@ -44,7 +44,8 @@ struct Quat {
 
     static Quat axisAngle(Vec3 axis, float degrees);
     static Quat euler(Vec3 degrees);
-    static Quat fromZ(float degrees) { return axisAngle({0, 0, 1}, degrees); }
+    /// axisAngle({0, 0, 1}, degrees), to the bit, without the axis's length (1) and the division by it.
+    static Quat fromZ(float degrees);
 
     Vec3 toEuler() const;
     /// The heading about z in degrees, (-180, 180].

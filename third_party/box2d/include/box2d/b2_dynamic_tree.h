@@ -106,6 +106,10 @@ public:
 	bool IsProxy(int32 nodeId) const { return m_nodes[nodeId].height == 0; }
 	int32 GetNodeCapacity() const { return m_nodeCapacity; }
 
+	/// Tether: the root and a node as they are, for checks of the tree's shape.
+	int32 GetRoot() const { return m_root; }
+	const b2TreeNode& GetNode(int32 nodeId) const { return m_nodes[nodeId]; }
+
 	/// Query an AABB for overlapping proxies. The callback class
 	/// is called for each proxy that overlaps the supplied AABB.
 	template <typename T>
@@ -153,6 +157,7 @@ private:
 
 	int32 Balance(int32 index);
 	bool Unbalanced(int32 index) const;
+	void WalkUp(int32 index, bool firstIsNew);
 
 	int32 ComputeHeight() const;
 	int32 ComputeHeight(int32 nodeId) const;

@@ -340,27 +340,56 @@ void b2DynamicTree::InsertLeaf(int32 leaf)
 	}
 
 	// Walk back up the tree fixing heights and AABBs
-	index = m_nodes[leaf].parent;
-	while (index != b2_nullNode)
-	{
-		if (Unbalanced(index))
-		{
-			index = Balance(index);
-		}
-
-		int32 child1 = m_nodes[index].child1;
-		int32 child2 = m_nodes[index].child2;
-
-		b2Assert(child1 != b2_nullNode);
-		b2Assert(child2 != b2_nullNode);
-
-		m_nodes[index].height = 1 + b2Max(m_nodes[child1].height, m_nodes[child2].height);
-		m_nodes[index].aabb.Combine(m_nodes[child1].aabb, m_nodes[child2].aabb);
-
-		index = m_nodes[index].parent;
-	}
+	WalkUp(m_nodes[leaf].parent, true);
 
 	//Validate();
+}
+
+// Tether: the walk up after an insert or a removal, balancing each node out of balance and
+// fixing its height and box. Where a node that was there before comes out as it was (the
+// same height, the same box bit for bit, no turn), every node above it would too: the walk
+// then only looks for one already out of balance above, which it would turn, and goes on
+// from there, or ends at the root.
+void b2DynamicTree::WalkUp(int32 index, bool firstIsNew)
+{
+	bool mayStop = !firstIsNew;
+	while (index != b2_nullNode)
+	{
+		// Every node on the way up has children: Unbalanced's test, on children read once.
+		b2TreeNode* node = m_nodes + index;
+		const b2TreeNode* child1 = m_nodes + node->child1;
+		const b2TreeNode* child2 = m_nodes + node->child2;
+		bool turned = false;
+		if (node->height >= 2)
+		{
+			int32 balance = child2->height - child1->height;
+			if (balance > 1 || balance < -1)
+			{
+				index = Balance(index);
+				turned = true;
+				node = m_nodes + index;
+				child1 = m_nodes + node->child1;
+				child2 = m_nodes + node->child2;
+			}
+		}
+
+		b2AABB aabb;
+		aabb.Combine(child1->aabb, child2->aabb);
+		int32 height = 1 + b2Max(child1->height, child2->height);
+		bool same = mayStop && !turned && height == node->height && memcmp(&aabb, &node->aabb, sizeof(aabb)) == 0;
+		node->height = height;
+		node->aabb = aabb;
+
+		index = node->parent;
+		mayStop = true;
+		if (same)
+		{
+			while (index != b2_nullNode && !Unbalanced(index))
+			{
+				index = m_nodes[index].parent;
+			}
+		}
+	}
 }
 
 void b2DynamicTree::RemoveLeaf(int32 leaf)
@@ -398,22 +427,7 @@ void b2DynamicTree::RemoveLeaf(int32 leaf)
 		FreeNode(parent);
 
 		// Adjust ancestor bounds.
-		int32 index = grandParent;
-		while (index != b2_nullNode)
-		{
-			if (Unbalanced(index))
-			{
-				index = Balance(index);
-			}
-
-			int32 child1 = m_nodes[index].child1;
-			int32 child2 = m_nodes[index].child2;
-
-			m_nodes[index].aabb.Combine(m_nodes[child1].aabb, m_nodes[child2].aabb);
-			m_nodes[index].height = 1 + b2Max(m_nodes[child1].height, m_nodes[child2].height);
-
-			index = m_nodes[index].parent;
-		}
+		WalkUp(grandParent, false);
 	}
 	else
 	{
