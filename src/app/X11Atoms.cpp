@@ -62,29 +62,41 @@ const char* const AtomBatch::kNames[] = {"WM_PROTOCOLS",
 const int AtomBatch::kNameCount = int(sizeof kNames / sizeof kNames[0]);
 
 AtomCalls::Atom AtomBatch::intern(void* display, const char* name, int onlyIfExists) {
+    AtomCalls xlib;
+    bool makeBatch = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (!xlib_.one) xlib_ = lookup_();
+        xlib = xlib_;
         // Only names that may be made: an atom asked for only if it exists must
         // not be made by the batch.
-        if (on_ && !onlyIfExists && name && xlib_.many && (!display_ || display_ == display)) {
-            if (!display_) {
-                std::vector<char*> names;
-                for (const char* n : kNames) names.push_back(const_cast<char*>(n));
-                std::vector<AtomCalls::Atom> got(names.size(), 0);
-                display_ = display;
-                if (xlib_.many(display, names.data(), int(names.size()), 0, got.data()))
-                    for (size_t i = 0; i < names.size(); ++i)
-                        if (got[i]) atoms_.emplace(kNames[i], got[i]);
-            }
+        if (on_ && !onlyIfExists && name && xlib.many && (!display_ || display_ == display)) {
+            makeBatch = !display_;
+            display_ = display;
             auto it = atoms_.find(std::string_view(name));
             if (it != atoms_.end()) return it->second;
         }
     }
-    return xlib_.one ? xlib_.one(display, name, onlyIfExists) : 0;
+    if (makeBatch) {
+        // Xlib is called without the lock held, as everywhere here (it takes the
+        // display's own). Meanwhile other questions go to Xlib one by one.
+        std::vector<char*> names;
+        for (const char* n : kNames) names.push_back(const_cast<char*>(n));
+        std::vector<AtomCalls::Atom> got(names.size(), 0);
+        const bool ok = xlib.many(display, names.data(), int(names.size()), 0, got.data()) != 0;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (ok && on_ && display_ == display)
+            for (size_t i = 0; i < names.size(); ++i)
+                if (got[i]) atoms_.emplace(kNames[i], got[i]);
+        auto it = atoms_.find(std::string_view(name));
+        if (it != atoms_.end()) return it->second;
+    }
+    return xlib.one ? xlib.one(display, name, onlyIfExists) : 0;
 }
 
 void AtomBatch::setOn(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (on && !xlib_.one) xlib_ = lookup_();
     on_ = on;
     display_ = nullptr;
     atoms_.clear();
@@ -96,15 +108,28 @@ void AtomBatch::setOn(bool on) {
 
 namespace {
 
+// Xlib's own XInternAtom and XInternAtoms: the next definitions after the
+// program's, or those of a libX11 opened on its own (not among the libraries
+// every lookup searches). Looked up at batchX11Atoms(true), before the GL
+// loading thread can hold the dynamic loader's lock, where Xlib is there then.
+detail::AtomCalls findXlib() {
+    detail::AtomCalls xlib;
+    void* one = dlsym(RTLD_NEXT, "XInternAtom");
+    void* many = dlsym(RTLD_NEXT, "XInternAtoms");
+    if (!one || !many)
+        if (void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) {
+            one = dlsym(lib, "XInternAtom");
+            many = dlsym(lib, "XInternAtoms");
+            dlclose(lib); // NOLOAD took a reference of its own
+        }
+    if (!one || !many) return {};
+    xlib.one = reinterpret_cast<decltype(xlib.one)>(one);
+    xlib.many = reinterpret_cast<decltype(xlib.many)>(many);
+    return xlib;
+}
+
 detail::AtomBatch& batch() {
-    // Looked up once, before the loading thread can hold the dynamic loader's
-    // lock (batchX11Atoms(true) comes first).
-    static detail::AtomBatch b([] {
-        detail::AtomCalls xlib;
-        xlib.one = reinterpret_cast<decltype(xlib.one)>(dlsym(RTLD_NEXT, "XInternAtom"));
-        xlib.many = reinterpret_cast<decltype(xlib.many)>(dlsym(RTLD_NEXT, "XInternAtoms"));
-        return xlib;
-    }());
+    static detail::AtomBatch b(&findXlib);
     return b;
 }
 

@@ -25,10 +25,12 @@ struct AtomCalls {
     int (*many)(void* display, char** names, int count, int onlyIfExists, Atom* atoms) = nullptr;
 };
 
-/// The batching itself, with Xlib's calls given: what XInternAtom answers.
+/// The batching itself, with Xlib's calls found by `lookup`: what XInternAtom
+/// answers. Xlib may be loaded after the program starts (an SDL that opens it
+/// itself, as its video system starts): until `lookup` finds it, it is asked again.
 class AtomBatch {
 public:
-    explicit AtomBatch(AtomCalls xlib) : xlib_(xlib) {}
+    explicit AtomBatch(AtomCalls (*lookup)()) : lookup_(lookup) {}
     AtomCalls::Atom intern(void* display, const char* name, int onlyIfExists);
     void setOn(bool on);
     /// The names answered from a batch (each once a request to the server).
@@ -36,6 +38,7 @@ public:
     static const int kNameCount;
 
 private:
+    AtomCalls (*lookup_)();
     AtomCalls xlib_;
     std::mutex mutex_;
     bool on_ = false;

@@ -36,7 +36,7 @@ struct FakeXlib {
 class AtomBatching : public ::testing::Test {
 protected:
     void SetUp() override { FakeXlib::reset(); }
-    AtomBatch batch{AtomCalls{&FakeXlib::one, &FakeXlib::many}};
+    AtomBatch batch{[] { return AtomCalls{&FakeXlib::one, &FakeXlib::many}; }};
     int display = 0, otherDisplay = 0;
 };
 
@@ -94,6 +94,21 @@ TEST_F(AtomBatching, TurnedOffTheBatchIsForgottenAndAFailedOneLeavesItAllToXlib)
     EXPECT_EQ(batch.intern(&display, "_NET_WM_PID", 0), FakeXlib::atomOf("_NET_WM_PID"));
     EXPECT_EQ(FakeXlib::manies, 1);
     EXPECT_EQ(FakeXlib::ones, 2);
+}
+
+// An SDL that opens Xlib itself does so as its video system starts, after the
+// program looked for it: the batch looks again until it is there.
+TEST(AtomBatchingLate, XlibLoadedLaterIsFoundThen) {
+    FakeXlib::reset();
+    static bool loaded = false;
+    AtomBatch batch{[] { return loaded ? AtomCalls{&FakeXlib::one, &FakeXlib::many} : AtomCalls{}; }};
+    batch.setOn(true);
+    int display = 0;
+    EXPECT_EQ(batch.intern(&display, "MY_OWN_ATOM", 0), 0u); // no Xlib, no answer (and no crash)
+    loaded = true;
+    EXPECT_EQ(batch.intern(&display, "MY_OWN_ATOM", 0), FakeXlib::atomOf("MY_OWN_ATOM"));
+    EXPECT_EQ(batch.intern(&display, "WM_NAME", 0), FakeXlib::atomOf("WM_NAME"));
+    EXPECT_EQ(FakeXlib::manies, 1);
 }
 
 } // namespace
