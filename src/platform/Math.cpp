@@ -25,23 +25,6 @@ Quat Quat::euler(Vec3 d) {
     return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
 }
 
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Quat Quat::normalized() const {
-    float n = std::sqrt(x * x + y * y + z * z + w * w);
-    if (n == 0) return {};
-    return {x / n, y / n, z / n, w / n};
-}
-
-Vec3 Quat::rotate(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = 2.0f * cross(u, v);
-    return v + w * t + cross(u, t);
-}
-
 static float wrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
     if (d < 0) d += 360.0f;
