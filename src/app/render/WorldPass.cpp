@@ -466,22 +466,12 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
     // nothing, but software GL would still transform, clip and set up each of
     // them: they are left out, with a pixel to spare.
     const float x0 = -1, y0 = -1, x1 = float(vp.outW) + 1, y1 = float(vp.outH) + 1;
-    // Triangles that reach past the screen's edges go last, together (see
-    // Batch::send): a cave's triangles never overlap, so their order does
-    // not show.
-    const float screenW = float(vp.outW), screenH = float(vp.outH);
-    edgeTriangles_.clear();
     for (const MeshBin& bin : look.bins) {
         if (bin.hi.x < lo.x || bin.lo.x > hi.x || bin.hi.y < lo.y || bin.lo.y > hi.y) continue;
         const size_t first = scratch_.size();
         shownBins_.push_back({&bin, first});
         int base = batch_->vertexCount();
-        if (base + int(bin.points.size()) > 1 << 20) {
-            for (int i : edgeTriangles_) batch_->index(i);
-            edgeTriangles_.clear();
-            batch_->flush();
-            base = 0;
-        }
+        if (base + int(bin.points.size()) > 1 << 20) batch_->flush(), base = 0;
         for (size_t i = 0; i < bin.points.size(); ++i) {
             scratch_.push_back(m.apply(bin.points[i]));
             batch_->vertex(scratch_.back(), bin.colors[i]);
@@ -493,13 +483,9 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
             if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.y, b.y, c.y}) < y0 ||
                 std::min({a.y, b.y, c.y}) > y1)
                 continue;
-            const bool inside = std::min({a.x, b.x, c.x}) >= 0 && std::min({a.y, b.y, c.y}) >= 0 &&
-                                std::max({a.x, b.x, c.x}) <= screenW && std::max({a.y, b.y, c.y}) <= screenH;
-            if (inside) batch_->indices({base + i, base + j, base + k});
-            else edgeTriangles_.insert(edgeTriangles_.end(), {base + i, base + j, base + k});
+            batch_->indices({base + i, base + j, base + k});
         }
     }
-    for (int i : edgeTriangles_) batch_->index(i);
     batch_->setBlend(true);
     for (auto [bin, first] : shownBins_) {
         if (batch_->vertexCount() + 4 * int(bin->rim.size()) > 1 << 20) batch_->flush();
