@@ -194,7 +194,6 @@ void Renderer::draw(Runtime& rt, float fraction) {
     f.vp = Viewport::fit(w, h, rt.screen().size);
 
     d.batch.submit = submit;
-    d.batch.setScreen(w, h);
     d.batch.restartSignature();
     d.batch.note(&f.vp, sizeof f.vp);
     if (submit) {
