@@ -1,5 +1,7 @@
 #include "app/Display.h"
 
+#include "app/X11Atoms.h"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -23,17 +25,14 @@ namespace {
 // for a tenth less CPU than with two and 60 frames a second still. Larger
 // screens get a thread per half a million pixels of the larger of the desktop
 // and the window, which keeps 60 frames a second at 2532 x 1170 too. Read once,
-// when the renderer is made; a value the player set wins, and other drivers
-// ignore it.
-void chooseRasterThreads(SDL_Window* window) {
+// when GL is first loaded (as the window is made); a value the player set wins,
+// and other drivers ignore it.
+void chooseRasterThreads(int windowW, int windowH) {
     if (SDL_getenv("LP_NUM_THREADS")) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window, &w, &h);
-    double pixels = double(w) * double(h);
+    double pixels = double(windowW) * double(windowH);
+    // The window opens centred on the first display.
     SDL_DisplayMode desktop;
-    int index = SDL_GetWindowDisplayIndex(window);
-    if (index >= 0 && SDL_GetDesktopDisplayMode(index, &desktop) == 0)
-        pixels = std::max(pixels, double(desktop.w) * double(desktop.h));
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) pixels = std::max(pixels, double(desktop.w) * double(desktop.h));
     const int threads =
         pixels <= 1100000 ? 0 : std::clamp(int(std::ceil(pixels / 500000)), 2, std::max(2, SDL_GetCPUCount()));
     SDL_setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
@@ -78,6 +77,8 @@ void loadGlDriver() {
 
 DisplayWarmUp::DisplayWarmUp() {
 #ifndef __EMSCRIPTEN__
+    // Set up before the thread, which holds the dynamic loader while it works.
+    batchX11Atoms(true);
     // The event system first: it loads the session bus's library, which would
     // otherwise wait for the other thread to let go of the dynamic loader.
     events_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
@@ -94,7 +95,13 @@ void DisplayWarmUp::finish() {
     if (loader_.joinable()) loader_.join();
 }
 
-std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error, DisplayWarmUp* warmUp) {
+std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string& error, DisplayWarmUp* warmUp,
+                                       const std::function<void(Renderer&, int w, int h)>& beforeGl) {
+    // SDL's atoms in one request to the X server, until the window is made.
+    struct AtomBatching {
+        AtomBatching() { batchX11Atoms(true); }
+        ~AtomBatching() { batchX11Atoms(false); }
+    } batching;
     // Touches must not arrive twice, once as a finger and once as a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -103,31 +110,45 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         return nullptr;
     }
     std::unique_ptr<Display> d(new Display);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-#ifdef __EMSCRIPTEN__
-    // The browser's renderer is always WebGL's: asked for here, the window is made
-    // once. (The renderer would make it again, and each time the canvas goes to
-    // nothing, to 1 x 1 and to its size, a drawing buffer made anew: half of the
-    // page's display set-up at a phone's speed.)
-    flags |= SDL_WINDOW_OPENGL;
-#else
-    // A GL renderer on a window made without GL makes the window again: hidden
-    // until then, it is not shown, taken away and shown once more, each a wait
-    // for the X server.
-    flags |= SDL_WINDOW_HIDDEN;
-#endif
-    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    d->window_ =
-        SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
-    if (!d->window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font system: ") + TTF_GetError();
         return nullptr;
     }
-    // The renderer needs the driver now, and the environment is set below: the
-    // thread that reads it while loading the driver is done first.
+    d->renderer_ = std::make_unique<Renderer>(nullptr);
+    if (beforeGl) {
+        // SDL's X11 windows have as many pixels as points; a full screen has the desktop's.
+        int w = config.width, h = config.height;
+        SDL_DisplayMode desktop;
+        if (config.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+        beforeGl(*d->renderer_, w, h);
+    }
+    // Made for GL from the start: a GL renderer on a window made without it
+    // makes the window again. In the browser each time the canvas goes to
+    // nothing, to 1 x 1 and to its size, a drawing buffer made anew: half of the
+    // page's display set-up at a phone's speed. On X11 some ten more waits for
+    // the server.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+    if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    auto makeWindow = [&] {
+        d->window_ = SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                      config.height, flags);
+        // No GL at all: a plain window for SDL's software renderer.
+        if (!d->window_)
+            d->window_ = SDL_CreateWindow("Tether", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                          config.height, flags & ~SDL_WINDOW_OPENGL);
+        if (!d->window_) error = std::string("cannot open a window: ") + SDL_GetError();
+        return d->window_ != nullptr;
+    };
+#ifdef __EMSCRIPTEN__
+    // The page makes its drawing context ahead with the attributes the window
+    // asks for as it is made: those stay the defaults.
+    if (!makeWindow()) return nullptr;
+#endif
+    // GL is loaded now, and the environment is set below: the thread that reads
+    // it while loading the driver is done first.
     if (warmUp) warmUp->finish();
-    chooseRasterThreads(d->window_);
+    chooseRasterThreads(config.width, config.height);
     // The GL renderer's shaders only stand in for the fixed pipeline here (the
     // same pixels), and making a dozen of them at start-up holds about 5 MB of
     // a software GL's compiler state for the whole game.
@@ -135,6 +156,11 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
     // Everything is drawn in order, in 2D: no depth buffer. Software GL would
     // keep one the size of the window (3.7 MB at 1280 x 720) that nothing reads.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#ifndef __EMSCRIPTEN__
+    // Shown once the first frame can follow, not as an empty window meanwhile.
+    flags |= SDL_WINDOW_HIDDEN;
+    if (!makeWindow()) return nullptr;
+#endif
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     d->sdl_ = SDL_CreateRenderer(d->window_, -1, rflags);
     if (!d->sdl_) d->sdl_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
@@ -142,12 +168,7 @@ std::unique_ptr<Display> Display::open(const DisplayConfig& config, std::string&
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return nullptr;
     }
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start the font system: ") + TTF_GetError();
-        return nullptr;
-    }
-    d->renderer_ = std::make_unique<Renderer>(d->sdl_);
-    // Set on the window the renderer made, not on the one it replaced.
+    d->renderer_->attach(d->sdl_);
     d->setMinimumSize(kLeastWindowW, kLeastWindowH);
     if (!config.hidden) SDL_ShowWindow(d->window_);
     return d;

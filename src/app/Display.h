@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,8 +43,12 @@ class Display {
 public:
     /// Opens the video system, a window and a renderer; nullptr with `error` set when it cannot.
     /// `warmUp`, when given, is finished before anything sets the environment.
+    /// `beforeGl`, when given, runs once the video system is up and before GL is
+    /// loaded (while a warm-up may still be loading the driver): with the renderer,
+    /// which has nothing to draw into yet, and the output size the window will have.
     static std::unique_ptr<Display> open(const DisplayConfig& config, std::string& error,
-                                         DisplayWarmUp* warmUp = nullptr);
+                                         DisplayWarmUp* warmUp = nullptr,
+                                         const std::function<void(Renderer&, int w, int h)>& beforeGl = {});
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

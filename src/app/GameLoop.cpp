@@ -26,6 +26,7 @@ GameLoop::GameLoop(Runtime& rt, Display& d, Audio& audio, std::function<double()
       dpiOverride_(dpi) {
     const char* driver = SDL_GetCurrentVideoDriver();
     waitForFrames_ = driver && std::string(driver) == "offscreen";
+    pumpFirst_ = !driver || std::string(driver) != "x11";
     updateGeometry();
 }
 
@@ -36,7 +37,11 @@ GameLoop::~GameLoop() {
 
 void GameLoop::runFrames() {
     // While the demo plays, input only ends it: nothing of it reaches the game.
-    const bool input = pump(!demo_.playing());
+    // On X11 the first frame goes up before the window's first events are read:
+    // the news of the window just shown (focus, pointer, keyboard state) costs
+    // some twenty waits for the X server, and none of it changes the first
+    // picture. It is all read at the next frame.
+    const bool input = pumpFirst_ || presented_ ? pump(!demo_.playing()) : false;
     if (rt_.quitRequested()) quit_ = true; // the start menu's "Quit?" was answered yes
     if (quit_) return;
     if (input && demo_.playing()) demo_.stop();

@@ -97,6 +97,7 @@ private:
     bool minimized_ = false;
     bool mustPresent_ = true; // the next frame is presented, changed or not
     bool presented_ = false;  // a frame was presented
+    bool pumpFirst_ = true;   // events are read before the first frame too (off on X11)
     // The offscreen driver's present waits for nothing, so a software GL
     // driver queued frame after frame (70 MB of them); there we wait ourselves.
     bool waitForFrames_ = false;

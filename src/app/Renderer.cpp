@@ -142,8 +142,27 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer(SDL_Renderer* r, std::string fontDir) {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    if (r) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     impl_ = std::make_unique<Impl>(r, std::move(fontDir));
+}
+
+void Renderer::attach(SDL_Renderer* r) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    impl_->frame.sdl = r;
+    impl_->batch.setRenderer(r);
+    impl_->texts.setRenderer(r);
+}
+
+void Renderer::prepareTexts(Runtime& rt, int outW, int outH) {
+    Impl& d = *impl_;
+    detail::Frame& f = d.frame;
+    f.time = rt.time();
+    f.vp = Viewport::fit(outW, outH, rt.screen().size);
+    const bool wasSubmitting = d.batch.submit;
+    d.batch.submit = false;
+    d.widgets.make(rt, f);
+    detail::drawWidgets(d.widgets, f, d.batch, d.texts);
+    d.batch.submit = wasSubmitting;
 }
 
 Renderer::~Renderer() = default;
@@ -175,6 +194,7 @@ void Renderer::draw(Runtime& rt, float fraction) {
     f.vp = Viewport::fit(w, h, rt.screen().size);
 
     d.batch.submit = submit;
+    d.batch.setScreen(w, h);
     d.batch.restartSignature();
     d.batch.note(&f.vp, sizeof f.vp);
     if (submit) {

@@ -62,7 +62,8 @@ const Camera* sceneCamera(const Runtime& rt);
 
 class Renderer {
 public:
-    /// `fontDir` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+    /// `fontDir` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf. `r` may be null
+    /// until attach() gives it (texts can be prepared meanwhile).
     explicit Renderer(SDL_Renderer* r, std::string fontDir = "/usr/share/fonts/truetype/dejavu");
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -75,6 +76,15 @@ public:
     /// the next (the frame clock's); moving things are shown that far from
     /// the frame before the last. 1 shows the last frame as it is.
     void draw(Runtime& rt, float fraction = 1);
+    /// Makes the texts that drawing the current state at `outW` x `outH` output
+    /// pixels shows, without drawing anything: on a software GL, laying out and
+    /// rasterising them is most of the first frame's own work, and it can be
+    /// done while the GL driver is still being loaded. They go to the renderer
+    /// when first drawn; the texts a later frame no longer shows are dropped as
+    /// any other.
+    void prepareTexts(Runtime& rt, int outW, int outH);
+    /// The SDL renderer to draw into, for a Renderer made without one.
+    void attach(SDL_Renderer* r);
     /// Writes what was drawn last (before presenting) as a PNG.
     bool savePng(const std::string& file, std::string& error);
 

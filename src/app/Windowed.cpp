@@ -4,6 +4,7 @@
 #include "app/Demo.h"
 #include "app/Display.h"
 #include "app/GameLoop.h"
+#include "app/Viewport.h"
 #include "headless/Replay.h"
 #include "headless/Runner.h"
 #include "platform/Runtime.h"
@@ -18,11 +19,32 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace tether::app {
 
 namespace {
 
 double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+} // namespace
+
+bool sessionBusFindable() {
+    if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+    if (const char* run = SDL_getenv("XDG_RUNTIME_DIR"))
+        if (access((std::string(run) + "/bus").c_str(), F_OK) == 0) return true;
+    const char* path = SDL_getenv("PATH");
+    for (std::string dirs = path ? path : "/usr/bin:/bin"; !dirs.empty();) {
+        const size_t colon = dirs.find(':');
+        const std::string dir = dirs.substr(0, colon);
+        // An empty entry is the current folder, as for any program looked up on the PATH.
+        if (access(((dir.empty() ? "." : dir) + "/dbus-launch").c_str(), X_OK) == 0) return true;
+        dirs = colon == std::string::npos ? "" : dirs.substr(colon + 1);
+    }
+    return false;
+}
+
+namespace {
 
 // The desktop's side of the player's loop: it blocks, paces itself where the
 // display does not, sleeps while minimized, and runs scripts and screenshots.
@@ -131,6 +153,11 @@ int runWindowed(const CommandLine& opts) {
     // of CPU before the first frame. Keys arrive as before; a table the player
     // names is still read. (Set before the warm-up's thread reads the environment.)
     if (!SDL_getenv("XCOMPOSEFILE")) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // SDL's event system asks for the session bus (to keep the screen saver off).
+    // Where there is none to be found, libdbus would start a program to launch
+    // one and wait for it to fail (some 3 ms, ahead of everything else): told
+    // so, it gives up at once.
+    if (!sessionBusFindable()) SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // The GL driver loads while the store opens and the start menu is built.
     DisplayWarmUp warmUp;
 
@@ -151,7 +178,12 @@ int runWindowed(const CommandLine& opts) {
     dc.width = opts.windowWidth;
     dc.height = opts.windowHeight;
     // The window's size is the screenshot's size: keep it 1280 x 720.
-    std::unique_ptr<Display> display = Display::open(dc, error, &warmUp);
+    // While the GL driver loads, the first frame's texts are made (the screen set
+    // as the game loop will set it for a window of that size).
+    std::unique_ptr<Display> display = Display::open(dc, error, &warmUp, [&rt](Renderer& r, int w, int h) {
+        rt.setScreen(screenForWindow(w, w, h, {}, kDesktopMargin));
+        r.prepareTexts(rt, w, h);
+    });
     if (!display) {
         std::cerr << "tether: " << error << "\n(no display? `tether --headless` runs without one)\n";
         return 1;

@@ -7,4 +7,9 @@ namespace tether::app {
 
 int runWindowed(const CommandLine& opts);
 
+/// Whether libdbus can reach a session bus from this environment: one named in
+/// DBUS_SESSION_BUS_ADDRESS, the login session's socket in XDG_RUNTIME_DIR, or
+/// dbus-launch on the PATH to start one with.
+bool sessionBusFindable();
+
 } // namespace tether::app

@@ -151,14 +151,21 @@ float outsideAt(const Zone& z, Vec2 p, float t) {
 }
 
 // A gamma ray is known by its look: it burns 5 health a step. A laser bar turns steadily about
-// its hub. Marks the zones of o from `first` on.
-void markByLook(const Object& o, const SpriteRenderer* look, std::vector<Zone>& zones, size_t first) {
-    if (!look || first == zones.size()) return;
+// its hub. A look is drawn as its object was made (the scene builders set it).
+enum class Look { Other, GammaRay, LaserBar };
+Look lookOf(const SpriteRenderer* look) {
+    if (!look) return Look::Other;
     const std::string_view shape = look->shape;
-    const bool gamma = shape == std::string_view("gamma_ray"), laser = shape == std::string_view("laser_bar");
+    return shape == std::string_view("gamma_ray")   ? Look::GammaRay
+           : shape == std::string_view("laser_bar") ? Look::LaserBar
+                                                    : Look::Other;
+}
+
+// Marks the zones of o from `first` on by o's look.
+void markByLook(const Object& o, Look look, std::vector<Zone>& zones, size_t first) {
     for (size_t k = first; k < zones.size(); ++k) {
-        zones[k].lethal = gamma;
-        if (laser) {
+        zones[k].lethal = look == Look::GammaRay;
+        if (look == Look::LaserBar) {
             zones[k].spin = kLaserSpin;
             zones[k].pivot = v2(o.position());
         }
@@ -181,7 +188,7 @@ void Autopilot::watchScene() const {
             Watched& w = mayHurt_.emplace_back();
             w.object = o;
             for (const Collider* c : o->getAll<Collider>()) w.colliders.push_back(c);
-            w.look = o->get<SpriteRenderer>();
+            w.look = int(lookOf(o->get<SpriteRenderer>()));
         }
         if (o->name() == "HealItem") hearts_.push_back(o);
     }
@@ -198,30 +205,43 @@ const std::vector<Zone>& Autopilot::zonesNow() const {
     if (zonesAt_ == frame_) return zones_;
     zonesAt_ = frame_;
     watchScene();
+    // Most of what hurts stands still: a root object's zones are made again only once it moves,
+    // turns or grows, and when nothing that hurts came or went, was shown or hidden, or moved,
+    // the zones stand as they were.
+    bool same = zonesOf_ == watchedVersion_;
+    for (Watched& w : mayHurt_) {
+        const bool active = w.object->activeInHierarchy();
+        same = same && active == w.active;
+        w.active = active;
+        if (!active) continue;
+        const Object& o = *w.object;
+        if (o.parent()) {
+            same = false; // placed by its parent: made afresh below
+            continue;
+        }
+        const Vec3 placed[2] = {o.localPosition(), o.localScale()};
+        const Quat turned = o.localRotation();
+        if (!w.known || std::memcmp(placed, w.placed, sizeof placed) != 0 ||
+            std::memcmp(&turned, &w.turned, sizeof turned) != 0) {
+            w.zones.clear();
+            addZones(o, w.colliders, w.zones);
+            std::memcpy(w.placed, placed, sizeof placed);
+            w.turned = turned;
+            w.known = true;
+            same = false;
+        }
+    }
+    if (same) return zones_;
+    zonesOf_ = watchedVersion_;
     std::vector<Zone>& zones = zones_;
     zones.clear();
-    for (Watched& w : mayHurt_)
-        if (w.object->activeInHierarchy()) {
+    for (const Watched& w : mayHurt_)
+        if (w.active) {
             const size_t first = zones.size();
             const Object& o = *w.object;
-            if (o.parent()) {
-                addZones(o, w.colliders, zones);
-            } else {
-                // Most of what hurts stands still: its zones are made again only once it moves,
-                // turns or grows.
-                const Vec3 placed[2] = {o.localPosition(), o.localScale()};
-                const Quat turned = o.localRotation();
-                if (!w.known || std::memcmp(placed, w.placed, sizeof placed) != 0 ||
-                    std::memcmp(&turned, &w.turned, sizeof turned) != 0) {
-                    w.zones.clear();
-                    addZones(o, w.colliders, w.zones);
-                    std::memcpy(w.placed, placed, sizeof placed);
-                    w.turned = turned;
-                    w.known = true;
-                }
-                zones.insert(zones.end(), w.zones.begin(), w.zones.end());
-            }
-            markByLook(o, w.look, zones, first);
+            if (o.parent()) addZones(o, w.colliders, zones);
+            else zones.insert(zones.end(), w.zones.begin(), w.zones.end());
+            markByLook(o, Look(w.look), zones, first);
         }
     return zones;
 }
@@ -234,7 +254,7 @@ std::vector<Zone> hurtZones(Runtime& rt) {
         for (const Collider* c : o->getAll<Collider>()) colliders.push_back(c);
         const size_t first = zones.size();
         addZones(*o, colliders, zones);
-        markByLook(*o, o->get<SpriteRenderer>(), zones, first);
+        markByLook(*o, lookOf(o->get<SpriteRenderer>()), zones, first);
     }
     return zones;
 }
@@ -324,10 +344,12 @@ bool Autopilot::guard(Vec2 ship, Vec2 up, Vec2 velocity, Vec2 waypoint) {
     // Thrust sets the ship's velocity along its nose at once and a turn leaves it drifting, so a
     // player who sees a beam ahead does not always turn away: often a burn along the nose as it
     // points, or a short turn and a burn, clears the beam sooner than a long turn would.
-    std::vector<Zone> zones = zonesNow();
     const PlayerCube2D* engine = ship_->get<PlayerCube2D>();
     const float reach = (len(velocity) + (engine ? engine->velY : 15)) * kLookSteps * kStepTime + hull_ + 2;
-    std::erase_if(zones, [&](const Zone& z) { return !foreseen(z) || outside(z, ship) > reach; });
+    std::vector<Zone>& zones = beamsNear_;
+    zones.clear();
+    for (const Zone& z : zonesNow())
+        if (foreseen(z) && !(outside(z, ship) > reach)) zones.push_back(z);
     if (zones.empty()) return false;
     const Manoeuvre planned = steering(ship, up, waypoint);
     float closest = 0;

@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace tether {
-class SpriteRenderer;
-} // namespace tether
-
 namespace tether::autopilot {
 
 /// The zones of the scene's triggers that hurt, worked out afresh from the scene as it stands.
@@ -88,13 +84,14 @@ private:
     struct Watched {
         Object* object = nullptr;
         std::vector<const Collider*> colliders;
-        const SpriteRenderer* look = nullptr;
+        int look = 0; // what its look tells of its zones (see lookOf())
         // The zones of a root object's triggers as they stood at its placement `placed` (a root
         // object's placement is all that they depend on).
         bool known = false;
         Vec3 placed[2]{}; // position and scale
         Quat turned{};
         std::vector<Zone> zones;
+        bool active = false; // as it stood when zones_ was last made
     };
     mutable std::vector<Watched> mayHurt_;
     mutable std::vector<Object*> hearts_;
@@ -102,6 +99,8 @@ private:
     // The zones that hurt as they stood at frame `zonesAt_` (0: none yet).
     mutable std::vector<Zone> zones_;
     mutable uint64_t zonesAt_ = 0;
+    mutable uint64_t zonesOf_ = ~uint64_t(0); // the watchedVersion_ that zones_ was made from
+    std::vector<Zone> beamsNear_;             // guard()'s: the foreseen zones within the ship's reach
     uint64_t plannedAt_ = 0;
     Vec2 waypoint_{};
     uint64_t waypointAt_ = 0;

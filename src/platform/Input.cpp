@@ -20,7 +20,6 @@ bool Input::isKnownKey(const std::string& name) {
 }
 
 bool Input::has(const Keys& keys, std::string_view name) {
-    if (keys.empty()) return false;
     // One letter is looked up as its capital, as normalizeKey() stores it.
     if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0]))) {
         const char upper = char(std::toupper(static_cast<unsigned char>(name[0])));
@@ -30,7 +29,7 @@ bool Input::has(const Keys& keys, std::string_view name) {
 }
 
 float Input::axis(std::string_view name) const {
-    auto held = [&](std::string_view k) { return has(held_, k); };
+    auto held = [&](std::string_view k) { return key(k); };
     if (name == "Horizontal") return float((held("Right") || held("D")) - (held("Left") || held("A")));
     if (name == "Vertical") return float((held("Up") || held("W")) - (held("Down") || held("S")));
     return 0;

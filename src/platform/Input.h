@@ -46,9 +46,9 @@ public:
 
     /// Keys by name: "Escape", "Up", "Down", "Left", "Right", "Space", letters "A".."Z".
     /// Asked by every menu and ship every frame: with no key in the set nothing is looked up.
-    bool key(std::string_view name) const { return has(held_, name); }
-    bool keyDown(std::string_view name) const { return has(down_, name); }
-    bool keyUp(std::string_view name) const { return has(up_, name); }
+    bool key(std::string_view name) const { return !held_.empty() && has(held_, name); }
+    bool keyDown(std::string_view name) const { return !down_.empty() && has(down_, name); }
+    bool keyUp(std::string_view name) const { return !up_.empty() && has(up_, name); }
     /// -1, 0 or 1 from Left/Right or A/D ("Horizontal") and Down/Up or S/W ("Vertical").
     float axis(std::string_view name) const;
 

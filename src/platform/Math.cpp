@@ -12,26 +12,17 @@ Quat Quat::axisAngle(Vec3 axis, float degrees) {
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
 }
 
+Quat Quat::fromZ(float degrees) {
+    // Every body's turn after every step comes through here. x and y stay 0 * s, as
+    // axisAngle makes them: -0 for a negative sine.
+    float half = degrees * kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return {0.0f * s, 0.0f * s, s, std::cos(half)};
+}
+
 Quat Quat::euler(Vec3 d) {
     // Rotation order z, then x, then y: q = qy * qx * qz.
     return axisAngle({0, 1, 0}, d.y) * axisAngle({1, 0, 0}, d.x) * axisAngle({0, 0, 1}, d.z);
-}
-
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Quat Quat::normalized() const {
-    float n = std::sqrt(x * x + y * y + z * z + w * w);
-    if (n == 0) return {};
-    return {x / n, y / n, z / n, w / n};
-}
-
-Vec3 Quat::rotate(Vec3 v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = 2.0f * cross(u, v);
-    return v + w * t + cross(u, t);
 }
 
 static float wrapDegrees(float d) {

@@ -44,14 +44,28 @@ struct Quat {
 
     static Quat axisAngle(Vec3 axis, float degrees);
     static Quat euler(Vec3 degrees);
-    static Quat fromZ(float degrees) { return axisAngle({0, 0, 1}, degrees); }
+    /// axisAngle({0, 0, 1}, degrees), to the bit, without the axis's length (1) and the division by it.
+    static Quat fromZ(float degrees);
 
     Vec3 toEuler() const;
     /// The heading about z in degrees, (-180, 180].
     float zDegrees() const;
-    Vec3 rotate(Vec3 v) const;
-    Quat normalized() const;
-    friend Quat operator*(Quat a, Quat b);
+    // Asked for by every turn and every child's placement: inline, the same operations in
+    // the same order as anywhere else.
+    Vec3 rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = 2.0f * cross(u, v);
+        return v + w * t + cross(u, t);
+    }
+    Quat normalized() const {
+        float n = std::sqrt(x * x + y * y + z * z + w * w);
+        if (n == 0) return {};
+        return {x / n, y / n, z / n, w / n};
+    }
+    friend Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
     friend bool operator==(Quat, Quat) = default;
 };
 

@@ -116,6 +116,7 @@ void Object::refreshActiveInHierarchy(bool parentActive) {
     bool now = active_ && parentActive;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        if (now) runtime_->startsMayBeDue();
         runtime_->physics().setActive(*this, now);
         if (!now) runtime_->stopSequencesOf(*this);
         for (auto& c : components_)
@@ -191,7 +192,7 @@ void Object::setRotation(Quat q, Caller where) {
     worldChanged();
 }
 
-void Object::followBody(Vec3 p, Quat q) {
+void Object::followBodyUnderParent(Vec3 p, Quat q) {
     localPosition_ = localFromWorld(p);
     localRotation_ = localFromWorld(q);
 }

@@ -31,18 +31,25 @@ uint32_t componentTypeIndex(const std::type_info& type);
 /// matters (each step, each drawn frame: libstdc++ compares type names as
 /// strings), so each concrete type is cast once and the place of its T part
 /// remembered. The runtime is single-threaded.
-template <class T> T* componentAs(Component* c, uint32_t typeIndex) {
-    constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
-    constexpr std::ptrdiff_t kNotT = std::numeric_limits<std::ptrdiff_t>::max();
-    static std::vector<std::ptrdiff_t> offsets;
-    if (typeIndex >= offsets.size()) offsets.resize(typeIndex + 1, kUnknown);
-    std::ptrdiff_t& offset = offsets[typeIndex];
-    if (offset == kUnknown) {
+template <class T> struct ComponentCasts {
+    static constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+    static constexpr std::ptrdiff_t kNotT = std::numeric_limits<std::ptrdiff_t>::max();
+    // By concrete type: where its T part lies, kNotT, or kUnknown until first seen.
+    static inline std::vector<std::ptrdiff_t> offsets;
+    [[gnu::noinline]] static T* learn(Component* c, uint32_t typeIndex) {
+        if (typeIndex >= offsets.size()) offsets.resize(typeIndex + 1, kUnknown);
         T* t = dynamic_cast<T*>(c);
-        offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+        offsets[typeIndex] = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
         return t;
     }
-    return offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+};
+template <class T> T* componentAs(Component* c, uint32_t typeIndex) {
+    using Casts = ComponentCasts<T>;
+    if (typeIndex >= Casts::offsets.size()) return Casts::learn(c, typeIndex);
+    const std::ptrdiff_t offset = Casts::offsets[typeIndex];
+    if (offset == Casts::kNotT) return nullptr;
+    if (offset == Casts::kUnknown) return Casts::learn(c, typeIndex);
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
 }
 /// False for a behaviour class that does not describe itself: derived from a
 /// described one without its own TETHER_BEHAVIOUR, it would take the base's
@@ -189,7 +196,12 @@ private:
     Quat localFromWorld(Quat q) const;
     /// The physics step moved this object's body: take its placement without
     /// moving the body again.
-    void followBody(Vec3 p, Quat q);
+    void followBody(Vec3 p, Quat q) {
+        if (parent_) return followBodyUnderParent(p, q);
+        localPosition_ = p;
+        localRotation_ = q;
+    }
+    void followBodyUnderParent(Vec3 p, Quat q);
     /// Logs a refused transform value; always false.
     bool refuse(const char* what, const std::string& value, const Caller& where) const;
 

@@ -3,7 +3,9 @@
 // so game code never holds a pointer that can dangle across frames.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace tether {
 
@@ -20,8 +22,27 @@ struct ObjectId {
 };
 
 namespace detail {
-/// The live object for an id, or nullptr. Valid for the current frame only.
-Object* resolve(ObjectId id);
+/// A runtime's place for one object: a destroyed object's slot counts one generation on.
+struct ObjectSlot {
+    std::unique_ptr<Object> object;
+    uint32_t generation = 1;
+};
+/// The current runtime's slots, as every reference read sees them without a call
+/// (kept by the Runtime whenever its slots move or another runtime becomes current).
+struct LiveSlots {
+    const ObjectSlot* data = nullptr;
+    size_t size = 0;
+    uint32_t epoch = 0; // no runtime's: every id is stale
+};
+inline LiveSlots g_liveSlots;
+
+/// The live object for an id in the current runtime, or nullptr. Valid for the current frame only.
+inline Object* resolve(ObjectId id) {
+    const LiveSlots& live = g_liveSlots;
+    if (id.epoch != live.epoch || id.index >= live.size) return nullptr;
+    const ObjectSlot& s = live.data[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
 } // namespace detail
 
 /// Weak handle to an Object or to a component (Behaviour, Body, Widget, ...).

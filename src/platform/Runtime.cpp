@@ -19,7 +19,11 @@ Runtime* g_current = nullptr;
 constexpr double kEps = 1e-9;
 } // namespace
 
-Object* detail::resolve(ObjectId id) { return g_current ? g_current->resolve(id) : nullptr; }
+void Runtime::makeCurrent(Runtime* rt) {
+    g_current = rt;
+    if (!rt) detail::g_liveSlots = {};
+    else rt->slotsMoved();
+}
 
 Runtime& Runtime::current() {
     if (!g_current) { // nothing can go on without one
@@ -29,7 +33,15 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 Runtime* Runtime::currentOrNull() { return g_current; }
-Runtime* Runtime::exchangeCurrent(Runtime* rt) { return std::exchange(g_current, rt); }
+Runtime* Runtime::exchangeCurrent(Runtime* rt) {
+    Runtime* was = g_current;
+    makeCurrent(rt);
+    return was;
+}
+
+void Runtime::slotsMoved() const {
+    if (g_current == this) detail::g_liveSlots = {slots_.data(), slots_.size(), epoch_};
+}
 
 namespace {
 uint32_t g_epochs = 0;
@@ -41,7 +53,7 @@ struct Runtime::StepScratch {
 
 Runtime::Runtime(RuntimeConfig config) : random_(config.seed), resources_(config.assetsRoot), epoch_(++g_epochs) {
     TETHER_ASSERT(!g_current && "one Runtime at a time"); // the newest is the current one
-    g_current = this;
+    makeCurrent(this);
     log_.echo = config.echoLog;
     setAssertLog([this](const std::string& l) { log_.line(l); });
     store_ = std::make_unique<Store>(
@@ -64,7 +76,7 @@ Runtime::~Runtime() {
     tagIndex_.clear();
     physics_.reset();
     setAssertLog({});
-    g_current = nullptr;
+    makeCurrent(nullptr);
 }
 
 // ------------------------------------------------------------------ behaviours
@@ -76,6 +88,7 @@ void Runtime::componentAttached(Component& c) {
         const BehaviourClass& k = b->behaviourClass();
         BRef r{b, c.object().id()};
         starting_.push_back(r);
+        startsMayBeDue();
         if (k.has(HookFrame)) frameHooks_.push_back(r);
         if (k.has(HookPhysicsStep)) stepHooks_.push_back(r);
     }
@@ -123,6 +136,7 @@ void Runtime::runPendingLoads() {
             Object* o = resolve(id);
             if (!o || c->removed_ || c->awake_ || !o->activeInHierarchy() || o->destroying_) continue;
             c->awake_ = true;
+            startsMayBeDue();
             if (Behaviour* b = c->asBehaviour()) checkRequired(*b);
             if (!c->hooksOff_) fenced(*c, "onLoad", [c] { c->onAwake(); });
         }
@@ -139,6 +153,11 @@ void Runtime::checkRequired(Behaviour& b) {
 
 void Runtime::runPendingStarts() {
     runPendingLoads();
+    // Behaviours of inactive objects wait in the list, often for the whole scene: they are
+    // looked at again only after something that can make one startable (a new one, a load,
+    // an object becoming active). What a start does meanwhile is seen by the next call.
+    if (startsCheckedAt_ == startsVersion_) return;
+    startsCheckedAt_ = startsVersion_;
     size_t n = starting_.size();
     bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {

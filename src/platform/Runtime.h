@@ -246,10 +246,11 @@ public:
 private:
     friend class Object;
     friend struct WaitSeconds;
-    struct Slot {
-        std::unique_ptr<Object> object;
-        uint32_t generation = 1;
-    };
+    using Slot = detail::ObjectSlot;
+    // Tells the reference reads where this runtime's slots are now, if it is the current one.
+    void slotsMoved() const;
+    // The current runtime and the slots that reference reads look in change together.
+    static void makeCurrent(Runtime* rt);
     struct BRef {
         Behaviour* b;
         ObjectId id;
@@ -321,6 +322,9 @@ private:
     mutable std::array<KeptList, kListedKinds> lists_;
     void hierarchyChanged();
     void objectsChanged() { ++objectsVersion_; }
+    // Moves when a waiting behaviour may have become startable (see runPendingStarts).
+    void startsMayBeDue() { ++startsVersion_; }
+    uint64_t startsVersion_ = 0, startsCheckedAt_ = ~uint64_t(0);
     uint64_t objectsVersion_ = 0;
     uint64_t hooksSweptAt_ = ~uint64_t(0); // objectsVersion_ when the hook lists were last swept
     bool hooksTurnedOff_ = false;          // a behaviour's hooks went off after faults since then

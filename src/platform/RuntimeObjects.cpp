@@ -18,6 +18,7 @@ Object& Runtime::create(std::string name) {
     } else {
         index = uint32_t(slots_.size());
         slots_.emplace_back();
+        slotsMoved();
     }
     Slot& s = slots_[index];
     s.object.reset(new Object(*this, ObjectId{index, s.generation, epoch_}, std::move(name)));

@@ -1,6 +1,7 @@
 // The cave mesh is drawn from bins, only those in view: however the view is
 // placed and turned over a large mesh, the whole screen is covered, and a mesh
-// out of view leaves it empty.
+// out of view leaves it empty. What reaches past the screen's edges goes to GL
+// apart from the rest, and the picture is the same.
 #include "OffscreenDisplay.h"
 #include "app/Display.h"
 #include "app/render/WorldPass.h"
@@ -161,6 +162,46 @@ TEST_F(CaveDraw, StarsAreLeftOutOnlyWhereOpaqueRockDrawnLaterHidesThem) {
         sky.setActive(true);
         EXPECT_EQ(screen() != without, c.starsShow) << "stars at order " << c.order << ", rock alpha " << c.rockAlpha;
     }
+}
+
+// A batch goes to GL in runs, those wholly on the screen apart from those that
+// reach past its edges; translucent things that overlap show that the order
+// holds and nothing is lost: the picture is the one drawn in a single call.
+TEST_F(CaveDraw, ABatchSentInRunsDrawsWhatOneCallWould) {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    // Strips 30 pixels wide, each over half of the one before, and every
+    // hundredth of them reaching past the screen's left or right edge.
+    for (int k = 0; k < 300; ++k) {
+        float x = float(k % 100) * 12 + (k % 100 < 5 ? 1250.0f : 0) - (k % 100 > 95 ? 1300.0f : 0);
+        float y = float(k / 100) * 230;
+        SDL_Color c{Uint8(40 + k * 7 % 200), Uint8(255 - k * 3 % 200), Uint8(k * 11 % 256), 150};
+        int i = int(vertices.size());
+        for (SDL_FPoint p : {SDL_FPoint{x, y}, {x + 30, y}, {x + 30, y + 240}, {x, y + 240}})
+            vertices.push_back({p, c, {0, 0}});
+        indices.insert(indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    }
+    SDL_Renderer* r = display_->sdlRenderer();
+    auto picture = [&](auto send) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 20, 30, 60, 255);
+        SDL_RenderClear(r);
+        send();
+        std::vector<uint32_t> px(1280 * 720);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 1280 * 4);
+        return px;
+    };
+    const std::vector<uint32_t> once = picture([&] {
+        SDL_RenderGeometry(r, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+    });
+    app::detail::Batch batch(r);
+    batch.setScreen(1280, 720);
+    const std::vector<uint32_t> inRuns = picture([&] {
+        for (const SDL_Vertex& v : vertices) batch.vertex({v.position.x, v.position.y}, v.color);
+        for (int i : indices) batch.index(i);
+        batch.flush();
+    });
+    EXPECT_TRUE(inRuns == once);
 }
 
 // A rim that runs straight on along an axis is drawn as one piece; where it

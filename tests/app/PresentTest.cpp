@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 using namespace tether;
@@ -142,6 +144,30 @@ TEST_F(Presenting, TextLiesOverItsShadowAndBlankTextLeavesTheScreenAsItWas) {
     display_->renderer().draw(*rt_);
     px = pixels();
     EXPECT_EQ(std::count(px.begin(), px.end(), 0xffffffffu), std::ptrdiff_t(px.size()));
+}
+
+// The start makes the first frame's texts before there is a GL renderer to
+// draw into: drawn once one is attached, the menu is the menu drawn as usual,
+// every label where it belongs (the wrapped and the banner ones included).
+TEST_F(Presenting, TextsMadeBeforeTheRendererIsAttachedAreDrawnAsIfMadeThen) {
+    ASSERT_TRUE(rt_->loadScene("Menu"));
+    rt_->applyPendingSceneLoad();
+    rt_->frame(1.0 / 60);
+    display_->renderer().draw(*rt_);
+    const std::vector<uint32_t> usual = pixels();
+    if (usual.empty()) SKIP_UNLESS_CI("cannot read pixels back: " << SDL_GetError());
+
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(display_->sdlRenderer(), &w, &h);
+    Renderer early(nullptr);
+    early.prepareTexts(*rt_, w, h);
+    early.attach(display_->sdlRenderer());
+    early.draw(*rt_);
+    const std::vector<uint32_t> prepared = pixels();
+    ASSERT_EQ(prepared.size(), usual.size());
+    EXPECT_TRUE(prepared == usual) << std::inner_product(prepared.begin(), prepared.end(), usual.begin(), 0,
+                                                         std::plus<>(), std::not_equal_to<>())
+                                   << " pixels differ";
 }
 
 } // namespace

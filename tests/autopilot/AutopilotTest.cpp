@@ -92,7 +92,8 @@ TEST_F(Autopilot, TheSameStartGivesTheSameFlight) {
 
 // The zones that hurt, as the pilot keeps them from frame to frame, are every frame those worked
 // out afresh from the scene: on levels whose black holes and shots move and turn, whose hazards
-// stand, with gamma rays and with turning laser bars.
+// stand (one of them hidden and shown again now and then, as the game does with enemies), with
+// gamma rays and with turning laser bars.
 TEST_F(Autopilot, TheZonesItKeepsAreTheSceneAsItStands) {
     auto same = [](const autopilot::Zone& a, const autopilot::Zone& b) {
         auto bits = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
@@ -102,9 +103,10 @@ TEST_F(Autopilot, TheZonesItKeepsAreTheSceneAsItStands) {
     struct Case {
         Planet planet;
         int level;
+        const char* toggled; // hidden and shown again every second, or none
     };
-    for (const Case& c :
-         {Case{Planet::Dark, 27}, Case{Planet::Water, 27}, Case{Planet::Light, 30}, Case{Planet::Vulcan, 8}}) {
+    for (const Case& c : {Case{Planet::Dark, 27, nullptr}, Case{Planet::Water, 27, "Enemy0"},
+                          Case{Planet::Light, 30, nullptr}, Case{Planet::Vulcan, 8, nullptr}}) {
         SCOPED_TRACE(std::string(planetName(c.planet)) + " " + std::to_string(c.level));
         TearDown();
         SetUp();
@@ -116,6 +118,7 @@ TEST_F(Autopilot, TheZonesItKeepsAreTheSceneAsItStands) {
         int moved = 0;
         size_t most = 0;
         for (int frame = 0; frame < 60 * 40 && rt->sceneName() == playScene(c.planet); ++frame) {
+            if (c.toggled && frame % 60 == 30) at(c.toggled).setActive(!at(c.toggled).activeSelf());
             pilot.beforeFrame();
             const std::vector<autopilot::Zone> plain = autopilot::hurtZones(*rt);
             const std::vector<autopilot::Zone>& kept = pilot.zonesNow();

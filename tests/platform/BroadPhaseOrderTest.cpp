@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -315,6 +316,72 @@ TEST(BroadPhaseOrder, PairsComeInTheTreesOwnOrder) {
     }
     EXPECT_GT(pairs, 1000u);  // the walk met many leaves,
     EXPECT_GT(ordered, 200u); // and many queries found more than one to put in order
+}
+
+// A contact manager in small: a pair makes a new contact unless it has one already or the
+// filter (every third pair) keeps it apart. Pairs that make nothing may come anywhere; those
+// that make contacts must come in the tree's order, which is the order of the contacts.
+struct Contacts {
+    std::set<std::pair<intptr_t, intptr_t>> made;
+    std::vector<std::pair<intptr_t, intptr_t>> news;
+    static std::pair<intptr_t, intptr_t> key(void* a, void* b) {
+        return {reinterpret_cast<intptr_t>(a), reinterpret_cast<intptr_t>(b)};
+    }
+    bool WouldAddPair(void* a, void* b) const {
+        auto k = key(a, b);
+        return !made.count(k) && (k.first + k.second) % 3 != 0;
+    }
+    void AddPair(void* a, void* b) {
+        if (!WouldAddPair(a, b)) return;
+        made.insert(key(a, b));
+        news.push_back(key(a, b));
+    }
+};
+
+TEST(BroadPhaseOrder, NewContactsComeInTheTreesOwnOrder) {
+    std::mt19937 rng(13);
+    Twins t;
+    const std::vector<int32>& live = t.live;
+    std::vector<int32> moved;
+    Contacts viaPhase, viaTree;
+    int several = 0, severalNew = 0; // queries with two or more pairs, and with two or more new
+    auto create = [&](const b2AABB& b) {
+        t.create(b);
+        moved.push_back(live.back());
+    };
+    for (int i = 0; i < 500; ++i) create(box(rng, i % 40 ? 2.0f : 70.0f));
+    std::uniform_real_distribution<float> step(-3, 3), unit(0, 1);
+    for (int round = 0; round < 100; ++round) {
+        for (int k = 0; k < 40; ++k) {
+            int32 id = live[size_t(unit(rng) * float(live.size() - 1))];
+            b2AABB b = t.tree.GetFatAABB(id);
+            b2Vec2 d(step(rng), step(rng));
+            b2AABB to{b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d};
+            t.phase.MoveProxy(id, to, d);
+            if (t.tree.MoveProxy(id, to, d)) moved.push_back(id);
+        }
+        t.phase.UpdatePairs(&viaPhase);
+        for (int32 q : moved) {
+            PairLog found;
+            TreeQuery cb{&t.tree, q, &found};
+            t.tree.Query(&cb, t.tree.GetFatAABB(q));
+            size_t before = viaTree.news.size();
+            for (auto [a, b] : found.pairs) viaTree.AddPair(reinterpret_cast<void*>(a), reinterpret_cast<void*>(b));
+            several += found.pairs.size() > 1;
+            severalNew += viaTree.news.size() - before > 1;
+        }
+        for (int32 q : moved) t.tree.ClearMoved(q);
+        moved.clear();
+        ASSERT_EQ(viaPhase.news, viaTree.news) << "round " << round;
+        // Some contacts end, the same in both.
+        auto ends = [round](const std::pair<intptr_t, intptr_t>& k) {
+            return (k.first * 31 + k.second + round) % 8 == 0;
+        };
+        std::erase_if(viaPhase.made, ends);
+        std::erase_if(viaTree.made, ends);
+    }
+    EXPECT_GT(severalNew, 100);           // the order was asked often,
+    EXPECT_GT(several - severalNew, 500); // and often only pairs that make nothing came together
 }
 
 } // namespace

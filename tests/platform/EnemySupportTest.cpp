@@ -164,5 +164,15 @@ TEST_F(EnemySupport, RememberedTurnsEndWhereFreshlyWorkedOutOnesDo) {
         EXPECT_EQ(std::bit_cast<Bits>(turners[i]->localRotation()), std::bit_cast<Bits>(fresh[i])) << "turner " << i;
 }
 
+// Every body's angle comes back from a step through Quat::fromZ: it must be axisAngle about z
+// to the bit, the sign of its zeros included.
+TEST_F(EnemySupport, ATurnAboutZIsTheAxisAngleTurnToTheBit) {
+    using Bits = std::array<uint32_t, 4>;
+    std::vector<float> angles = {0.0f, -0.0f, 1e-30f, -1e-30f, 180.0f, -180.0f, 1e5f, -1e6f};
+    for (float d = -1000; d <= 1000; d += 0.37f) angles.push_back(d);
+    for (float d : angles)
+        EXPECT_EQ(std::bit_cast<Bits>(Quat::fromZ(d)), std::bit_cast<Bits>(Quat::axisAngle({0, 0, 1}, d))) << d;
+}
+
 } // namespace
 } // namespace tether::test

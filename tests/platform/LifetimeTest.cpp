@@ -1,5 +1,7 @@
 #include "Probe.h"
 
+#include <algorithm>
+
 namespace tether::test {
 namespace {
 
@@ -34,6 +36,24 @@ TEST_F(Lifetime, RefsEmptyAtEndOfFrameAfterDestroy) {
 
 // Generations restart with every runtime, so a handle kept from an earlier one
 // would match a new object in the same slot; the runtime's epoch tells them apart.
+// References read the runtime's slots where they are now: thousands of objects made after
+// a reference (the slots move as they grow) leave it reading its object, until it goes.
+TEST_F(Lifetime, ARefReadsItsObjectAfterTheSlotsGrewAndEmptyOnceItWent) {
+    Object& first = rt->create("first");
+    Ref<Object> ref(&first);
+    std::vector<Ref<Object>> more;
+    for (int i = 0; i < 5000; ++i) more.emplace_back(&rt->create("more"));
+    EXPECT_EQ(ref.get(), &first);
+    EXPECT_EQ(more.back()->name(), "more");
+    rt->destroy(first);
+    frames(1);
+    EXPECT_FALSE(ref);
+    Object& reuse = rt->create("reuse"); // takes the freed slot, one generation on
+    EXPECT_EQ(reuse.id().index, ref.id().index);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Ref<Object>(&reuse).get(), &reuse);
+}
+
 TEST(LifetimeAcrossRuntimes, ARefFromAnEarlierRuntimeReadsEmpty) {
     Ref<Object> stale;
     Ref<Probe> staleBehaviour;
@@ -263,6 +283,43 @@ TEST_F(Lifetime, InactiveObjectGetsNoHooksUntilActivated) {
     journal.clear();
     frames(1, 0);
     EXPECT_EQ(journal, (Journal{"own:frame", "under:frame"})); // load and start happen once
+}
+
+// Behaviours waiting for their start are looked at again only after something that can make
+// one startable. Each way, after many frames of waiting, starts it once, before its first frame
+// hook: shown again after its load, shown from inside another's start, and added while inactive.
+TEST_F(Lifetime, AWaitingBehaviourStartsWhicheverWayItBecomesStartable) {
+    Object& shown = rt->create("shown"); // loads now, hidden before its start
+    probe(shown, "shown", &journal);
+    shown.setActive(false);
+    Object& woken = rt->create("woken");
+    probe(woken, "woken", &journal);
+    woken.setActive(false);
+    Object& late = rt->create("late");
+    late.setActive(false);
+    frames(30, Runtime::kPhysicsStep);
+    probe(late, "late", &journal); // added while its object is hidden
+    frames(30, Runtime::kPhysicsStep);
+    EXPECT_TRUE(only(journal, ":start").empty());
+
+    shown.setActive(true);
+    frames(1, Runtime::kPhysicsStep);
+    EXPECT_EQ(only(journal, "shown:"), (Journal{"shown:start", "shown:step", "shown:frame"}));
+
+    journal.clear();
+    probe(rt->create("waker"), "waker", &journal).start = [&](Probe&) { woken.setActive(true); };
+    frames(1, Runtime::kPhysicsStep);
+    EXPECT_EQ(only(journal, "woken:start").size(), 1u);
+    EXPECT_EQ(only(journal, "woken:frame").size(), 1u);
+    EXPECT_LT(std::find(journal.begin(), journal.end(), "woken:start"),
+              std::find(journal.begin(), journal.end(), "woken:frame"));
+
+    journal.clear();
+    late.setActive(true);
+    frames(3, Runtime::kPhysicsStep);
+    EXPECT_EQ(only(journal, "late:"), (Journal{"late:load", "late:start", "late:step", "late:frame", "late:step",
+                                               "late:frame", "late:step", "late:frame"}));
+    EXPECT_EQ(only(journal, ":start"), (Journal{"late:start"})); // none started twice
 }
 
 // ---------------------------------------------------------------- changes from inside hooks

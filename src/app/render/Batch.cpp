@@ -26,10 +26,48 @@ void Batch::flush() {
         note(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
         note(indices_.data(), indices_.size() * sizeof(int));
     }
-    if (submit && !indices_.empty())
-        SDL_RenderGeometry(r_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(), int(indices_.size()));
+    if (submit && !indices_.empty()) send();
     vertices_.clear();
     indices_.clear();
+}
+
+// Mesa's draw module sends a whole draw through its clipping stages, several
+// times the work per vertex on software GL, as soon as one of its vertices lies
+// past an edge of the screen (however little is drawn there). So the batch goes
+// out in runs, in its order: triangles wholly on the screen in draws of their
+// own, those that reach past an edge in others. A short run on the screen goes
+// with its neighbours: a draw has a cost of its own.
+void Batch::send() {
+    constexpr size_t kShortRun = 64; // triangles
+    const size_t triangles = indices_.size() / 3;
+    onScreen_.resize(vertices_.size());
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+        const SDL_FPoint p = vertices_[i].position;
+        onScreen_[i] = p.x >= 0 && p.y >= 0 && p.x <= screenW_ && p.y <= screenH_;
+    }
+    runs_.clear();
+    for (size_t t = 0; t < triangles; ++t) {
+        const int* v = &indices_[3 * t];
+        const bool on = onScreen_[size_t(v[0])] && onScreen_[size_t(v[1])] && onScreen_[size_t(v[2])];
+        if (runs_.empty() || runs_.back().onScreen != on) runs_.push_back({t, 0, on});
+        runs_.back().count++;
+    }
+    size_t kept = 0;
+    for (const Run& run : runs_) {
+        const bool on = run.onScreen && run.count >= kShortRun;
+        if (kept > 0 && runs_[kept - 1].onScreen == on) {
+            runs_[kept - 1].count += run.count;
+        } else {
+            runs_[kept++] = {run.first, run.count, on};
+        }
+    }
+    runs_.resize(kept);
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        // SDL joins geometry calls in a row into one draw; sent, they stay apart.
+        if (i > 0) SDL_RenderFlush(r_);
+        SDL_RenderGeometry(r_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data() + 3 * runs_[i].first,
+                           int(3 * runs_[i].count));
+    }
 }
 
 void Batch::setBlend(bool on) {

@@ -62,6 +62,7 @@ Pose shownPose(const Frame& f, const Object& o);
 class Batch {
 public:
     explicit Batch(SDL_Renderer* r) : r_(r) {}
+    void setRenderer(SDL_Renderer* r) { r_ = r; }
 
     int vertex(Vec2 p, SDL_Color c) {
         vertices_.push_back({{p.x, p.y}, c, {0, 0}});
@@ -72,6 +73,9 @@ public:
     int vertexCount() const { return int(vertices_.size()); }
     /// Sends what is batched to SDL (or drops it while `submit` is off).
     void flush();
+    /// The output's size in pixels, set before each frame is drawn: what lies
+    /// wholly on it goes to GL apart from what reaches past its edges.
+    void setScreen(int w, int h) { screenW_ = float(w), screenH_ = float(h); }
     /// Off: nothing reaches SDL (a frame worked out but never shown).
     bool submit = true;
     /// Blending on (the default) or off for what is batched from here on. Software
@@ -97,6 +101,7 @@ public:
 private:
     static constexpr uint64_t kSignatureStart = 14695981039346656037ull;
     void roundedRectPoints(float x, float y, float w, float h, float radius, std::vector<Vec2>& out);
+    void send();
 
     SDL_Renderer* r_;
     std::vector<SDL_Vertex> vertices_;
@@ -106,6 +111,13 @@ private:
     std::array<std::vector<Vec2>, 65> circles_; // unit circles by number of segments
     uint64_t signature_ = kSignatureStart;
     bool blend_ = true;
+    float screenW_ = 0, screenH_ = 0;
+    std::vector<bool> onScreen_; // by vertex, while a batch is sent
+    struct Run {
+        size_t first, count; // triangles
+        bool onScreen;
+    };
+    std::vector<Run> runs_;
 };
 
 } // namespace tether::app::detail

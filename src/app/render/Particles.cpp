@@ -39,7 +39,13 @@ void Particles::draw(Batch& batch, const Frame& f, const Object& o, const Partic
         Color c = mix(ps.startColor, ps.endColor, t);
         float radius = ps.size * (1 - 0.5f * t) * 0.5f * f.pixelsPerUnit;
         if (radius < 0.3f || c.a <= 0.01f) continue;
-        batch.disc(f.world.apply(q.position), std::max(radius, 1.0f), c, withAlpha(c, 0), 8);
+        // Smoke that drifted off the screen draws nothing (a far emitter's too).
+        const Vec2 at = f.world.apply(q.position);
+        radius = std::max(radius, 1.0f);
+        if (at.x + radius < 0 || at.y + radius < 0 || at.x - radius > float(f.vp.outW) ||
+            at.y - radius > float(f.vp.outH))
+            continue;
+        batch.disc(at, radius, c, withAlpha(c, 0), 8);
     }
 }
 

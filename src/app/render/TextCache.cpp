@@ -14,8 +14,7 @@ TextCache::TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir)
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, t] : texts_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : texts_) release(t);
     for (Face& f : faces_)
         if (f.font) TTF_CloseFont(f.font);
 }
@@ -101,13 +100,24 @@ TextCache::TextTexture* TextCache::textTexture(const std::string& text, int pixe
     t.lastUsed = frame;
     SDL_Surface* inked = withShadow(s, shadowOffset(pixels), t.inked);
     SDL_FreeSurface(s);
-    if (inked) {
-        t.texture = SDL_CreateTextureFromSurface(r_, inked);
-        SDL_FreeSurface(inked);
-        if (!t.texture) return nullptr;
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    }
+    t.unsent = inked;
+    if (inked && r_ && !send(t)) return nullptr;
     return &(texts_[k] = t);
+}
+
+bool TextCache::send(TextTexture& t) {
+    if (!t.unsent || !r_) return t.unsent == nullptr;
+    t.texture = SDL_CreateTextureFromSurface(r_, t.unsent);
+    SDL_FreeSurface(t.unsent);
+    t.unsent = nullptr;
+    if (!t.texture) return false;
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void TextCache::release(const TextTexture& t) {
+    if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.unsent) SDL_FreeSurface(t.unsent);
 }
 
 int TextCache::shadowOffset(int pixels) { return std::max(1, pixels / 22); }
@@ -189,6 +199,7 @@ void TextCache::draw(const Text& t, const Rect& r, Vec2 scale, const Frame& f) {
               : t.align == TextAlign::Right ? tl.x + pw - float(tex->w)
                                             : tl.x + (pw - float(tex->w)) / 2;
     float y = tl.y + (ph - float(tex->h)) / 2;
+    send(*tex);
     if (!tex->texture) return;
     // The text's box at whole pixels; its shadow keeps it readable over any background.
     SDL_Rect dst{int(std::lround(x)) + tex->inked.x, int(std::lround(y)) + tex->inked.y, tex->inked.w, tex->inked.h};
@@ -202,7 +213,7 @@ void TextCache::evict(uint64_t frame) {
     if (frame % 60 != 0 && texts_.size() <= 64) return;
     std::erase_if(texts_, [&](auto& kv) {
         if (frame - kv.second.lastUsed < 120) return false;
-        if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+        release(kv.second);
         return true;
     });
 }

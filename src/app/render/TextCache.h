@@ -18,6 +18,7 @@ namespace tether::app::detail {
 class TextCache {
 public:
     /// `fontDir` holds DejaVuSans.ttf and DejaVuSans-Bold.ttf; text goes out after `batch`.
+    /// Without a renderer (`r` null) texts are made and kept as pixels until one is set.
     TextCache(SDL_Renderer* r, Batch& batch, std::string fontDir);
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -35,6 +36,8 @@ public:
     void flush();
     /// Drops textures not drawn for two seconds, so a changing text (the clock) does not pile up.
     void evict(uint64_t frame);
+    /// The renderer that texts made without one go to, each when it is first drawn.
+    void setRenderer(SDL_Renderer* r) { r_ = r; }
 
 private:
     // The text in white over its shadow in black, in one texture cut to the
@@ -42,6 +45,7 @@ private:
     // and one copy instead of two (text, then shadow) halves what it shades.
     struct TextTexture {
         SDL_Texture* texture = nullptr; // null when no pixel shows (spaces only)
+        SDL_Surface* unsent = nullptr;  // the pixels of a text made before there was a renderer
         int w = 0, h = 0;               // the text's own box, which it is placed by
         SDL_Rect inked{};               // the texture's place in that box
         uint64_t lastUsed = 0;
@@ -59,6 +63,9 @@ private:
     /// Wrapped text (`wrap` > 0) is rendered with its lines aligned as `align` says.
     static std::string key(const std::string& text, int pixels, bool bold, int wrap, TextAlign align);
     TextTexture* textTexture(const std::string& text, int pixels, bool bold, int wrap, TextAlign align, uint64_t frame);
+    /// Makes the texture of a text made before there was a renderer; false when it cannot.
+    bool send(TextTexture& t);
+    static void release(const TextTexture& t);
     static int shadowOffset(int pixels);
     /// White `text` over its shadow `off` pixels down and right, cut to the pixels
     /// that show (`inked`, in the text's box); nullptr when none does.

@@ -462,22 +462,55 @@ void WorldPass::drawMesh(const Object& o, const MeshHolder& h, const MeshRendere
     scratch_.clear();
     shownBins_.clear();
     if (look.opaque) batch_->setBlend(false);
+    // A bin at the screen's edge reaches far past it. Its triangles there draw
+    // nothing, but software GL would still transform, clip and set up each of
+    // them: they are left out, with a pixel to spare.
+    const float x0 = -1, y0 = -1, x1 = float(vp.outW) + 1, y1 = float(vp.outH) + 1;
+    // Triangles that reach past the screen's edges go last, together (see
+    // Batch::send): a cave's triangles never overlap, so their order does
+    // not show.
+    const float screenW = float(vp.outW), screenH = float(vp.outH);
+    edgeTriangles_.clear();
     for (const MeshBin& bin : look.bins) {
         if (bin.hi.x < lo.x || bin.lo.x > hi.x || bin.hi.y < lo.y || bin.lo.y > hi.y) continue;
-        shownBins_.push_back({&bin, scratch_.size()});
+        const size_t first = scratch_.size();
+        shownBins_.push_back({&bin, first});
         int base = batch_->vertexCount();
-        if (base + int(bin.points.size()) > 1 << 20) batch_->flush(), base = 0;
+        if (base + int(bin.points.size()) > 1 << 20) {
+            for (int i : edgeTriangles_) batch_->index(i);
+            edgeTriangles_.clear();
+            batch_->flush();
+            base = 0;
+        }
         for (size_t i = 0; i < bin.points.size(); ++i) {
             scratch_.push_back(m.apply(bin.points[i]));
             batch_->vertex(scratch_.back(), bin.colors[i]);
         }
-        for (int idx : bin.triangles) batch_->index(base + idx);
+        const Vec2* at = &scratch_[first];
+        for (size_t t = 0; t + 2 < bin.triangles.size(); t += 3) {
+            const int i = bin.triangles[t], j = bin.triangles[t + 1], k = bin.triangles[t + 2];
+            const Vec2 a = at[i], b = at[j], c = at[k];
+            if (std::max({a.x, b.x, c.x}) < x0 || std::min({a.x, b.x, c.x}) > x1 || std::max({a.y, b.y, c.y}) < y0 ||
+                std::min({a.y, b.y, c.y}) > y1)
+                continue;
+            const bool inside = std::min({a.x, b.x, c.x}) >= 0 && std::min({a.y, b.y, c.y}) >= 0 &&
+                                std::max({a.x, b.x, c.x}) <= screenW && std::max({a.y, b.y, c.y}) <= screenH;
+            if (inside) batch_->indices({base + i, base + j, base + k});
+            else edgeTriangles_.insert(edgeTriangles_.end(), {base + i, base + j, base + k});
+        }
     }
+    for (int i : edgeTriangles_) batch_->index(i);
     batch_->setBlend(true);
     for (auto [bin, first] : shownBins_) {
         if (batch_->vertexCount() + 4 * int(bin->rim.size()) > 1 << 20) batch_->flush();
-        for (auto [a, b] : bin->rim)
-            batch_->line(scratch_[first + size_t(a)], scratch_[first + size_t(b)], width, rimColor);
+        for (auto [a, b] : bin->rim) {
+            const Vec2 p = scratch_[first + size_t(a)], q = scratch_[first + size_t(b)];
+            // A piece reaches its width past its ends and sides.
+            if (std::max(p.x, q.x) + width < x0 || std::min(p.x, q.x) - width > x1 || std::max(p.y, q.y) + width < y0 ||
+                std::min(p.y, q.y) - width > y1)
+                continue;
+            batch_->line(p, q, width, rimColor);
+        }
     }
 }
 

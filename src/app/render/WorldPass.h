@@ -108,6 +108,7 @@ private:
     std::vector<Vec2> scratch_;
     std::vector<std::pair<const MeshBin*, size_t>> shownBins_; // with their first point in scratch_
     std::vector<int> remap_;                                   // mesh vertex to bin point while the bins are built
+    std::vector<int> edgeTriangles_;                           // batch indices of the mesh's triangles at the edges
 };
 
 } // namespace tether::app::detail

@@ -40,6 +40,9 @@ public:
 	// Broad-phase callback.
 	void AddPair(void* proxyUserDataA, void* proxyUserDataB);
 
+	/// Tether: whether AddPair would make a new contact of the pair (it does nothing else).
+	bool WouldAddPair(void* proxyUserDataA, void* proxyUserDataB) const;
+
 	void FindNewContacts();
 
 	void Destroy(b2Contact* c);

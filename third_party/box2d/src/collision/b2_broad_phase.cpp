@@ -160,7 +160,23 @@ bool b2BroadPhase::FindInTreeOrder(const b2AABB& aabb) const
 	return FindInGrid(aabb) && PutInTreeOrder();
 }
 
-void b2BroadPhase::FindPairs(int32 queryProxyId)
+bool b2BroadPhase::AtMostOneNew(int32 queryProxyId, PairTest wouldAdd, void* context) const
+{
+	int32 fresh = 0;
+	for (size_t i = 0; i < m_found.size(); ++i)
+	{
+		int32 id = m_found[i];
+		void* a = m_tree.GetUserData(b2Min(id, queryProxyId));
+		void* b = m_tree.GetUserData(b2Max(id, queryProxyId));
+		if (wouldAdd(context, a, b) && ++fresh > 1)
+		{
+			return false;
+		}
+	}
+	return true;
+}
+
+void b2BroadPhase::FindPairs(int32 queryProxyId, PairTest wouldAdd, void* context)
 {
 	const b2AABB& fatAABB = m_tree.GetFatAABB(queryProxyId);
 	if (!FindInGrid(fatAABB))
@@ -181,7 +197,7 @@ void b2BroadPhase::FindPairs(int32 queryProxyId)
 		m_found[kept++] = id;
 	}
 	m_found.resize(kept);
-	if (kept > 1 && !PutInTreeOrder())
+	if (kept > 1 && !(wouldAdd && AtMostOneNew(queryProxyId, wouldAdd, context)) && !PutInTreeOrder())
 	{
 		m_tree.Query(this, fatAABB);
 		return;

@@ -23,6 +23,9 @@
 #include "box2d/b2_collision.h"
 #include "box2d/b2_distance.h"
 #include "box2d/b2_shape.h"
+#include "box2d/b2_chain_shape.h"
+#include "box2d/b2_circle_shape.h"
+#include "box2d/b2_edge_shape.h"
 
 void b2WorldManifold::Initialize(const b2Manifold* manifold,
 						  const b2Transform& xfA, float radiusA,
@@ -255,6 +258,70 @@ bool b2TestOverlap(	const b2Shape* shapeA, int32 indexA,
 			b.lowerBound.y - a.upperBound.y > margin || a.lowerBound.y - b.upperBound.y > margin)
 		{
 			return false;
+		}
+	}
+
+	// Tether: a circle against a circle or an edge. The distance below finds the distance
+	// between their cores (a point and a point or a segment) in at most two steps, exactly up
+	// to rounding, so where it is clearly beyond or clearly within the sum of the radii the
+	// answer is known without it.
+	{
+		const b2Shape* circle = shapeA;
+		const b2Shape* other = shapeB;
+		const b2Transform* xfCircle = &xfA;
+		const b2Transform* xfOther = &xfB;
+		int32 otherIndex = indexB;
+		if (shapeA->GetType() != b2Shape::e_circle)
+		{
+			circle = shapeB;
+			other = shapeA;
+			xfCircle = &xfB;
+			xfOther = &xfA;
+			otherIndex = indexA;
+		}
+		if (circle->GetType() == b2Shape::e_circle)
+		{
+			b2Vec2 c = b2Mul(*xfCircle, static_cast<const b2CircleShape*>(circle)->m_p);
+			float distance = -1.0f;
+			b2EdgeShape edge;
+			const b2EdgeShape* segment = nullptr;
+			switch (other->GetType())
+			{
+			case b2Shape::e_circle:
+				distance = b2Distance(c, b2Mul(*xfOther, static_cast<const b2CircleShape*>(other)->m_p));
+				break;
+			case b2Shape::e_edge:
+				segment = static_cast<const b2EdgeShape*>(other);
+				break;
+			case b2Shape::e_chain:
+				static_cast<const b2ChainShape*>(other)->GetChildEdge(&edge, otherIndex);
+				segment = &edge;
+				break;
+			default:
+				break;
+			}
+			if (segment)
+			{
+				b2Vec2 v1 = b2Mul(*xfOther, segment->m_vertex1);
+				b2Vec2 v2 = b2Mul(*xfOther, segment->m_vertex2);
+				b2Vec2 e = v2 - v1;
+				float ee = b2Dot(e, e);
+				float t = ee > 0.0f ? b2Clamp(b2Dot(c - v1, e) / ee, 0.0f, 1.0f) : 0.0f;
+				distance = b2Distance(c, v1 + t * e);
+			}
+			if (distance >= 0.0f)
+			{
+				const float margin = 0.05f * b2_lengthUnitsPerMeter;
+				float radii = circle->m_radius + other->m_radius;
+				if (distance > radii + margin)
+				{
+					return false;
+				}
+				if (distance < radii - margin)
+				{
+					return true;
+				}
+			}
 		}
 	}
 

@@ -355,16 +355,23 @@ void b2DynamicTree::WalkUp(int32 index, bool firstIsNew)
 	bool mayStop = !firstIsNew;
 	while (index != b2_nullNode)
 	{
-		bool turned = false;
-		if (Unbalanced(index))
-		{
-			index = Balance(index);
-			turned = true;
-		}
-
+		// Every node on the way up has children: Unbalanced's test, on children read once.
 		b2TreeNode* node = m_nodes + index;
 		const b2TreeNode* child1 = m_nodes + node->child1;
 		const b2TreeNode* child2 = m_nodes + node->child2;
+		bool turned = false;
+		if (node->height >= 2)
+		{
+			int32 balance = child2->height - child1->height;
+			if (balance > 1 || balance < -1)
+			{
+				index = Balance(index);
+				turned = true;
+				node = m_nodes + index;
+				child1 = m_nodes + node->child1;
+				child2 = m_nodes + node->child2;
+			}
+		}
 
 		b2AABB aabb;
 		aabb.Combine(child1->aabb, child2->aabb);

@@ -178,7 +178,7 @@ void b2ContactManager::FindNewContacts()
 	m_broadPhase.UpdatePairs(this);
 }
 
-void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
+bool b2ContactManager::WouldAddPair(void* proxyUserDataA, void* proxyUserDataB) const
 {
 	b2FixtureProxy* proxyA = (b2FixtureProxy*)proxyUserDataA;
 	b2FixtureProxy* proxyB = (b2FixtureProxy*)proxyUserDataB;
@@ -195,7 +195,7 @@ void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
 	// Are the fixtures on the same body?
 	if (bodyA == bodyB)
 	{
-		return;
+		return false;
 	}
 
 	// TODO_ERIN use a hash table to remove a potential bottleneck when both
@@ -214,13 +214,13 @@ void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
 			if (fA == fixtureA && fB == fixtureB && iA == indexA && iB == indexB)
 			{
 				// A contact already exists.
-				return;
+				return false;
 			}
 
 			if (fA == fixtureB && fB == fixtureA && iA == indexB && iB == indexA)
 			{
 				// A contact already exists.
-				return;
+				return false;
 			}
 		}
 
@@ -230,14 +230,36 @@ void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
 	// Does a joint override collision? Is at least one body dynamic?
 	if (bodyB->ShouldCollide(bodyA) == false)
 	{
-		return;
+		return false;
 	}
 
 	// Check user filtering.
 	if (m_contactFilter && m_contactFilter->ShouldCollide(fixtureA, fixtureB) == false)
 	{
+		return false;
+	}
+
+	return true;
+}
+
+void b2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
+{
+	if (!WouldAddPair(proxyUserDataA, proxyUserDataB))
+	{
 		return;
 	}
+
+	b2FixtureProxy* proxyA = (b2FixtureProxy*)proxyUserDataA;
+	b2FixtureProxy* proxyB = (b2FixtureProxy*)proxyUserDataB;
+
+	b2Fixture* fixtureA = proxyA->fixture;
+	b2Fixture* fixtureB = proxyB->fixture;
+
+	int32 indexA = proxyA->childIndex;
+	int32 indexB = proxyB->childIndex;
+
+	b2Body* bodyA;
+	b2Body* bodyB;
 
 	// Call the factory.
 	b2Contact* c = b2Contact::Create(fixtureA, indexA, fixtureB, indexB, m_allocator);
