@@ -157,7 +157,9 @@ TEST_F(CaveDraw, StarsAreLeftOutOnlyWhereOpaqueRockDrawnLaterHidesThem) {
         rock.color.a = c.rockAlpha;
         sky.setActive(false);
         const std::vector<uint32_t> without = screen();
-        if (c.rockAlpha == 1) ASSERT_TRUE(without == rockAlone);
+        if (c.rockAlpha == 1) {
+            ASSERT_TRUE(without == rockAlone);
+        }
         sky.setActive(true);
         EXPECT_EQ(screen() != without, c.starsShow) << "stars at order " << c.order << ", rock alpha " << c.rockAlpha;
     }

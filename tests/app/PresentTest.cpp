@@ -134,7 +134,9 @@ TEST_F(Presenting, TextLiesOverItsShadowAndBlankTextLeavesTheScreenAsItWas) {
             const uint32_t p = at(px, x, y);
             red += p == 0xff0000u;
             shadow += p == 0x8d8d8du || p == 0x8c8c8cu;
-            if (p == 0xff0000u) EXPECT_NE(at(px, x + 5, y + 5), 0xffffffu) << "no shadow under " << x << "," << y;
+            if (p == 0xff0000u) {
+                EXPECT_NE(at(px, x + 5, y + 5), 0xffffffu) << "no shadow under " << x << "," << y;
+            }
         }
     EXPECT_GT(red, 2000);
     EXPECT_GT(shadow, 200);
