@@ -43,12 +43,26 @@ struct Twins {
     b2BroadPhase phase;
     b2DynamicTree tree;
     std::vector<int32> live;
+    std::vector<int32> moved; // made, moved out of their fat box or touched since the last pairs
     intptr_t tag = 0;
     void create(const b2AABB& b) {
         void* data = reinterpret_cast<void*>(++tag);
         int32 id = phase.CreateProxy(b, data);
         ASSERT_EQ(tree.CreateProxy(b, data), id);
         live.push_back(id);
+        moved.push_back(id);
+    }
+    // Moves a proxy's box by d in both (a little inside its fat box, shifted).
+    void shift(int32 id, b2Vec2 d) {
+        b2AABB b = tree.GetFatAABB(id);
+        b2AABB to{b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d};
+        phase.MoveProxy(id, to, d);
+        if (tree.MoveProxy(id, to, d)) moved.push_back(id);
+    }
+    // The pairs are taken: nothing counts as moved any more.
+    void settle() {
+        for (int32 q : moved) tree.ClearMoved(q);
+        moved.clear();
     }
     // Takes the proxy at live[i] out of both; its id.
     int32 destroyAt(size_t i) {
@@ -274,24 +288,17 @@ TEST(BroadPhaseOrder, PairsComeInTheTreesOwnOrder) {
     b2BroadPhase& phase = t.phase;
     b2DynamicTree& tree = t.tree;
     const std::vector<int32>& live = t.live;
-    std::vector<int32> moved; // those moved since the last pairs
+    std::vector<int32>& moved = t.moved;
     size_t pairs = 0, ordered = 0;
-    auto create = [&](const b2AABB& b) {
-        t.create(b);
-        moved.push_back(live.back());
-    };
     // Walls of small still boxes with a few large ones, and a swarm that moves through them.
-    for (int i = 0; i < 500; ++i) create(box(rng, i % 40 ? 2.0f : 70.0f));
+    for (int i = 0; i < 500; ++i) t.create(box(rng, i % 40 ? 2.0f : 70.0f));
     std::uniform_real_distribution<float> step(-3, 3), unit(0, 1);
     for (int round = 0; round < 200; ++round) {
         for (int k = 0; k < 40; ++k) {
             int32 id = live[size_t(unit(rng) * float(live.size() - 1))];
-            b2AABB b = tree.GetFatAABB(id);
             b2Vec2 d(step(rng), step(rng));
             if (k % 13 == 0) d *= 30; // some jump far, past what the grid looks through at once
-            b2AABB to{b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d};
-            phase.MoveProxy(id, to, d);
-            if (tree.MoveProxy(id, to, d)) moved.push_back(id);
+            t.shift(id, d);
             if (k % 7 == 0) { // touched: queried again, its box unchanged
                 phase.TouchProxy(id);
                 moved.push_back(id);
@@ -299,7 +306,7 @@ TEST(BroadPhaseOrder, PairsComeInTheTreesOwnOrder) {
         }
         for (int k = 0; k < 2; ++k) { // some go, others come
             std::erase(moved, t.destroyAt(size_t(unit(rng) * float(live.size() - 1))));
-            create(box(rng, 2.0f));
+            t.create(box(rng, 2.0f));
         }
         PairLog viaPhase, viaTree;
         phase.UpdatePairs(&viaPhase);
@@ -309,8 +316,7 @@ TEST(BroadPhaseOrder, PairsComeInTheTreesOwnOrder) {
             tree.Query(&cb, tree.GetFatAABB(q));
             ordered += viaTree.pairs.size() - before > 1;
         }
-        for (int32 q : moved) tree.ClearMoved(q);
-        moved.clear();
+        t.settle();
         ASSERT_EQ(viaPhase.pairs, viaTree.pairs) << "round " << round;
         pairs += viaTree.pairs.size();
     }
@@ -342,26 +348,18 @@ TEST(BroadPhaseOrder, NewContactsComeInTheTreesOwnOrder) {
     std::mt19937 rng(13);
     Twins t;
     const std::vector<int32>& live = t.live;
-    std::vector<int32> moved;
     Contacts viaPhase, viaTree;
     int several = 0, severalNew = 0; // queries with two or more pairs, and with two or more new
-    auto create = [&](const b2AABB& b) {
-        t.create(b);
-        moved.push_back(live.back());
-    };
-    for (int i = 0; i < 500; ++i) create(box(rng, i % 40 ? 2.0f : 70.0f));
+    for (int i = 0; i < 500; ++i) t.create(box(rng, i % 40 ? 2.0f : 70.0f));
     std::uniform_real_distribution<float> step(-3, 3), unit(0, 1);
     for (int round = 0; round < 100; ++round) {
         for (int k = 0; k < 40; ++k) {
             int32 id = live[size_t(unit(rng) * float(live.size() - 1))];
-            b2AABB b = t.tree.GetFatAABB(id);
             b2Vec2 d(step(rng), step(rng));
-            b2AABB to{b.lowerBound + b2Vec2(0.1f, 0.1f) + d, b.upperBound - b2Vec2(0.1f, 0.1f) + d};
-            t.phase.MoveProxy(id, to, d);
-            if (t.tree.MoveProxy(id, to, d)) moved.push_back(id);
+            t.shift(id, d);
         }
         t.phase.UpdatePairs(&viaPhase);
-        for (int32 q : moved) {
+        for (int32 q : t.moved) {
             PairLog found;
             TreeQuery cb{&t.tree, q, &found};
             t.tree.Query(&cb, t.tree.GetFatAABB(q));
@@ -370,8 +368,7 @@ TEST(BroadPhaseOrder, NewContactsComeInTheTreesOwnOrder) {
             several += found.pairs.size() > 1;
             severalNew += viaTree.news.size() - before > 1;
         }
-        for (int32 q : moved) t.tree.ClearMoved(q);
-        moved.clear();
+        t.settle();
         ASSERT_EQ(viaPhase.news, viaTree.news) << "round " << round;
         // Some contacts end, the same in both.
         auto ends = [round](const std::pair<intptr_t, intptr_t>& k) {
